@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Every message box and file dialog of the program goes through the current Prompt, so tests
+// can answer them from a script instead of waiting on a modal window.
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageRequest
+{
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString title; // empty: the program's title
+    QString text;
+    std::optional<Answer> defaultAnswer; // empty: the first button
+};
+
+struct SaveFileRequest
+{
+    QString title;
+    QString filter; // Windows form: "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
+    QString startFolder;
+    QString fileName;
+    bool overwritePrompt = true; // ask before replacing an existing file
+    bool createPrompt = false;   // ask before creating a file that does not exist
+};
+
+class Prompt
+{
+public:
+    virtual ~Prompt() = default;
+    virtual Answer ask(const MessageRequest &request) = 0;
+    // The chosen file's full path, or nothing when the user cancelled.
+    virtual std::optional<QString> saveFile(const SaveFileRequest &request) = 0;
+
+    Answer message(MessageIcon icon, MessageButtons buttons, const QString &text,
+                   const QString &title = {});
+};
+
+// The prompt in use: the widget prompt unless a test installed its own.
+Prompt &prompt();
+// Installs a prompt (not owned); nullptr goes back to the widget prompt.
+void setPrompt(Prompt *replacement);
+
+// The program's title, shown on every box that has no title of its own.
+QString programTitle();
+void setProgramTitle(const QString &title);
+
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files (*.txt);;All Files (*.*)"
+QString qtFilterFromWindows(const QString &windowsFilter);
+
+} // namespace platform

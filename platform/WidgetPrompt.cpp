@@ -1,0 +1,111 @@
+#include "WidgetPrompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton boxButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::Ok;
+}
+
+QList<Answer> answersOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return {Answer::Ok};
+    case MessageButtons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case MessageButtons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case MessageButtons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    case MessageButtons::RetryCancel:
+        return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+} // namespace
+
+Answer WidgetPrompt::ask(const MessageRequest &request)
+{
+    QMessageBox box(boxIcon(request.icon), request.title.isEmpty() ? programTitle() : request.title,
+                    request.text, QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<Answer> answers = answersOf(request.buttons);
+    for (Answer answer : answers)
+        box.addButton(boxButton(answer));
+    box.setDefaultButton(boxButton(request.defaultAnswer.value_or(answers.first())));
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (Answer answer : answers) {
+        if (boxButton(answer) == clicked)
+            return answer;
+    }
+    // Closed with Escape or the title bar: the box's cancelling answer.
+    return answers.contains(Answer::Cancel) ? Answer::Cancel
+           : answers.contains(Answer::No)   ? Answer::No
+                                            : answers.first();
+}
+
+std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                       qtFilterFromWindows(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString chosen = dialog.selectedFiles().value(0);
+        if (chosen.isEmpty())
+            continue;
+        if (request.createPrompt && !QFileInfo::exists(chosen)) {
+            const QString question =
+                QFileInfo(chosen).fileName() +
+                QStringLiteral("\nThis file does not exist.\nCreate the file?");
+            if (message(MessageIcon::Warning, MessageButtons::YesNo, question, request.title) !=
+                Answer::Yes)
+                continue;
+        }
+        return chosen;
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#include "ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+using platform::Answer;
+using platform::MessageButtons;
+
+ScriptedPrompt::ScriptedPrompt()
+{
+    platform::setPrompt(this);
+}
+
+ScriptedPrompt::~ScriptedPrompt()
+{
+    platform::setPrompt(nullptr);
+}
+
+Answer ScriptedPrompt::ask(const platform::MessageRequest &request)
+{
+    messages.push_back(request);
+    if (!m_answers.empty()) {
+        const Answer next = m_answers.front();
+        m_answers.pop_front();
+        return next;
+    }
+    if (request.buttons == MessageButtons::Ok)
+        return Answer::Ok;
+    ADD_FAILURE() << "unexpected question: " << request.text.toStdString();
+    return request.buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+std::optional<QString> ScriptedPrompt::saveFile(const platform::SaveFileRequest &request)
+{
+    saves.push_back(request);
+    if (m_files.empty()) {
+        ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> next = m_files.front();
+    m_files.pop_front();
+    return next;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Prompt.h"
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+// A prompt for tests: records every question and answers from a script. It installs itself for
+// its lifetime. A box with only an OK button needs no scripted answer; any other question
+// without one fails the test and is answered with its cancelling button.
+class ScriptedPrompt : public platform::Prompt
+{
+public:
+    ScriptedPrompt();
+    ~ScriptedPrompt() override;
+
+    platform::Answer ask(const platform::MessageRequest &request) override;
+    std::optional<QString> saveFile(const platform::SaveFileRequest &request) override;
+
+    // Next answers to questions, in order.
+    void answer(platform::Answer answer) { m_answers.push_back(answer); }
+    // Next answers to save dialogs: a path, or nothing for Cancel.
+    void chooseFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
+
+    std::vector<platform::MessageRequest> messages;
+    std::vector<platform::SaveFileRequest> saves;
+
+private:
+    std::deque<platform::Answer> m_answers;
+    std::deque<std::optional<QString>> m_files;
+};

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick hicolor-icon-theme adwaita-icon-theme shared-mime-info
-  xdg-utils
+  xdg-utils ccache
 )
 
 missing=()

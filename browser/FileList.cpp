@@ -1,0 +1,3 @@
+#include "FileList.h"
+
+FileList::FileList(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,6 @@
+#include "FolderTree.h"
+
+FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+}

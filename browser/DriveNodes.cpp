@@ -37,8 +37,8 @@ QString labelOf(const platform::Volume &volume, const DriveKind &kind)
     // A floppy's readiness is never asked: that would spin the drive.
     if (volume.floppy || !volume.ready)
         return kindName;
-    const QString name = volume.type == platform::DriveType::Network ? volume.shareName
-                                                                      : volume.volumeName;
+    const QString name =
+        volume.type == platform::DriveType::Network ? volume.shareName : volume.volumeName;
     // Most Linux volumes carry no label; the kind says more than a bare mount point.
     return name.isEmpty() ? kindName : name;
 }

@@ -160,9 +160,8 @@ bool FileBrowser::AddFileToList(const QString &path)
 {
     std::optional<FileEntry> entry = browser::fileEntry(QFileInfo(path), m_types, m_icons);
     if (!entry) {
-        ShowError(LoadText(1311),
-                  PendingError{kFileNotFound, QStringLiteral("KorvexZelmora"),
-                               qt_error_string(ENOENT)});
+        ShowError(LoadText(1311), PendingError{kFileNotFound, QStringLiteral("KorvexZelmora"),
+                                               qt_error_string(ENOENT)});
         return false;
     }
     // A file copied over one that is listed replaces its item.

@@ -27,7 +27,10 @@ public:
     // Where the tree's roots come from; the mounted volumes unless a test names its own.
     void setVolumeSource(VolumeSource source) { m_volumes = std::move(source); }
     // The main window's UpdateFiles: shows the current file and the recent-file menu.
-    void setUpdateFiles(std::function<void()> updateFiles) { m_updateFiles = std::move(updateFiles); }
+    void setUpdateFiles(std::function<void()> updateFiles)
+    {
+        m_updateFiles = std::move(updateFiles);
+    }
 
     void LoadDriveTree();
     // Shows the folder of path in the tree and the list, selects the file, makes it current.

@@ -36,15 +36,15 @@ FileList::FileList(QWidget *parent)
       m_iconView(new QListView(this)), m_detailView(new QTreeView(this))
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
-    auto *delegate = new RenameDelegate(
-        [this](const QPersistentModelIndex &index, const QString &name) {
-            emit renameRequested(index.row(), name);
-        },
-        this);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_iconView),
                                     static_cast<QAbstractItemView *>(m_detailView)}) {
         view->setModel(m_model);
-        view->setItemDelegate(delegate);
+        // A delegate per view: an editor reports its commit to every view of its delegate.
+        view->setItemDelegate(new RenameDelegate(
+            [this](const QPersistentModelIndex &index, const QString &name) {
+                emit renameRequested(index.row(), name);
+            },
+            view));
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed);
@@ -163,8 +163,8 @@ void FileList::selectRow(int row)
         return;
     }
     const QModelIndex index = m_model->index(row, browser::NameColumn);
-    view->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
     view->scrollTo(index);
 }
 

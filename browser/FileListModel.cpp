@@ -17,8 +17,7 @@ QDateTime momentOf(const FileEntry &entry)
 }
 
 // Whether a sorts before b in the column, ascending; equal keys fall back to the name.
-int compareInColumn(const FileEntry &a, const FileEntry &b, int column,
-                    const FileListModel &model)
+int compareInColumn(const FileEntry &a, const FileEntry &b, int column, const FileListModel &model)
 {
     switch (column) {
     case browser::NameColumn:
@@ -147,9 +146,9 @@ void FileListModel::setEntries(std::vector<FileEntry> entries)
 
 int FileListModel::insertEntry(FileEntry entry)
 {
-    const auto place = std::upper_bound(
-        m_entries.begin(), m_entries.end(), entry,
-        [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
+    const auto place =
+        std::upper_bound(m_entries.begin(), m_entries.end(), entry,
+                         [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     const int row = static_cast<int>(place - m_entries.begin());
     beginInsertRows({}, row, row);
     m_entries.insert(place, std::move(entry));
@@ -188,7 +187,7 @@ int FileListModel::rowOfKey(const QString &key) const
     if (key.isEmpty())
         return -1;
     for (int row = 0; row < rowCount(); ++row) {
-        if (SamePath(PathKey(entry(row).path), key))
+        if (SamePath(entry(row).path, key))
             return row;
     }
     return -1;
@@ -204,7 +203,8 @@ bool FileListModel::lessThan(const FileEntry &a, const FileEntry &b) const
 {
     int order = compareInColumn(a, b, m_sort.column, *this);
     if (order == 0)
-        order = browser::nameLess(a.name, b.name) ? -1 : (browser::nameLess(b.name, a.name) ? 1 : 0);
+        order =
+            browser::nameLess(a.name, b.name) ? -1 : (browser::nameLess(b.name, a.name) ? 1 : 0);
     return m_sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
 }
 

@@ -77,8 +77,7 @@ std::vector<FileEntry> listFiles(const QString &folder, platform::FileTypes &typ
 {
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isReadable() || !folderInfo.isExecutable())
-        throw AppError(kPermissionDenied, QStringLiteral("KorvexZelmora"),
-                       qt_error_string(EACCES));
+        throw AppError(kPermissionDenied, QStringLiteral("KorvexZelmora"), qt_error_string(EACCES));
     std::vector<FileEntry> entries;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {

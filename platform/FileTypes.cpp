@@ -155,8 +155,8 @@ FileType FileTypes::typeOf(const QFileInfo &file)
     type.typeName = typeNameOf(mime);
     const bool program = mime.inherits(QStringLiteral("application/x-executable")) ||
                          mime.inherits(QStringLiteral("application/x-pie-executable"));
-    type.ownIcon = mime.inherits(QStringLiteral("application/x-desktop")) ||
-                   (program && file.isExecutable());
+    type.ownIcon =
+        mime.inherits(QStringLiteral("application/x-desktop")) || (program && file.isExecutable());
     return type;
 }
 

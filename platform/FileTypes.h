@@ -14,8 +14,8 @@ namespace platform {
 // What the desktop says about a file: its type name and whether it carries an icon of its own.
 struct FileType
 {
-    QString typeName;  // the MIME comment, e.g. "plain text document"; empty when unknown
-    QString mimeName;  // e.g. "text/plain"
+    QString typeName;     // the MIME comment, e.g. "plain text document"; empty when unknown
+    QString mimeName;     // e.g. "text/plain"
     bool ownIcon = false; // executables and .desktop launchers: one icon per file
 };
 

@@ -12,8 +12,8 @@ namespace {
 
 bool isNetworkFileSystem(const QByteArray &type)
 {
-    static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs",
-                                              "fuse.sshfs", "sshfs", "afs", "9p"};
+    static const QList<QByteArray> network = {"nfs",        "nfs4",  "cifs", "smb3", "smbfs",
+                                              "fuse.sshfs", "sshfs", "afs",  "9p"};
     return network.contains(type);
 }
 
@@ -45,8 +45,8 @@ Volume volumeFrom(const QStorageInfo &storage)
     Volume volume;
     volume.rootPath = storage.rootPath();
     const QByteArray device = storage.device();
-    volume.type = driveTypeOf(storage.fileSystemType(), device, volume.rootPath,
-                              diskIsRemovable(device));
+    volume.type =
+        driveTypeOf(storage.fileSystemType(), device, volume.rootPath, diskIsRemovable(device));
     volume.floppy = device.startsWith("/dev/fd");
     volume.ready = storage.isReady();
     volume.volumeName = storage.name();

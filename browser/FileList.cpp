@@ -1,4 +1,5 @@
 #include "FileList.h"
+#include "NavigationKey.h"
 #include "RenameDelegate.h"
 
 #include <QHeaderView>
@@ -13,21 +14,6 @@ constexpr int kTwipsPerInch = 1440;
 
 // Widths of Name, Size, Type, Modified in twips; the sort columns get none.
 constexpr int kColumnTwips[] = {2500, 1500, 2000, 2000};
-
-bool isNavigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -53,10 +39,7 @@ FileList::FileList(QWidget *parent)
     }
     m_iconView->setUniformItemSizes(true);
     m_iconView->setLayoutMode(QListView::Batched);
-    m_iconView->setResizeMode(QListView::Adjust);
-    m_iconView->setWrapping(true);
     m_iconView->setSelectionRectVisible(false);
-    m_iconView->setMovement(QListView::Static);
 
     m_detailView->setRootIsDecorated(false);
     m_detailView->setUniformRowHeights(true);
@@ -102,39 +85,36 @@ void FileList::watch(QAbstractItemView *view)
 
 void FileList::setViewMode(int mode)
 {
+    // How the icon view shows each of the first three modes; grid cells in twips.
+    static const struct
+    {
+        QListView::ViewMode viewMode;
+        QListView::Flow flow;
+        int iconPixels;
+        int cellWidth;
+        int cellHeight;
+    } layouts[] = {
+        {QListView::IconMode, QListView::LeftToRight, 32, 1300, 1100},
+        {QListView::ListMode, QListView::LeftToRight, 16, 2500, 300},
+        {QListView::ListMode, QListView::TopToBottom, 16, 2500, 300},
+    };
     const int previousRow = selectedRow();
-    m_viewMode = mode;
-    switch (mode) {
-    case LargeIcons:
-        m_iconView->setViewMode(QListView::IconMode);
-        m_iconView->setFlow(QListView::LeftToRight);
-        m_iconView->setIconSize(QSize(32, 32));
-        m_iconView->setGridSize(QSize(twipsToPixels(1300), twipsToPixels(1100)));
-        m_iconView->setWordWrap(true);
-        break;
-    case SmallIcons:
-        m_iconView->setViewMode(QListView::ListMode);
-        m_iconView->setFlow(QListView::LeftToRight);
-        m_iconView->setIconSize(QSize(16, 16));
-        m_iconView->setGridSize(QSize(twipsToPixels(2500), twipsToPixels(300)));
-        m_iconView->setWordWrap(false);
-        break;
-    case ListView:
-        m_iconView->setViewMode(QListView::ListMode);
-        m_iconView->setFlow(QListView::TopToBottom);
-        m_iconView->setIconSize(QSize(16, 16));
-        m_iconView->setGridSize(QSize(twipsToPixels(2500), twipsToPixels(300)));
-        m_iconView->setWordWrap(false);
-        break;
-    default:
-        break;
+    // A stored mode the list does not know shows the details.
+    m_viewMode = mode >= LargeIcons && mode <= ListView ? mode : Details;
+    if (m_viewMode != Details) {
+        const auto &layout = layouts[m_viewMode];
+        m_iconView->setViewMode(layout.viewMode);
+        m_iconView->setFlow(layout.flow);
+        m_iconView->setIconSize(QSize(layout.iconPixels, layout.iconPixels));
+        m_iconView->setGridSize(
+            QSize(twipsToPixels(layout.cellWidth), twipsToPixels(layout.cellHeight)));
+        m_iconView->setWordWrap(layout.viewMode == QListView::IconMode);
+        // QListView::setViewMode resets these; every mode wants them the same.
+        m_iconView->setWrapping(true);
+        m_iconView->setMovement(QListView::Static);
+        m_iconView->setResizeMode(QListView::Adjust);
     }
-    // setViewMode resets what QListView was told; the settings it needs stay ours.
-    m_iconView->setWrapping(true);
-    m_iconView->setMovement(QListView::Static);
-    m_iconView->setResizeMode(QListView::Adjust);
-    m_stack->setCurrentWidget(mode == Details ? static_cast<QWidget *>(m_detailView)
-                                              : static_cast<QWidget *>(m_iconView));
+    m_stack->setCurrentWidget(currentView());
     selectRow(previousRow);
 }
 
@@ -229,7 +209,7 @@ bool FileList::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == view && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (isNavigationKey(key->key()) && !key->isAutoRepeat())
+        if (browser::isNavigationKey(key->key()) && !key->isAutoRepeat())
             emit navigationKeyReleased();
     }
     if (watched == view && event->type() == QEvent::FocusIn)

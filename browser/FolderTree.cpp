@@ -3,6 +3,7 @@
 #include "FolderScan.h"
 #include "IconStore.h"
 #include "InPlaceNames.h"
+#include "NavigationKey.h"
 #include "RenameDelegate.h"
 
 #include "app/Paths.h"
@@ -20,21 +21,6 @@ constexpr int kTopZoneTwips = 100;
 constexpr int kBottomZoneTwips = 400;
 constexpr int kScrollTickMs = 200;
 constexpr int kTwipsPerInch = 1440;
-
-bool isNavigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The position among the parent's children that keeps them in name order.
 int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
@@ -312,6 +298,6 @@ void FolderTree::mouseReleaseEvent(QMouseEvent *event)
 void FolderTree::keyReleaseEvent(QKeyEvent *event)
 {
     QTreeWidget::keyReleaseEvent(event);
-    if (isNavigationKey(event->key()) && !event->isAutoRepeat())
+    if (browser::isNavigationKey(event->key()) && !event->isAutoRepeat())
         clickNodeLater(currentItem());
 }

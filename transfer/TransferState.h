@@ -1,12 +1,39 @@
 #pragma once
 
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
 // What the serial line is doing. Every command that could disturb a transfer checks it: transfer
 // commands beep while one runs, and the tree and the list are disabled.
 enum class TransferState { Idle = 0, Receiving = 1, Sending = 2 };
 
+// One file of a transfer: the temporary file being received into, the file being sent, or the
+// transfer error log.
+struct TransferFile
+{
+    QString Path;                  // full path; emptied once the transfer is done with the file
+    QString Name;                  // file name part of Path
+    qint32 Size = 0;               // receive: Count once saved; send: the file's length
+    qint32 Count = 0;              // bytes received, or bytes queued to the port
+    quint8 Code = 0;               // receive: the control code requested
+    std::unique_ptr<QFile> Stream; // open while its transfer runs
+};
+
 namespace Transfer {
 
 inline TransferState TransferMode = TransferState::Idle;
+
+// How the last transfer went. Cleared when a transfer starts; kept afterwards so that the idle
+// status tells how it ended.
+inline bool SendDone = false; // the whole file has been queued; waiting for the analyzer
+inline bool TransferComplete = false;
+inline bool TransferAborted = false;
+
+inline TransferFile RxFile;
+inline TransferFile TxFile;
+inline TransferFile ErrFile;
 
 inline bool transferRunning()
 {

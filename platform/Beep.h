@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// The short warning sound a command gives when it cannot run now (a transfer is running).
+void beep();
+
+// Replaces what beep() does; tests count beeps with it. An empty handler restores the sound.
+void setBeepHandler(std::function<void()> handler);
+
+} // namespace platform

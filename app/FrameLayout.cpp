@@ -78,8 +78,3 @@ TwipsRect FrameLayout::SplitterBar(const TwipsRect &splitter)
 {
     return {splitter.left, splitter.top, splitter.width / 2, splitter.height - kBarShortening};
 }
-
-int FrameLayout::AllowedWindowWidth(int width)
-{
-    return std::max(width, kMinimumWindowWidth);
-}

@@ -75,7 +75,4 @@ public:
 
     // The bar shown while dragging: on the splitter, half its width, a little shorter.
     static TwipsRect SplitterBar(const TwipsRect &splitter);
-
-    // A window made narrower than the minimum is widened to it; there is no minimum height.
-    static int AllowedWindowWidth(int width);
 };

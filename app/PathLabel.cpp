@@ -1,5 +1,7 @@
 #include "PathLabel.h"
 
+#include <algorithm>
+
 namespace {
 
 // A zero-width space: a place where the line may break, invisible otherwise.
@@ -20,4 +22,9 @@ void PathLabel::setPath(const QString &path)
     QString shown = path;
     shown.replace(QLatin1Char('/'), QStringLiteral("/") + kBreakOpportunity);
     setText(shown);
+}
+
+int PathLabel::wrappedHeight(int width) const
+{
+    return std::max(heightForWidth(width), fontMetrics().height());
 }

@@ -13,6 +13,8 @@ public:
 
     void setPath(const QString &path);
     QString path() const { return m_path; }
+    // The height the label needs at that width: at least one line, even when empty.
+    int wrappedHeight(int width) const;
 
 private:
     QString m_path;

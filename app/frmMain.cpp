@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -59,8 +60,7 @@ Qt::WindowStates windowStateOf(qint16 state)
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(this))
 {
     setObjectName(QStringLiteral("frmMain"));
-    setProperty("tag", QStringLiteral("1060"));
-    setWindowTitle(QStringLiteral("KorvexZelmora"));
+    setWindowTitle(QStringLiteral("1060"));
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     setCentralWidget(m_client);
 
@@ -73,6 +73,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     picSplitter->setAutoFillBackground(true);
     picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
     picSplitter->hide();
+    setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);
 }
@@ -110,7 +111,8 @@ void frmMain::ApplyDisplaySettings()
     move(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top));
     resize(scale.toPixelsX(display.Width), scale.toPixelsY(display.Height));
     setWindowState(windowStateOf(display.State));
-    imgSplitter->move(scale.toPixelsX(display.Split), imgSplitter->y());
+    m_splitterLeft = display.Split;
+    imgSplitter->move(scale.toPixelsX(m_splitterLeft), imgSplitter->y());
     SizeControls();
 }
 
@@ -167,11 +169,17 @@ void frmMain::StoreDisplaySettings()
     if (isMinimized())
         return;
     const TwipsScale scale = Scale();
-    storeInt16(display.Top, scale.toTwipsY(y()));
-    storeInt16(display.Height, scale.toTwipsY(height()));
-    storeInt16(display.Left, scale.toTwipsX(x()));
-    storeInt16(display.Width, scale.toTwipsX(width()));
-    storeInt16(display.Split, static_cast<int>(SplitterLeft()));
+    // A value whose pixels did not change keeps its twips, so a window that was not moved
+    // does not creep by a pixel's rounding at every start.
+    const auto store = [](qint16 &field, int storedPixels, int pixels, int twips) {
+        if (storedPixels != pixels)
+            storeInt16(field, twips);
+    };
+    store(display.Top, scale.toPixelsY(display.Top), y(), scale.toTwipsY(y()));
+    store(display.Height, scale.toPixelsY(display.Height), height(), scale.toTwipsY(height()));
+    store(display.Left, scale.toPixelsX(display.Left), x(), scale.toTwipsX(x()));
+    store(display.Width, scale.toPixelsX(display.Width), width(), scale.toTwipsX(width()));
+    storeInt16(display.Split, static_cast<int>(std::lround(m_splitterLeft)));
 }
 
 void frmMain::SaveAllSettings()
@@ -191,7 +199,7 @@ int frmMain::WindowWidthTwips() const
 
 float frmMain::SplitterLeft() const
 {
-    return static_cast<float>(Scale().toTwipsX(imgSplitter->x()));
+    return m_splitterLeft;
 }
 
 FrameMetrics frmMain::CurrentMetrics() const
@@ -208,9 +216,9 @@ FrameMetrics frmMain::CurrentMetrics() const
     const QSize captionSize = lblFile[0]->sizeHint();
     metrics.fileLabel = {scale.toTwipsX(lblFile[0]->x()), scale.toTwipsY(lblFile[0]->y()),
                          scale.toTwipsX(captionSize.width()), scale.toTwipsY(captionSize.height())};
-    QLabel *pathLabel = lblFile[1];
+    const PathLabel *pathLabel = CurrentFileLabel();
     metrics.pathLabelHeight = [pathLabel, scale](int width) {
-        return scale.toTwipsY(pathLabel->heightForWidth(scale.toPixelsX(width)));
+        return scale.toTwipsY(pathLabel->wrappedHeight(scale.toPixelsX(width)));
     };
     metrics.progressHeight = scale.toTwipsY(Progress->sizeHint().height());
     metrics.statusBarHeight = scale.toTwipsY(sbStatusBar->sizeHint().height());
@@ -221,8 +229,10 @@ FrameMetrics frmMain::CurrentMetrics() const
 void frmMain::SizeControls(float &x)
 {
     const std::optional<FrameGeometry> geometry = FrameLayout::SizeControls(CurrentMetrics(), x);
-    if (geometry)
-        PlaceControls(*geometry);
+    if (!geometry)
+        return;
+    m_splitterLeft = x;
+    PlaceControls(*geometry);
 }
 
 void frmMain::SizeControls()
@@ -252,18 +262,19 @@ void frmMain::PlaceControls(const FrameGeometry &geometry)
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    const int widthTwips = WindowWidthTwips();
-    const int allowed = FrameLayout::AllowedWindowWidth(widthTwips);
-    if (allowed != widthTwips)
-        resize(width() + Scale().toPixelsX(allowed - widthTwips), height());
+    // At least kMinimumWindowWidth wide, borders included; there is no minimum height.
+    const int borders = frameGeometry().width() - width();
+    const int minimum = Scale().toPixelsX(FrameLayout::kMinimumWindowWidth) - borders;
+    if (minimumWidth() != minimum)
+        setMinimumWidth(minimum);
     SizeControls();
 }
 
 void frmMain::StartSplitterDrag()
 {
     const TwipsScale scale = Scale();
-    const TwipsRect splitter{scale.toTwipsX(imgSplitter->x()), scale.toTwipsY(imgSplitter->y()),
-                             scale.toTwipsX(imgSplitter->width()),
+    const TwipsRect splitter{static_cast<int>(std::lround(m_splitterLeft)),
+                             scale.toTwipsY(imgSplitter->y()), scale.toTwipsX(imgSplitter->width()),
                              scale.toTwipsY(imgSplitter->height())};
     const TwipsRect bar = FrameLayout::SplitterBar(splitter);
     picSplitter->setGeometry(scale.toPixelsX(bar.left), scale.toPixelsY(bar.top),

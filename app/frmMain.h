@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileSystem.h"
 #include "FrameLayout.h"
 #include "Twips.h"
 
@@ -69,6 +70,9 @@ public:
 
     // Which pane last had the focus: true for the folder tree, false for the file list.
     bool FocusInTree = false;
+
+    // The program-wide file-system service; the route template wizard keeps its own.
+    FileSystem fileSystem;
 
     QMenu *mnuFile;
     QAction *mnuFileOpen;
@@ -191,6 +195,7 @@ private:
     QWidget *m_client;
     QLabel *m_statusText;
     bool m_SplitterMoving = false;
+    float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels
     QHash<QString, QAction *> m_toolbarButtons;
     QMenu *m_getMenu;
     QList<QAction *> m_getEntries;

@@ -1,5 +1,6 @@
 // The main window's controls as the window is designed: names, text numbers, shortcuts and
-// the order of the menus and the toolbar. Start-up replaces the text numbers by the texts.
+// the order of the menus and the toolbar. Captions, tool tips, the drop-down entries and the
+// strip's label hold their text numbers; start-up replaces them by the catalogue's texts.
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 #include "ToolbarIcons.h"
@@ -226,15 +227,15 @@ void frmMain::CreateToolbar()
     tbToolBar->setMovable(false);
     tbToolBar->setFloatable(false);
     tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbToolBar->setAutoFillBackground(true);
 
     AddToolbarButton(QStringLiteral("Send"), 1040);
     AddToolbarButton(QStringLiteral("Get"), 1177);
     m_getMenu = new QMenu(this);
     m_getMenu->setObjectName(QStringLiteral("GetMenu"));
     for (const Entry &entry : kGetEntries) {
-        QAction *item = m_getMenu->addAction(QLatin1String(entry.key));
+        QAction *item = m_getMenu->addAction(textNumber(entry.textNumber));
         item->setObjectName(QLatin1String(entry.key));
-        item->setProperty("tag", textNumber(entry.textNumber));
         m_getEntries.append(item);
     }
     QAction *get = ToolbarButton(QStringLiteral("Get"));
@@ -294,9 +295,8 @@ void frmMain::CreateStrip()
 {
     picFile = new QFrame(m_client);
     picFile->setObjectName(QStringLiteral("picFile"));
-    lblFile[0] = new QLabel(QStringLiteral("Current file:"), picFile);
+    lblFile[0] = new QLabel(textNumber(1098), picFile);
     lblFile[0]->setObjectName(QStringLiteral("lblFile(0)"));
-    lblFile[0]->setProperty("tag", textNumber(1098));
     lblFile[0]->setTextFormat(Qt::PlainText);
     lblFile[0]->move(Scale().toPixelsX(kFileLabelLeft), Scale().toPixelsY(kFileLabelTop));
     lblFile[0]->adjustSize();

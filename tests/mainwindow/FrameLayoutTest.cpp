@@ -151,14 +151,6 @@ TEST(FrameLayout, DraggedBarIsHalfTheGripAndALittleShorter)
     EXPECT_EQ(FrameLayout::SplitterBar({2000, 470, 151, 2585}).width, 75);
 }
 
-TEST(FrameLayout, WindowIsNeverNarrowerThan3000)
-{
-    EXPECT_EQ(FrameLayout::AllowedWindowWidth(2000), 3000);
-    EXPECT_EQ(FrameLayout::AllowedWindowWidth(2999), 3000);
-    EXPECT_EQ(FrameLayout::AllowedWindowWidth(3000), 3000);
-    EXPECT_EQ(FrameLayout::AllowedWindowWidth(9000), 9000);
-}
-
 TEST(TwipsScale, ConvertsAtTheLogicalDpi)
 {
     const TwipsScale standard(96, 96);

@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "Config.h"
+#include "Localize.h"
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 
@@ -86,6 +87,7 @@ frmMain::~frmMain()
 void frmMain::StartUp()
 {
     BeginBusyPointer();
+    LocalizeMainWindow();
     LoadSettings();
     ApplyDisplaySettings();
     SetTransferIdle();
@@ -97,6 +99,11 @@ void frmMain::StartUp()
 void frmMain::BeginBusyPointer()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void frmMain::LocalizeMainWindow()
+{
+    LocalizeForm(this);
 }
 
 void frmMain::LoadSettings()

@@ -170,6 +170,7 @@ private:
 
     // Start-up steps.
     void BeginBusyPointer();
+    void LocalizeMainWindow();
     void LoadSettings();
     void ApplyDisplaySettings();
     void SetTransferIdle();

@@ -16,14 +16,21 @@ QString GetRegSetting(Root root, const QString &appPath, const QString &section,
 void SaveRegSetting(Root root, const QString &appPath, const QString &section,
                     const QString &valueName, const QString &valueText);
 
+// Loads every setting into Config::Display, Serial, Files and MendaloPath; any store error or a
+// stored number too large for its field ends the program with a report (text 1312). A stored
+// State, ViewMode, Analyzer or port number that fits its field but is outside its meaningful
+// range (0-2, 0-3, 0-1, 1-8) reads as its default.
 void GetSettings();
+// Each writes its section; an error ends the program with a report (texts 1313 to 1315).
 void SaveDisplaySettings();
 void SaveSerialSettings();
 void SaveFiles();
 void SaveSettings();
+// True when the serial settings were stored before (the first start asks for them).
 bool SerialSettingsStored();
 
 void SetCurrentFile(const QString &path, bool remember);
+// The recent-file list: a path already listed moves to the front (paths compared by SamePath).
 void AddRecentFile(const QString &path);
 void PushRecentFile(const QString &path);
 void DelRecentFile(int slot);

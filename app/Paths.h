@@ -8,11 +8,16 @@ constexpr int kDirectoryAttribute = 16;
 
 // attributes 16 tests for a folder, any other value for a file; any error gives false.
 bool PathExists(const QString &path, int attributes);
+// The folder part: "/data/log.txt" and "/data/" give "/data". A top-level entry ("/data") and
+// the root give "", the root's prefix, so ParentPath(p) + "/" + name names a sibling of p.
 QString ParentPath(const QString &path);
 QString FileNamePart(const QString &path);
+// From the last dot on, dot included ("" without a dot); the dot may lie in a folder name.
 QString FileExtension(const QString &path);
+// The name without a final three-letter extension ("log.txt" gives "log", "page.html" stays).
 QString FileBaseName(const QString &path);
-// The full path of an existing file as the file system reports it; "" otherwise.
+// The absolute, cleaned path of an existing file (links are not resolved, so the path stays the
+// one the user chose); "" for a folder, a missing file or an empty path.
 QString FullFilePath(const QString &path);
 // The folder for temporary files: TEMP, TMP, TMPDIR, the system's, the program's folder.
 // Throws AppError 80040201h "GetTempDir" when none serves.
@@ -20,8 +25,9 @@ QString GetTempDir();
 // Blocks the thread for ms milliseconds, rounded half to even.
 void Delay(float ms);
 bool RunningWin95();
-// Moves a file or folder to the desktop's trash.
-void RecycleFile(const QString &path);
+// Moves a file or folder to the desktop's trash; false when it could not (the item is then
+// left where it was, never deleted for good).
+bool RecycleFile(const QString &path);
 
 // The one place where paths become keys and are compared: keys keep the path's case, since the
 // file systems here are case-sensitive. A root key ends with "/", a folder key does not.

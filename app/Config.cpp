@@ -1,0 +1,379 @@
+#include "Config.h"
+#include "AppError.h"
+#include "Catalogue.h"
+#include "Paths.h"
+
+#include "platform/Prompt.h"
+#include "platform/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Config {
+
+namespace {
+
+const QString kProductName = QStringLiteral("KorvexZelmora");
+const QString kOwnPath = QStringLiteral("Korvex\\ZM");
+const QString kMendaloPath = QStringLiteral("Korvex\\Mendalo");
+const QString kDisplay = QStringLiteral("Display");
+const QString kSerial = QStringLiteral("Serial");
+const QString kFiles = QStringLiteral("Files");
+const QString kPorts = QStringLiteral("Ports");
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// The run time's own overflow error, raised when a stored number does not fit its field.
+constexpr qint32 kOverflow = 6;
+
+// Store errors: base + 1000 ... 1002 for bad addresses, base + 2000 + a system code otherwise.
+constexpr qint32 kAppNameEmpty = kErrorBase + 1000;
+constexpr qint32 kSectionEmpty = kErrorBase + 1001;
+constexpr qint32 kKeyEmpty = kErrorBase + 1002;
+constexpr qint32 kSystemErrorBase = kErrorBase + 2000;
+
+std::function<void()> &currentFileListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
+void checkAddress(const QString &appPath, const QString &section, const QString &valueName,
+                  const QString &source)
+{
+    if (appPath.trimmed().isEmpty())
+        throw AppError(kAppNameEmpty, source, LoadText(1117));
+    if (section.trimmed().isEmpty())
+        throw AppError(kSectionEmpty, source, LoadText(1118));
+    if (valueName.trimmed().isEmpty())
+        throw AppError(kKeyEmpty, source, LoadText(1119));
+}
+
+QString text(int number, const QString &separator, const QString &detail)
+{
+    return LoadText(number) + separator + detail;
+}
+
+// The numeric value of the text's leading number ("12abc" is 12, "abc" is 0, " -2.5e1" is -25).
+double leadingNumber(const QString &textValue)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch match = number.match(textValue);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+template <typename Field> Field toField(const QString &textValue)
+{
+    // Rounds to the nearest whole number, halves to the even neighbour.
+    const double rounded = std::nearbyint(leadingNumber(textValue));
+    if (!(rounded >= std::numeric_limits<Field>::min() &&
+          rounded <= std::numeric_limits<Field>::max()))
+        throw AppError(kOverflow, kProductName, QStringLiteral("Overflow"));
+    return static_cast<Field>(rounded);
+}
+
+QString readOwn(const QString &section, const QString &name, const QString &defaultText)
+{
+    return GetRegSetting(Root::CurrentUser, kOwnPath, section, name, defaultText);
+}
+
+template <typename Field>
+Field readNumber(const QString &section, const QString &name, const QString &defaultText)
+{
+    return toField<Field>(readOwn(section, name, defaultText));
+}
+
+bool readBoolean(const QString &section, const QString &name, const QString &defaultText)
+{
+    return readOwn(section, name, defaultText) == QLatin1String("True");
+}
+
+void saveOwn(const QString &section, const QString &name, const QString &valueText)
+{
+    SaveRegSetting(Root::CurrentUser, kOwnPath, section, name, valueText);
+}
+
+void saveNumber(const QString &section, const QString &name, qint64 value)
+{
+    saveOwn(section, name, QString::number(value));
+}
+
+void saveBoolean(const QString &section, const QString &name, bool value)
+{
+    saveOwn(section, name, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+// The primary screen's size in twips; without a screen the window's own size, so it sits at 0.
+QSizeF screenTwips(double width, double height)
+{
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    if (!screen)
+        return {width, height};
+    const double twipsPerPixel = 1440.0 / screen->logicalDotsPerInch();
+    return {screen->geometry().width() * twipsPerPixel,
+            screen->geometry().height() * twipsPerPixel};
+}
+
+QString defaultStartupDir()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    return folder.trimmed();
+}
+
+QString recentName(int slot)
+{
+    return QStringLiteral("File") + QString::number(slot);
+}
+
+QString portName(int index)
+{
+    return QStringLiteral("COM") + QString::number(index + 1);
+}
+
+// Values that fit their field but mean nothing would index past the program's tables.
+template <typename Field> Field withinOrDefault(Field value, Field low, Field high, Field fallback)
+{
+    return (value >= low && value <= high) ? value : fallback;
+}
+
+void readDisplay()
+{
+    DisplaySettings &d = Display;
+    d.State = withinOrDefault<qint16>(
+        readNumber<qint16>(kDisplay, QStringLiteral("State"), QStringLiteral("0")), 0, 2, 0);
+    d.Width = readNumber<qint16>(kDisplay, QStringLiteral("Width"), QStringLiteral("8000"));
+    d.Height = readNumber<qint16>(kDisplay, QStringLiteral("Height"), QStringLiteral("4000"));
+    const QSizeF screen = screenTwips(d.Width, d.Height);
+    d.Top = readNumber<qint16>(kDisplay, QStringLiteral("Top"),
+                               QString::number((screen.height() - d.Height) / 2));
+    d.Left = readNumber<qint16>(kDisplay, QStringLiteral("Left"),
+                                QString::number((screen.width() - d.Width) / 2));
+    d.Split = readNumber<qint16>(kDisplay, QStringLiteral("Split"), QStringLiteral("2000"));
+    d.ViewMode = withinOrDefault<qint16>(
+        readNumber<qint16>(kDisplay, QStringLiteral("ViewMode"), QStringLiteral("3")), 0, 3, 3);
+}
+
+void readSerial()
+{
+    SerialSettings &s = Serial;
+    s.Compat = readBoolean(kSerial, QStringLiteral("Compat"), QStringLiteral("True"));
+    s.Analyzer = withinOrDefault<qint32>(
+        readNumber<qint32>(kSerial, QStringLiteral("Analyzer"), QStringLiteral("0")), DaxAnalyzer,
+        KelAnalyzer, DaxAnalyzer);
+    const struct
+    {
+        AnalyzerModel model;
+        QString prefix;
+        QString baud;
+    } models[] = {{DaxAnalyzer, QStringLiteral("Dax_"), QStringLiteral("19200")},
+                  {KelAnalyzer, QStringLiteral("Kel_"), QStringLiteral("9600")}};
+    for (const auto &m : models) {
+        ModelSerialSettings &entry = s.Models[m.model];
+        entry.Port = withinOrDefault<qint16>(
+            readNumber<qint16>(kSerial, m.prefix + QStringLiteral("Port"), QStringLiteral("1")), 1,
+            kComPortCount, 1);
+        entry.Baud = readOwn(kSerial, m.prefix + QStringLiteral("Baud"), m.baud);
+    }
+    for (int i = 0; i < kComPortCount; ++i)
+        s.PortDevices[i] =
+            readOwn(kPorts, portName(i), QStringLiteral("/dev/ttyS") + QString::number(i));
+}
+
+void readFiles()
+{
+    FileSettings &f = Files;
+    f.UseDir = readBoolean(kFiles, QStringLiteral("UseDir"), QStringLiteral("False"));
+    f.StartupDir = readOwn(kFiles, QStringLiteral("StartupDir"), defaultStartupDir());
+    f.Current = readOwn(kFiles, QStringLiteral("Current"), QString());
+    for (int slot = 0; slot < kRecentFileCount; ++slot)
+        f.RecentFiles[slot] = readOwn(kFiles, recentName(slot), QString());
+    MendaloPath =
+        GetRegSetting(Root::CurrentUser, kMendaloPath, kFiles, QStringLiteral("App"), QString());
+}
+
+// Runs one settings step; any error ends the program with a report under that step's name.
+template <typename Step> void fatalOnError(int placeText, Step step)
+{
+    try {
+        step();
+    } catch (const AppError &error) {
+        FatalError(LoadText(placeText), error.error());
+    }
+}
+
+} // namespace
+
+QString GetRegSetting(Root, const QString &appPath, const QString &section,
+                      const QString &valueName, const QString &defaultText)
+{
+    const QString source = kProductName + QStringLiteral(" GetRegSetting()");
+    checkAddress(appPath, section, valueName, source);
+    const platform::SettingsStore store(appPath.trimmed());
+    const platform::SettingsRead read = store.read(section.trimmed(), valueName);
+    switch (read.status) {
+    case platform::SettingsRead::Status::Found:
+        return read.text;
+    case platform::SettingsRead::Status::Missing:
+        return defaultText;
+    case platform::SettingsRead::Status::OpenFailed:
+        throw AppError(kSystemErrorBase + read.code, source,
+                       text(1213, QStringLiteral(" "), QString::number(read.code)));
+    case platform::SettingsRead::Status::NotText:
+        break;
+    }
+    throw AppError(kSystemErrorBase + read.code, source, LoadText(1214));
+}
+
+void SaveRegSetting(Root, const QString &appPath, const QString &section, const QString &valueName,
+                    const QString &valueText)
+{
+    const QString source = kProductName + QStringLiteral(" SaveRegSetting()");
+    checkAddress(appPath, section, valueName, source);
+    const platform::SettingsStore store(appPath.trimmed());
+    const platform::SettingsWrite written = store.write(section.trimmed(), valueName, valueText);
+    const QString keyPath = store.keyPath(section.trimmed());
+    const QString code = QString::number(written.code);
+    switch (written.status) {
+    case platform::SettingsWrite::Status::Saved:
+        return;
+    case platform::SettingsWrite::Status::OpenFailed:
+        if (platform::isAccessDenied(written.code))
+            throw AppError(kSystemErrorBase + written.code, source,
+                           text(1120, QStringLiteral(" "), keyPath) + kLineBreak + LoadText(1210));
+        throw AppError(kSystemErrorBase + written.code, source,
+                       text(1120, QString(), keyPath) + kLineBreak +
+                           text(1211, QStringLiteral(" "), code));
+    case platform::SettingsWrite::Status::SaveFailed:
+        break;
+    }
+    throw AppError(kSystemErrorBase + written.code, source,
+                   text(1121, QStringLiteral(" "), keyPath) + QLatin1Char(':') + kLineBreak +
+                       valueText + kLineBreak + text(1212, QStringLiteral(" "), code));
+}
+
+void GetSettings()
+{
+    fatalOnError(1312, [] {
+        readDisplay();
+        readSerial();
+        readFiles();
+    });
+}
+
+void SaveDisplaySettings()
+{
+    fatalOnError(1313, [] {
+        const DisplaySettings &d = Display;
+        saveNumber(kDisplay, QStringLiteral("State"), d.State);
+        saveNumber(kDisplay, QStringLiteral("Top"), d.Top);
+        saveNumber(kDisplay, QStringLiteral("Left"), d.Left);
+        saveNumber(kDisplay, QStringLiteral("Height"), d.Height);
+        saveNumber(kDisplay, QStringLiteral("Width"), d.Width);
+        saveNumber(kDisplay, QStringLiteral("Split"), d.Split);
+        saveNumber(kDisplay, QStringLiteral("ViewMode"), d.ViewMode);
+    });
+}
+
+void SaveSerialSettings()
+{
+    fatalOnError(1314, [] {
+        const SerialSettings &s = Serial;
+        saveBoolean(kSerial, QStringLiteral("Compat"), s.Compat);
+        saveNumber(kSerial, QStringLiteral("Analyzer"), s.Analyzer);
+        saveNumber(kSerial, QStringLiteral("Dax_Port"), s.Models[DaxAnalyzer].Port);
+        saveOwn(kSerial, QStringLiteral("Dax_Baud"), s.Models[DaxAnalyzer].Baud);
+        saveNumber(kSerial, QStringLiteral("Kel_Port"), s.Models[KelAnalyzer].Port);
+        saveOwn(kSerial, QStringLiteral("Kel_Baud"), s.Models[KelAnalyzer].Baud);
+        for (int i = 0; i < kComPortCount; ++i)
+            saveOwn(kPorts, portName(i), s.PortDevices[i]);
+    });
+}
+
+void SaveFiles()
+{
+    fatalOnError(1315, [] {
+        const FileSettings &f = Files;
+        saveBoolean(kFiles, QStringLiteral("UseDir"), f.UseDir);
+        saveOwn(kFiles, QStringLiteral("StartupDir"), f.StartupDir);
+        saveOwn(kFiles, QStringLiteral("Current"), f.Current);
+        for (int slot = 0; slot < kRecentFileCount; ++slot)
+            saveOwn(kFiles, recentName(slot), f.RecentFiles[slot]);
+    });
+}
+
+void SaveSettings()
+{
+    SaveDisplaySettings();
+    SaveSerialSettings();
+    SaveFiles();
+}
+
+bool SerialSettingsStored()
+{
+    for (const char *name : {"Analyzer", "Dax_Port", "Dax_Baud", "Kel_Port", "Kel_Baud"})
+        if (readOwn(kSerial, QString::fromLatin1(name), QString()).isEmpty())
+            return false;
+    return true;
+}
+
+void SetCurrentFile(const QString &path, bool remember)
+{
+    if (path.isEmpty()) {
+        Files.Current.clear();
+    } else {
+        Files.Current = FullFilePath(path);
+        if (remember)
+            AddRecentFile(Files.Current);
+    }
+    if (currentFileListener())
+        currentFileListener()();
+}
+
+void AddRecentFile(const QString &path)
+{
+    for (int slot = 0; slot < kRecentFileCount; ++slot) {
+        if (SamePath(Files.RecentFiles[slot], path)) {
+            DelRecentFile(slot);
+            break;
+        }
+    }
+    PushRecentFile(path);
+}
+
+void PushRecentFile(const QString &path)
+{
+    auto &recent = Files.RecentFiles;
+    std::move_backward(recent.begin(), recent.end() - 1, recent.end());
+    recent[0] = path;
+}
+
+void DelRecentFile(int slot)
+{
+    if (slot < 0 || slot >= kRecentFileCount) {
+        platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
+                                   QStringLiteral("Config.DelRecentFile() ") + LoadText(1123),
+                                   LoadText(1109));
+        return;
+    }
+    auto &recent = Files.RecentFiles;
+    std::move(recent.begin() + slot + 1, recent.end(), recent.begin() + slot);
+    recent.back().clear();
+}
+
+void setCurrentFileChanged(std::function<void()> listener)
+{
+    currentFileListener() = std::move(listener);
+}
+
+} // namespace Config

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QFileDevice;
+
+// All file and folder work of the program goes through FileSystem. Every failure throws AppError
+// with the run time's number and message (53 file not found, 58 file already exists, 61 disk
+// full, 62 input past end of file, 70 permission denied, 75 path/file access error, 76 path not
+// found) and the path concerned; the caller decides whether to report or skip it.
+// Text is 8-bit: streams carry bytes (QByteArray), never QString.
+
+struct FileInfo
+{
+    QString Path; // absolute, in the file system's own spelling
+    QString Name;
+    qint64 Size = 0; // bytes
+    QString Type;    // the type description shown in the file list ("plain text document")
+    QDateTime DateLastModified; // local time
+};
+
+struct FolderEntry
+{
+    QString Path;
+    QString Name; // "" for the root
+};
+
+struct FolderInfo
+{
+    QString Path;
+    QString Name;
+    QList<FolderEntry> SubFolders; // sorted by name, hidden ones included, links not followed
+    QList<FileInfo> Files;         // the same order
+};
+
+// An open 8-bit text stream. Move-only; closed when destroyed.
+class TextStream
+{
+public:
+    TextStream(TextStream &&other) noexcept;
+    TextStream &operator=(TextStream &&other) noexcept;
+    ~TextStream();
+
+    // Up to count bytes; throws 62 when the stream is already at its end.
+    QByteArray Read(qint64 count);
+    QByteArray ReadAll();
+    bool AtEndOfStream() const;
+    // Writes the bytes unchanged, straight to the file.
+    void Write(const QByteArray &bytes);
+    // Closes the stream. A file made by CreateTextFile replaces the old one only here: a
+    // stream dropped without Close leaves the old file as it was.
+    void Close();
+    bool isOpen() const;
+    QString path() const { return m_path; }
+
+private:
+    friend class FileSystem;
+    TextStream(std::unique_ptr<QFileDevice> device, const QString &path);
+
+    std::unique_ptr<QFileDevice> m_device;
+    QString m_path;
+};
+
+class FileSystem
+{
+public:
+    bool FileExists(const QString &path) const;   // a folder is no file
+    bool FolderExists(const QString &path) const; // a file is no folder
+    FileInfo GetFile(const QString &path) const;
+    FolderInfo GetFolder(const QString &path) const;
+    // "/data/log.txt" gives "/data", "/data" gives "/", "/" and "log.txt" give "".
+    QString GetParentFolderName(const QString &path) const;
+
+    // Copies a file to the target path, replacing a file there only when the copy is complete.
+    void CopyFile(const QString &source, const QString &target, bool overwrite = true) const;
+    // Copies a folder with all its content, merging into an existing target folder and
+    // replacing its files. A folder cannot be copied into itself.
+    void CopyFolder(const QString &source, const QString &target, bool overwrite = true) const;
+    // force false: a file without write permission is not deleted (70).
+    void DeleteFile(const QString &path, bool force = false) const;
+    // A fresh random file name without a folder.
+    QString GetTempName() const;
+
+    // A new or emptied file for writing 8-bit text (overwrite true replaces an existing file
+    // when the stream is closed; false fails with 58 when the file exists).
+    TextStream CreateTextFile(const QString &path, bool overwrite = true) const;
+    // For files in a shared temporary folder: created new, never through a link, readable only
+    // by the user (mode 0600). removeOld first removes what is there (the entry itself, not what
+    // a link points to); otherwise an existing entry fails with 58.
+    TextStream CreateExclusiveFile(const QString &path, bool removeOld) const;
+    // An existing file opened for reading 8-bit text.
+    TextStream OpenTextFile(const QString &path) const;
+};

@@ -1,0 +1,664 @@
+#include "RouteTemplate.h"
+
+#include "app/Catalogue.h"
+#include "platform/Prompt.h"
+
+#include <algorithm>
+
+namespace route {
+
+namespace {
+
+const QString kNoField = QStringLiteral("[None]");
+const QColor kFree = Qt::white;
+const QColor kOverlap = Qt::black;
+
+const std::array<QColor, kDisplayRowCount> kRowColours = {QColor(255, 0, 0),   QColor(0, 255, 0),
+                                                          QColor(255, 255, 0), QColor(0, 0, 255),
+                                                          QColor(255, 0, 255), QColor(0, 255, 255)};
+
+bool isUsedType(const QString &type)
+{
+    return !type.isEmpty() && fieldTypeOf(type) != FieldType::None;
+}
+
+bool inRange(int value, int lowest, int highest)
+{
+    return value >= lowest && value <= highest;
+}
+
+} // namespace
+
+int Box::page() const
+{
+    switch (kind) {
+    case BoxKind::RunId:
+        return RunIdPage;
+    case BoxKind::FieldType:
+    case BoxKind::FieldWidth:
+    case BoxKind::FieldLabel:
+    case BoxKind::CommentWidth:
+    case BoxKind::CommentLabel:
+        return RouteFieldsPage;
+    case BoxKind::DisplayField:
+    case BoxKind::DisplayLine:
+    case BoxKind::DisplayStart:
+    case BoxKind::DisplayLength:
+        return DisplayPage;
+    case BoxKind::PickLists:
+    case BoxKind::ItemEntry:
+        break;
+    }
+    return PickListsPage;
+}
+
+bool DisplayEntry::hasField() const
+{
+    return !field.isEmpty() && field != kNoField;
+}
+
+QString &DisplayEntry::text(DisplayValue which)
+{
+    switch (which) {
+    case DisplayValue::Line:
+        return line;
+    case DisplayValue::Start:
+        return start;
+    case DisplayValue::Length:
+        break;
+    }
+    return length;
+}
+
+const QString &DisplayEntry::text(DisplayValue which) const
+{
+    return const_cast<DisplayEntry *>(this)->text(which);
+}
+
+int numberValue(const QString &text)
+{
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+RouteTemplate::RouteTemplate(QObject *parent) : QObject(parent)
+{
+    m_pickListNames = {QStringLiteral("LeakSource"), QStringLiteral("RepairMethod")};
+    m_selectedItems.fill(-1);
+    m_comment.label = LoadText(1303);
+    m_cellColors.fill(kFree);
+    for (int row = 0; row < kDisplayRowCount; ++row)
+        m_rows[row].colour = kRowColours[row];
+    m_fields[0].type = tagTypeName();
+    // The tag's type box counts as left once: this unlocks slot 0 and builds the dependents.
+    leaveType(0);
+}
+
+void RouteTemplate::setRunId(const QString &text)
+{
+    m_runId = text;
+    emit changed();
+}
+
+QStringList RouteTemplate::typeChoices(int slot) const
+{
+    return slot == 0 ? QStringList{tagTypeName()} : slotTypeChoices();
+}
+
+bool RouteTemplate::typeBoxEnabled(int slot) const
+{
+    return slot == 0 || m_fields[slot - 1].unlocked;
+}
+
+void RouteTemplate::unlock(int slot)
+{
+    if (!m_fields[slot].type.isEmpty())
+        m_fields[slot].unlocked = true;
+}
+
+void RouteTemplate::chooseType(int slot, const QString &type)
+{
+    m_fields[slot].type = type;
+    unlock(slot);
+    if (slot > 0)
+        runTypeChangeChecks(slot);
+    RebuildDependents();
+}
+
+void RouteTemplate::editTypeText(int slot, const QString &text)
+{
+    m_fields[slot].type = text;
+    if (slot > 0)
+        runTypeChangeChecks(slot);
+    emit changed();
+}
+
+void RouteTemplate::leaveType(int slot)
+{
+    unlock(slot);
+    if (slot > 0)
+        showCheck({BoxKind::FieldType, slot}, singleUsePasses(slot), LoadText(1261), true);
+    RebuildDependents();
+}
+
+// A change to a single-use or Pick List type that passes leaves the feedback as it was; a
+// change to any other type clears it.
+void RouteTemplate::runTypeChangeChecks(int slot)
+{
+    const Box box{BoxKind::FieldType, slot};
+    const FieldType type = fieldTypeOf(m_fields[slot].type);
+    if (isSingleUse(type)) {
+        if (!singleUsePasses(slot))
+            showCheck(box, false, LoadText(1261), true);
+    } else if (type == FieldType::PickList) {
+        if (pickListFieldCount() > kMaxPickListFields)
+            showCheck(box, false, LoadText(1286), true);
+    } else {
+        showCheck(box, true, {}, false);
+    }
+}
+
+bool RouteTemplate::singleUsePasses(int slot) const
+{
+    const FieldType type = fieldTypeOf(m_fields[slot].type);
+    if (!isSingleUse(type))
+        return true;
+    for (int other = 1; other < kSlotCount; ++other) {
+        if (other != slot && fieldTypeOf(m_fields[other].type) == type)
+            return false;
+    }
+    return true;
+}
+
+int RouteTemplate::pickListFieldCount() const
+{
+    return static_cast<int>(std::count_if(m_fields.begin() + 1, m_fields.end(), [](const auto &f) {
+        return fieldTypeOf(f.type) == FieldType::PickList;
+    }));
+}
+
+int RouteTemplate::widthTotal() const
+{
+    int total = 0;
+    for (const RouteField &f : m_fields)
+        total += numberValue(f.width);
+    return total;
+}
+
+void RouteTemplate::setEditable(int slot, bool editable)
+{
+    m_fields[slot].editable = editable;
+    emit changed();
+}
+
+void RouteTemplate::setWidthText(int slot, const QString &text)
+{
+    m_fields[slot].width = text;
+    emit changed();
+}
+
+void RouteTemplate::leaveWidth(int slot)
+{
+    const Box box{BoxKind::FieldWidth, slot};
+    const int highest = slot == 0 ? 16 : 60;
+    if (showCheck(box, inRange(numberValue(m_fields[slot].width), 1, highest),
+                  LoadText(slot == 0 ? 1321 : 1259), true))
+        showCheck(box, widthTotal() <= kMaxWidthTotal, LoadText(1260), true);
+    RebuildDependents();
+}
+
+void RouteTemplate::setLabelText(int slot, const QString &text)
+{
+    m_fields[slot].label = text;
+    emit changed();
+}
+
+void RouteTemplate::leaveLabel(int slot)
+{
+    const RouteField &f = m_fields[slot];
+    const bool checked = !f.width.isEmpty() && isUsedType(f.type);
+    showCheck({BoxKind::FieldLabel, slot}, !checked || !f.label.isEmpty(), LoadText(1287), false);
+    RebuildDependents();
+}
+
+void RouteTemplate::setCommentIncluded(bool included)
+{
+    m_comment.included = included;
+    emit changed();
+}
+
+void RouteTemplate::setCommentWidth(const QString &text)
+{
+    m_comment.width = text;
+    emit changed();
+}
+
+void RouteTemplate::leaveCommentWidth()
+{
+    showCheck({BoxKind::CommentWidth, 0}, inRange(numberValue(m_comment.width), 1, 60),
+              LoadText(1259), true);
+    RebuildDependents();
+}
+
+void RouteTemplate::setCommentLabel(const QString &text)
+{
+    m_comment.label = text;
+    emit changed();
+}
+
+void RouteTemplate::leaveCommentLabel()
+{
+    RebuildDependents();
+}
+
+void RouteTemplate::chooseDisplayField(int row, const QString &field)
+{
+    DisplayEntry &entry = m_rows[row];
+    entry.field = field;
+    if (!entry.hasField()) {
+        setDisplayText(row, DisplayValue::Length, QStringLiteral("1"));
+    } else {
+        // Labels need not be unique: the last slot with the label decides.
+        for (int slot = kSlotCount - 1; slot >= 0; --slot) {
+            if (m_fields[slot].label == field) {
+                entry.lengthMaximum = numberValue(m_fields[slot].width);
+                setDisplayText(row, DisplayValue::Length, m_fields[slot].width);
+                break;
+            }
+        }
+    }
+    emit changed();
+}
+
+void RouteTemplate::editDisplayFieldText(int row, const QString &text)
+{
+    m_rows[row].field = text;
+    m_rows[row].rightJustified = false;
+    for (const DisplayValue which : {DisplayValue::Line, DisplayValue::Start, DisplayValue::Length})
+        setDisplayText(row, which, QStringLiteral("1"));
+    emit changed();
+}
+
+void RouteTemplate::setDisplayText(int row, DisplayValue which, const QString &text)
+{
+    QString &current = m_rows[row].text(which);
+    if (current == text)
+        return;
+    current = text;
+    runDisplayCheck(row, which);
+    emit changed();
+}
+
+int RouteTemplate::displayMaximum(int row, DisplayValue which) const
+{
+    switch (which) {
+    case DisplayValue::Line:
+        return 3;
+    case DisplayValue::Start:
+        return kDisplayColumns;
+    case DisplayValue::Length:
+        break;
+    }
+    return m_rows[row].lengthMaximum;
+}
+
+void RouteTemplate::stepDisplayValue(int row, DisplayValue which, int step)
+{
+    const int highest = displayMaximum(row, which);
+    if (highest < 1)
+        return;
+    const int value = std::clamp(numberValue(m_rows[row].text(which)) + step, 1, highest);
+    setDisplayText(row, which, QString::number(value));
+}
+
+void RouteTemplate::runDisplayCheck(int row, DisplayValue which)
+{
+    const int value = numberValue(m_rows[row].text(which));
+    const int highest = displayMaximum(row, which);
+    bool passed = false;
+    switch (which) {
+    case DisplayValue::Line:
+        passed = showCheck({BoxKind::DisplayLine, row}, inRange(value, 1, highest), LoadText(1270),
+                           false);
+        break;
+    case DisplayValue::Start:
+        passed = showCheck({BoxKind::DisplayStart, row}, inRange(value, 1, highest), LoadText(1271),
+                           false);
+        break;
+    case DisplayValue::Length:
+        passed = showCheck({BoxKind::DisplayLength, row}, inRange(value, 1, highest),
+                           LoadText(1272) + QString::number(highest), false);
+        break;
+    }
+    if (passed)
+        ComputeDisplayLayout();
+}
+
+void RouteTemplate::setRightJustified(int row, bool rightJustified)
+{
+    m_rows[row].rightJustified = rightJustified;
+    emit changed();
+}
+
+void RouteTemplate::selectPickList(int index)
+{
+    m_selectedPickList = index;
+    m_shownStore = index < kItemStoreCount ? index : -1;
+    m_itemEntry.clear();
+    emit changed();
+    emit focusRequested({BoxKind::ItemEntry, 0});
+}
+
+void RouteTemplate::selectItem(int item)
+{
+    if (m_shownStore >= 0)
+        m_selectedItems[m_shownStore] = item;
+    emit changed();
+}
+
+void RouteTemplate::setItemEntry(const QString &text)
+{
+    m_itemEntry = text;
+    emit changed();
+}
+
+void RouteTemplate::addItem()
+{
+    const Box entryBox{BoxKind::ItemEntry, 0};
+    if (m_itemEntry.isEmpty()) {
+        emit focusRequested(entryBox);
+        return;
+    }
+    if (m_selectedPickList < 0 || m_selectedPickList >= kItemStoreCount) {
+        platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                   LoadText(1285), LoadText(1160));
+        return;
+    }
+    QStringList &store = m_itemStores[m_selectedPickList];
+    if (store.size() >= kMaxItems) {
+        m_status = LoadText(1282);
+        emit attention(true);
+    } else {
+        m_status.clear();
+        store.append(m_itemEntry);
+    }
+    m_itemEntry.clear();
+    emit changed();
+    emit focusRequested(entryBox);
+}
+
+void RouteTemplate::removeItem()
+{
+    if (m_selectedPickList < 0 || m_selectedPickList >= kItemStoreCount)
+        return;
+    int &selected = m_selectedItems[m_selectedPickList];
+    QStringList &store = m_itemStores[m_selectedPickList];
+    if (selected < 0 || selected >= store.size())
+        return;
+    store.removeAt(selected);
+    selected = -1;
+    emit changed();
+}
+
+void RouteTemplate::moveItem(int step)
+{
+    if (m_selectedPickList < 0) {
+        platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                   LoadText(1323), LoadText(1322));
+        emit attention(false);
+        return;
+    }
+    if (m_shownStore < 0)
+        return;
+    QStringList &store = m_itemStores[m_shownStore];
+    int &selected = m_selectedItems[m_shownStore];
+    if (selected < 0 || selected >= store.size())
+        return;
+    const int target = std::clamp(selected + step, 0, static_cast<int>(store.size()) - 1);
+    store.move(selected, target);
+    selected = target;
+    emit changed();
+}
+
+bool RouteTemplate::isRed(const Box &box) const
+{
+    if (std::find(m_redBoxes.begin(), m_redBoxes.end(), box) != m_redBoxes.end())
+        return true;
+    switch (box.kind) {
+    case BoxKind::DisplayField:
+    case BoxKind::DisplayLine:
+    case BoxKind::DisplayStart:
+    case BoxKind::DisplayLength:
+        return m_misfits[box.index];
+    default:
+        return false;
+    }
+}
+
+// The common feedback of a check while editing: a pass shows the box black and empties the
+// status bar; a failure shows it red with its message, flashes and beeps.
+bool RouteTemplate::showCheck(const Box &box, bool passed, const QString &message, bool focusBack)
+{
+    std::erase(m_redBoxes, box);
+    if (passed) {
+        m_status.clear();
+    } else {
+        m_status = message;
+        m_redBoxes.push_back(box);
+        emit attention(true);
+        if (focusBack)
+            emit focusRequested(box);
+    }
+    emit changed();
+    return passed;
+}
+
+void RouteTemplate::setRowMisfit(int row, bool misfit)
+{
+    m_misfits[row] = misfit;
+}
+
+// A row emptied by a rebuild holds valid values again, so its earlier failures no longer apply.
+// No check runs here: it would empty the status bar and hide the message of the route field
+// check that has just failed.
+void RouteTemplate::resetDisplayRow(int row)
+{
+    DisplayEntry &entry = m_rows[row];
+    entry.choices.clear();
+    entry.field.clear();
+    entry.line = entry.start = entry.length = QStringLiteral("1");
+    entry.rightJustified = false;
+    for (const BoxKind kind : {BoxKind::DisplayField, BoxKind::DisplayLine, BoxKind::DisplayStart,
+                               BoxKind::DisplayLength})
+        std::erase(m_redBoxes, Box{kind, row});
+    setRowMisfit(row, false);
+}
+
+void RouteTemplate::RebuildDependents()
+{
+    const RouteField &tag = m_fields[0];
+    const bool tagComplete =
+        tag.type == tagTypeName() && numberValue(tag.width) > 0 && !tag.label.isEmpty();
+
+    for (int row = 0; row < kDisplayRowCount; ++row)
+        resetDisplayRow(row);
+    m_cellColors.fill(kFree);
+
+    if (tagComplete) {
+        QStringList choices;
+        for (const RouteField &f : m_fields) {
+            if (!f.label.isEmpty())
+                choices << f.label;
+        }
+        choices << kNoField;
+        for (DisplayEntry &entry : m_rows)
+            entry.choices = choices;
+    }
+
+    m_pickListNames = {QStringLiteral("LeakSource"), QStringLiteral("RepairMethod")};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (fieldTypeOf(m_fields[slot].type) == FieldType::PickList)
+            m_pickListNames << m_fields[slot].label;
+    }
+    for (int store = 2; store < kItemStoreCount; ++store) {
+        m_itemStores[store].clear();
+        m_selectedItems[store] = -1;
+    }
+    m_selectedPickList = -1;
+    m_itemEntry.clear();
+    emit changed();
+}
+
+int RouteTemplate::ComputeDisplayLayout()
+{
+    m_cellColors.fill(kFree);
+    int misfit = -1;
+    for (int row = 0; row < kDisplayRowCount; ++row) {
+        const DisplayEntry &entry = m_rows[row];
+        if (!entry.hasField()) {
+            setRowMisfit(row, false);
+            continue;
+        }
+        const int first =
+            (numberValue(entry.line) - 1) * kDisplayColumns + (numberValue(entry.start) - 1);
+        const int last = first + numberValue(entry.length) + static_cast<int>(entry.field.size());
+        // An empty or zero line or column puts the row before the first cell; its own box is
+        // red already, and the row must not touch anything outside the display.
+        if (first < 0)
+            continue;
+        if (last >= kCellCount) {
+            m_status = LoadText(1273);
+            setRowMisfit(row, true);
+            misfit = row;
+            emit attention(true);
+            break;
+        }
+        m_status.clear();
+        setRowMisfit(row, false);
+        for (int cell = first; cell <= last; ++cell)
+            m_cellColors[cell] = m_cellColors[cell] == kFree ? entry.colour : kOverlap;
+    }
+    emit changed();
+    return misfit;
+}
+
+CheckResult RouteTemplate::failCheck(int message, const Box &box, int titleText)
+{
+    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                               LoadText(message), titleText ? LoadText(titleText) : QString());
+    emit focusRequested(box);
+    return {false, message, box};
+}
+
+// Steps that ask: No goes back to the first display row, Yes goes on.
+CheckResult RouteTemplate::askToGoOn(int question)
+{
+    const platform::Answer answer = platform::prompt().message(
+        platform::MessageIcon::None, platform::MessageButtons::YesNo, LoadText(question));
+    if (answer == platform::Answer::Yes)
+        return {};
+    const Box box{BoxKind::DisplayField, 0};
+    emit focusRequested(box);
+    return {false, question, box};
+}
+
+bool RouteTemplate::anyFieldItems() const
+{
+    return std::any_of(m_itemStores.begin() + 2, m_itemStores.end(),
+                       [](const QStringList &store) { return !store.isEmpty(); });
+}
+
+CheckResult RouteTemplate::CheckTemplate()
+{
+    // 1. A box still red from a failed check, in the wizard's control order.
+    std::vector<Box> order{{BoxKind::RunId, 0}};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        for (const BoxKind kind : {BoxKind::FieldType, BoxKind::FieldWidth, BoxKind::FieldLabel})
+            order.push_back({kind, slot});
+    }
+    order.push_back({BoxKind::CommentWidth, 0});
+    order.push_back({BoxKind::CommentLabel, 0});
+    for (int row = 0; row < kDisplayRowCount; ++row) {
+        for (const BoxKind kind : {BoxKind::DisplayField, BoxKind::DisplayLine,
+                                   BoxKind::DisplayStart, BoxKind::DisplayLength})
+            order.push_back({kind, row});
+    }
+    for (const Box &box : order) {
+        if (isRed(box))
+            return failCheck(1324, box, 1160);
+    }
+
+    // 2 to 4. Run ID and tag.
+    if (m_runId.isEmpty())
+        return failCheck(1288, {BoxKind::RunId, 0});
+    const RouteField &tag = m_fields[0];
+    if (tag.type != tagTypeName())
+        return failCheck(1289, {BoxKind::FieldType, 0});
+    if (tag.width.isEmpty() || tag.label.isEmpty())
+        return failCheck(1290, {BoxKind::FieldWidth, 0});
+
+    // 5. How many of each limited type.
+    // The single-use messages 1292 to 1295 follow the order of their types.
+    std::array<int, static_cast<int>(FieldType::Unknown) + 1> seen{};
+    for (int slot = 1; slot < kSlotCount; ++slot) {
+        const FieldType type = fieldTypeOf(m_fields[slot].type);
+        const int count = ++seen[static_cast<int>(type)];
+        int message = 0;
+        if (type == FieldType::PickList && count > kMaxPickListFields)
+            message = 1286;
+        else if (isSingleUse(type) && count > 1)
+            message = 1292 + static_cast<int>(type) - static_cast<int>(FieldType::HiddenKey);
+        if (message)
+            return failCheck(message, {BoxKind::FieldType, slot});
+    }
+
+    // 6. Every used field complete and of a known type.
+    for (int slot = 1; slot < kSlotCount; ++slot) {
+        const RouteField &f = m_fields[slot];
+        if (!isUsedType(f.type))
+            continue;
+        if (f.width.isEmpty() || f.label.isEmpty())
+            return failCheck(1290, {BoxKind::FieldWidth, slot});
+        if (fieldTypeOf(f.type) == FieldType::Unknown)
+            return failCheck(1291, {BoxKind::FieldType, slot});
+    }
+
+    // 7. Comment.
+    if (m_comment.included && (m_comment.width.isEmpty() || m_comment.label.isEmpty()))
+        return failCheck(1300, {BoxKind::CommentWidth, 0});
+
+    // 8. Field pick lists and their items.
+    const bool fieldItems = anyFieldItems();
+    const bool pickListFields = pickListFieldCount() > 0;
+    if (fieldItems && !pickListFields)
+        return failCheck(1296, {BoxKind::FieldType, 1});
+    if (pickListFields && !fieldItems)
+        return failCheck(1297, {BoxKind::PickLists, 0});
+
+    // 9 and 10. The grid as last painted.
+    if (std::find(m_cellColors.begin(), m_cellColors.end(), kOverlap) != m_cellColors.end()) {
+        if (const CheckResult result = askToGoOn(1327); !result.passed)
+            return result;
+    }
+    if (std::all_of(m_cellColors.begin(), m_cellColors.end(),
+                    [](const QColor &c) { return c == kFree; })) {
+        if (const CheckResult result = askToGoOn(1328); !result.passed)
+            return result;
+    }
+
+    // 11. Every placed row complete.
+    for (int row = 0; row < kDisplayRowCount; ++row) {
+        const DisplayEntry &entry = m_rows[row];
+        if (entry.hasField() &&
+            (entry.line.isEmpty() || entry.start.isEmpty() || entry.length.isEmpty()))
+            return failCheck(1299, {BoxKind::DisplayLine, row});
+    }
+    return {};
+}
+
+} // namespace route

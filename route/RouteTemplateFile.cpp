@@ -1,0 +1,144 @@
+#include "RouteTemplateFile.h"
+#include "RouteTemplate.h"
+
+#include "app/AppError.h"
+#include "app/Catalogue.h"
+#include "platform/Prompt.h"
+
+#include <QSaveFile>
+
+namespace route {
+
+namespace {
+
+// The run time's "Path/File access error": the file could not be created or written.
+constexpr qint32 kFileAccessError = 75;
+
+bool isUsed(const RouteField &f)
+{
+    return !f.type.isEmpty() && fieldTypeOf(f.type) != FieldType::None;
+}
+
+QByteArray bytes(const QString &text)
+{
+    return text.toLatin1();
+}
+
+// The label centred in its column of width + 1 characters, or cut to the width.
+QByteArray labelSegment(const QByteArray &label, int width)
+{
+    const int length = static_cast<int>(label.size());
+    if (length > width)
+        return label.left(width) + ' ';
+    const int before = (width - length) / 2;
+    return QByteArray(before, ' ') + label + QByteArray(width - before - length + 1, ' ');
+}
+
+QByteArray fieldLine(char letter, const RouteField &f)
+{
+    QByteArray line(1, letter);
+    if (!f.editable)
+        line += 'X';
+    return line + ' ' + bytes(f.width) + ' ' + bytes(f.label);
+}
+
+QByteArray displayLine(const DisplayEntry &entry)
+{
+    return bytes(entry.field) + ' ' + bytes(entry.line) + ' ' + bytes(entry.start) + ' ' +
+           (entry.rightJustified ? "-" : "") + bytes(entry.length);
+}
+
+} // namespace
+
+QByteArray FormatTemplate(const RouteTemplate &t)
+{
+    QList<QByteArray> lines;
+    QByteArray runId = bytes(t.runId());
+    if (!runId.isEmpty() && runId.size() < 4)
+        runId = QByteArray(4 - runId.size(), '0') + runId;
+    lines << "ROUTE DATABASE"
+          << "VER= 1.00"
+          << "RUN ID=" + runId << ""
+          << "ROUTE FIELDS"
+          << "------------";
+
+    QByteArray labels, rules, samples;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const RouteField &f = t.field(slot);
+        if (!isUsed(f))
+            continue;
+        const FieldType type = fieldTypeOf(f.type);
+        lines << fieldLine(typeLetter(type), f);
+        const int width = numberValue(f.width);
+        labels += labelSegment(bytes(f.label), width);
+        rules += QByteArray(width, '-') + ' ';
+        samples += QByteArray(width, sampleCharacter(type)) + ' ';
+    }
+    if (t.comment().included)
+        lines << "C " + bytes(t.comment().width) + ' ' + bytes(t.comment().label);
+
+    lines << ""
+          << "PICKLISTS"
+          << "---------";
+    const QStringList &names = t.pickListNames();
+    for (int store = 0; store < kItemStoreCount && store < names.size(); ++store) {
+        if (t.items(store).isEmpty())
+            continue;
+        lines << "LABEL=" + bytes(names.at(store));
+        for (const QString &item : t.items(store))
+            lines << bytes(item);
+    }
+
+    lines << ""
+          << "DISPLAY"
+          << "-------";
+    for (int row = 0; row < kDisplayRowCount; ++row) {
+        if (t.displayRow(row).hasField())
+            lines << displayLine(t.displayRow(row));
+    }
+    lines << "" << labels << rules << samples << ""
+          << "END";
+
+    QByteArray text;
+    for (const QByteArray &line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+void WriteTemplateFile(const QString &path, const QByteArray &text)
+{
+    // Written beside the old file and renamed over it, so a failure never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw AppError(kFileAccessError, QStringLiteral("FileSystem.CreateTextFile"),
+                       file.errorString());
+}
+
+SaveResult SaveTemplate(RouteTemplate &t, const QString &startFolder,
+                        const std::function<void(const QString &)> &showFile)
+{
+    if (!t.CheckTemplate().passed)
+        return SaveResult::CheckFailed;
+    const QByteArray text = FormatTemplate(t);
+
+    platform::SaveFileRequest request;
+    request.title = LoadText(1041);
+    request.filter = LoadText(1112);
+    request.startFolder = startFolder;
+    request.overwritePrompt = true;
+    const std::optional<QString> path = platform::prompt().saveFile(request);
+    if (!path || path->isEmpty())
+        return SaveResult::Cancelled;
+
+    try {
+        WriteTemplateFile(*path, text);
+    } catch (const AppError &error) {
+        ShowError(LoadText(1302), error.error());
+        return SaveResult::WriteFailed;
+    }
+    if (showFile)
+        showFile(*path);
+    return SaveResult::Saved;
+}
+
+} // namespace route

@@ -115,8 +115,12 @@ bool SerialPort::fillInput()
 
 void SerialPort::SendByte(char byte)
 {
-    if (m_port.isOpen())
-        m_port.write(&byte, 1);
+    if (!m_port.isOpen())
+        return;
+    // A single byte is a request, an announce or an abort: it must reach the line even when the
+    // port is closed soon after.
+    m_port.write(&byte, 1);
+    m_port.flush();
 }
 
 void SerialPort::SendText(const QByteArray &text)

@@ -396,6 +396,9 @@ private:
                 m_sent += static_cast<size_t>(written);
         }
         if (hangingUp && m_sent >= hangupAt) {
+            // Give the other side time to read what was sent: closing a pseudo-terminal drops
+            // what its terminal side has not read yet.
+            usleep(300 * 1000);
             report("hangup " + std::to_string(m_sent));
             close(m_line);
             std::exit(EXIT_SUCCESS);

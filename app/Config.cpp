@@ -156,9 +156,9 @@ void readDisplay()
     d.Height = readNumber<qint16>(kDisplay, QStringLiteral("Height"), QStringLiteral("4000"));
     const QSizeF screen = screenTwips(d.Width, d.Height);
     d.Top = readNumber<qint16>(kDisplay, QStringLiteral("Top"),
-                               QString::number((screen.height() - d.Height) / 2));
+                               QString::number(CentredPosition(screen.height(), d.Height)));
     d.Left = readNumber<qint16>(kDisplay, QStringLiteral("Left"),
-                                QString::number((screen.width() - d.Width) / 2));
+                                QString::number(CentredPosition(screen.width(), d.Width)));
     d.Split = readNumber<qint16>(kDisplay, QStringLiteral("Split"), QStringLiteral("2000"));
     d.ViewMode = withinOrDefault<qint16>(
         readNumber<qint16>(kDisplay, QStringLiteral("ViewMode"), QStringLiteral("3")), 0, 3, 3);
@@ -260,6 +260,13 @@ void SaveRegSetting(Root, const QString &appPath, const QString &section, const 
     throw AppError(kSystemErrorBase + written.code, source,
                    text(1121, QStringLiteral(" "), keyPath) + QLatin1Char(':') + kLineBreak +
                        valueText + kLineBreak + text(1212, QStringLiteral(" "), code));
+}
+
+qint16 CentredPosition(double screenTwips, double sizeTwips)
+{
+    const double centred = std::nearbyint((screenTwips - sizeTwips) / 2);
+    return static_cast<qint16>(std::clamp<double>(centred, std::numeric_limits<qint16>::min(),
+                                                  std::numeric_limits<qint16>::max()));
 }
 
 void GetSettings()

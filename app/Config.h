@@ -21,6 +21,10 @@ void SaveRegSetting(Root root, const QString &appPath, const QString &section,
 // State, ViewMode, Analyzer or port number that fits its field but is outside its meaningful
 // range (0-2, 0-3, 0-1, 1-8) reads as its default.
 void GetSettings();
+// The default Left or Top: the window centred on the screen (twips), rounded half to even.
+// A screen too wide for the 16-bit field (over 4900 pixels at 96 dpi) gives the field's limit
+// rather than an overflow, so a first start on such a screen works.
+qint16 CentredPosition(double screenTwips, double sizeTwips);
 // Each writes its section; an error ends the program with a report (texts 1313 to 1315).
 void SaveDisplaySettings();
 void SaveSerialSettings();

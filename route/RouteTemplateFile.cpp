@@ -3,16 +3,12 @@
 
 #include "app/AppError.h"
 #include "app/Catalogue.h"
+#include "app/FileSystem.h"
 #include "platform/Prompt.h"
-
-#include <QSaveFile>
 
 namespace route {
 
 namespace {
-
-// The run time's "Path/File access error": the file could not be created or written.
-constexpr qint32 kFileAccessError = 75;
 
 bool isUsed(const RouteField &f)
 {
@@ -105,16 +101,16 @@ QByteArray FormatTemplate(const RouteTemplate &t)
     return text;
 }
 
-void WriteTemplateFile(const QString &path, const QByteArray &text)
+void WriteTemplateFile(FileSystem &fileSystem, const QString &path, const QByteArray &text)
 {
-    // Written beside the old file and renamed over it, so a failure never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw AppError(kFileAccessError, QStringLiteral("FileSystem.CreateTextFile"),
-                       file.errorString());
+    // The stream replaces the old file only when it is closed complete; a stream dropped after
+    // a failed write leaves the old file as it was.
+    TextStream stream = fileSystem.CreateTextFile(path, true);
+    stream.Write(text);
+    stream.Close();
 }
 
-SaveResult SaveTemplate(RouteTemplate &t, const QString &startFolder,
+SaveResult SaveTemplate(RouteTemplate &t, FileSystem &fileSystem, const QString &startFolder,
                         const std::function<void(const QString &)> &showFile)
 {
     if (!t.CheckTemplate().passed)
@@ -131,7 +127,7 @@ SaveResult SaveTemplate(RouteTemplate &t, const QString &startFolder,
         return SaveResult::Cancelled;
 
     try {
-        WriteTemplateFile(*path, text);
+        WriteTemplateFile(fileSystem, *path, text);
     } catch (const AppError &error) {
         ShowError(LoadText(1302), error.error());
         return SaveResult::WriteFailed;

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class FileSystem;
+
 namespace route {
 
 class RouteTemplate;
@@ -13,7 +15,7 @@ class RouteTemplate;
 QByteArray FormatTemplate(const RouteTemplate &routeTemplate);
 
 // Replaces the file at path with text in one piece; throws AppError when it cannot.
-void WriteTemplateFile(const QString &path, const QByteArray &text);
+void WriteTemplateFile(FileSystem &fileSystem, const QString &path, const QByteArray &text);
 
 enum class SaveResult {
     CheckFailed, // the wizard stays on the box the check named
@@ -25,7 +27,8 @@ enum class SaveResult {
 // What the Save button does up to closing the wizard: the checks, the save dialog starting in
 // startFolder, writing, and showFile with the new file's path. The caller closes the wizard
 // after Cancelled and Saved.
-SaveResult SaveTemplate(RouteTemplate &routeTemplate, const QString &startFolder,
+SaveResult SaveTemplate(RouteTemplate &routeTemplate, FileSystem &fileSystem,
+                        const QString &startFolder,
                         const std::function<void(const QString &)> &showFile);
 
 } // namespace route

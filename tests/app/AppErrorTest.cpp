@@ -1,5 +1,6 @@
 #include "app/AppError.h"
 #include "app/Catalogue.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "app/Catalogue.h"
 #include "app/AppError.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

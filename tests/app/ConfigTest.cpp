@@ -119,6 +119,14 @@ TEST_F(ConfigTest, FirstStartUsesDefaultsAndCentresTheWindow)
     EXPECT_FALSE(QFile::exists(zmFile())) << "reading must not create the store";
 }
 
+TEST(ConfigDefaults, WindowIsCentredWithinTheFieldsRange)
+{
+    EXPECT_EQ(Config::CentredPosition(9000, 4001), 2500) << "2499.5 rounds to even";
+    EXPECT_EQ(Config::CentredPosition(9000, 4003), 2498) << "2498.5 rounds to even";
+    EXPECT_EQ(Config::CentredPosition(1000, 8000), -3500);
+    EXPECT_EQ(Config::CentredPosition(5120 * 15.0, 8000), 32767) << "a 5120-pixel wide screen";
+}
+
 TEST_F(ConfigTest, SavedSettingsReadBackAndEmptyValuesStayEmpty)
 {
     Config::Display = {2, -120, 300, 9000, 5000, 2500, 1};

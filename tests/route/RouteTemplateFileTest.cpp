@@ -2,6 +2,7 @@
 #include "support/ScriptedPrompt.h"
 
 #include "app/Catalogue.h"
+#include "app/FileSystem.h"
 #include "route/RouteTemplate.h"
 #include "route/RouteTemplateFile.h"
 
@@ -138,11 +139,12 @@ protected:
 
     SaveResult save()
     {
-        return SaveTemplate(m_template, m_folder.path(),
+        return SaveTemplate(m_template, m_fileSystem, m_folder.path(),
                             [this](const QString &path) { m_shown << path; });
     }
 
     QTemporaryDir m_folder;
+    FileSystem m_fileSystem;
     RouteTemplate m_template;
     ScriptedPrompt m_prompt;
     QStringList m_shown;

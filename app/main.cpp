@@ -1,0 +1,11 @@
+// KorvexZelmora: the PC companion of the KEL and DAX gas analyzers.
+#include "Program.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvexzelmora"));
+    return RunProgram(app);
+}

@@ -1,0 +1,653 @@
+#include "frmRouteBuild.h"
+#include "ColorSquare.h"
+#include "FormFlash.h"
+#include "KeyFilter.h"
+#include "RouteTemplateFile.h"
+#include "SpinButton.h"
+
+#include "app/Catalogue.h"
+#include "app/Localize.h"
+#include "platform/Beep.h"
+#include "platform/Prompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace route {
+
+namespace {
+
+constexpr int kHelpContext = 4;
+constexpr int kBoxHeight = 315; // text and combo boxes without a height of their own
+constexpr int kTabHeight = 375; // page positions count from the top of the tab control
+constexpr int kStatusHeight = 375;
+constexpr int kWindowWidth = 6855;
+constexpr int kWindowHeight = 8025;
+
+const QColor kRedText(255, 0, 0);
+const QColor kBlackText(0, 0, 0);
+const std::array<DisplayValue, 3> kDisplayValues = {DisplayValue::Line, DisplayValue::Start,
+                                                    DisplayValue::Length};
+
+// Controls carry the number of their text; LocalizeForm puts the text in.
+QString textNumber(int number)
+{
+    return QString::number(number);
+}
+
+void setBold(QWidget *widget, qreal pointSize = 0)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    widget->setFont(font);
+}
+
+void syncText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+QStringList itemsOf(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+void syncChoices(QComboBox *box, const QStringList &choices, const QString &text)
+{
+    if (itemsOf(box) != choices) {
+        box->clear();
+        box->addItems(choices);
+    }
+    if (box->currentIndex() != box->findText(text) || box->currentText() != text) {
+        box->setCurrentIndex(box->findText(text));
+        box->setEditText(text);
+    }
+}
+
+void syncList(QListWidget *list, const QStringList &items, int selected)
+{
+    if (itemsOf(list) != items) {
+        list->clear();
+        list->addItems(items);
+    }
+    if (list->currentRow() != selected)
+        list->setCurrentRow(selected);
+}
+
+} // namespace
+
+frmRouteBuild::frmRouteBuild(QWidget *parent)
+    : QDialog(parent), m_template(new RouteTemplate(this)), m_flash(new FormFlash(this))
+{
+    setObjectName(QStringLiteral("frmRouteBuild"));
+    setWindowTitle(textNumber(1246));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAutoFillBackground(true);
+    m_dpi = logicalDpiX();
+    setFixedSize(px(kWindowWidth), px(kWindowHeight));
+
+    buildFrame();
+    LocalizeForm(this);
+    for (int page = 0; page < m_tabs->count(); ++page)
+        m_tabs->setTabText(page, LoadText(1250 + page));
+
+    connectFieldsPage();
+    connectDisplayPage();
+    connectPickListPage();
+    connect(m_template, &RouteTemplate::changed, this, &frmRouteBuild::refresh);
+    connect(m_template, &RouteTemplate::attention, this, &frmRouteBuild::alertUser);
+    connect(m_template, &RouteTemplate::focusRequested, this, &frmRouteBuild::goToBox);
+    connect(m_flash, &FormFlash::backgroundChanged, this, &frmRouteBuild::showFlash);
+    refresh();
+    m_tabs->setCurrentIndex(RunIdPage);
+}
+
+void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)
+{
+    m_selectedFolder = std::move(selectedFolder);
+}
+
+void frmRouteBuild::setShowFile(std::function<void(const QString &)> showFile)
+{
+    m_showFile = std::move(showFile);
+}
+
+// Positions come in twips: 1440 to the logical inch.
+int frmRouteBuild::px(int twips) const
+{
+    return twips * m_dpi / 1440;
+}
+
+void frmRouteBuild::place(QWidget *widget, int left, int top, int width, int height)
+{
+    if (widget->parentWidget() != this)
+        top = std::max(0, top - kTabHeight);
+    if (width == 0 || height == 0) {
+        widget->adjustSize();
+        widget->move(px(left), px(top));
+        if (width)
+            widget->resize(px(width), widget->height());
+        return;
+    }
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QLabel *frmRouteBuild::addLabel(QWidget *page, int textNumber, int left, int top, int width,
+                                int height)
+{
+    auto *label = new QLabel(QString::number(textNumber), page);
+    if (width && height)
+        label->setWordWrap(true);
+    place(label, left, top, width, height);
+    return label;
+}
+
+QLineEdit *frmRouteBuild::addTextBox(QWidget *page, int maxLength, int left, int top, int width,
+                                     int height)
+{
+    auto *box = new QLineEdit(page);
+    box->setMaxLength(maxLength);
+    place(box, left, top, width, height);
+    return box;
+}
+
+QComboBox *frmRouteBuild::addChoiceBox(QWidget *page, int left, int top, int width)
+{
+    auto *box = new QComboBox(page);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    ChoiceOnlyFilter::install(box);
+    place(box, left, top, width, kBoxHeight);
+    return box;
+}
+
+QPushButton *frmRouteBuild::addButton(QWidget *parent, int textNumber, int left, int top, int width)
+{
+    auto *button = new QPushButton(QString::number(textNumber), parent);
+    place(button, left, top, width, 375);
+    return button;
+}
+
+void frmRouteBuild::buildFrame()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    place(m_tabs, 0, 0, kWindowWidth, 7095);
+    const int pageNumbers[] = {1250, 1251, 1252, 1253};
+    for (const int number : pageNumbers) {
+        auto *page = new QWidget;
+        m_tabs->addTab(page, textNumber(number));
+    }
+    buildRunIdPage(m_tabs->widget(RunIdPage));
+    buildFieldsPage(m_tabs->widget(RouteFieldsPage));
+    buildDisplayPage(m_tabs->widget(DisplayPage));
+    buildPickListPage(m_tabs->widget(PickListsPage));
+
+    QPushButton *previous = addButton(this, 1248, 120, 7200, 855);
+    previous->setObjectName(QStringLiteral("cmdPrevTab"));
+    QPushButton *next = addButton(this, 1249, 1080, 7200, 855);
+    next->setObjectName(QStringLiteral("cmdNextTab"));
+    next->setDefault(true);
+    QPushButton *help = addButton(this, 1052, 4320, 7200, 735);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    QPushButton *cancel = addButton(this, 1068, 5160, 7200, 735);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QPushButton *save = addButton(this, 1196, 6000, 7200, 735);
+    save->setObjectName(QStringLiteral("cmdSave"));
+    connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
+    connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
+    connect(cancel, &QPushButton::clicked, this, &frmRouteBuild::reject);
+    connect(save, &QPushButton::clicked, this, &frmRouteBuild::save);
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("sbrRouteForm"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setGeometry(0, height() - px(kStatusHeight), width(), px(kStatusHeight));
+}
+
+void frmRouteBuild::buildRunIdPage(QWidget *page)
+{
+    addLabel(page, 1254, 240, 600)->setObjectName(QStringLiteral("Label1"));
+    m_runId = addTextBox(page, 4, 240, 960, 1335, 420);
+    m_runId->setObjectName(QStringLiteral("txtRunID"));
+    setBold(m_runId, 12);
+    limitCharacters(m_runId, CharacterSet::Name);
+    addLabel(page, 1288, 240, 1560, 6375, 855)->setObjectName(QStringLiteral("Label20"));
+    connect(m_runId, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_refreshing)
+            m_template->setRunId(text);
+    });
+}
+
+void frmRouteBuild::buildFieldsPage(QWidget *page)
+{
+    setBold(addLabel(page, 1255, 120, 360), 9.75);
+    const struct
+    {
+        int number;
+        int left;
+    } heads[] = {{1133, 120}, {1258, 2520}, {1256, 2880}, {1257, 3600}};
+    for (const auto &head : heads)
+        setBold(addLabel(page, head.number, head.left, 720));
+
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const int top = 960 + 360 * slot;
+        SlotRow &row = m_slots[slot];
+        row.type = addChoiceBox(page, 120, top, 2295);
+        row.type->setObjectName(QStringLiteral("cmbType(%1)").arg(slot));
+        row.type->addItems(m_template->typeChoices(slot));
+        row.editable = new QCheckBox(page);
+        row.editable->setObjectName(QStringLiteral("chkEditable(%1)").arg(slot));
+        place(row.editable, 2520, top, 0, 0);
+        row.width = addTextBox(page, 2, 2880, top, 615, kBoxHeight);
+        row.width->setObjectName(QStringLiteral("txtFieldWidth(%1)").arg(slot));
+        limitCharacters(row.width, CharacterSet::Digits);
+        row.label = addTextBox(page, 12, 3600, top, 3135, kBoxHeight);
+        row.label->setObjectName(QStringLiteral("txtLabel(%1)").arg(slot));
+        limitCharacters(row.label, CharacterSet::Name);
+    }
+
+    addLabel(page, 1275, 120, 6360);
+    m_comment = new QCheckBox(textNumber(1276), page);
+    m_comment->setObjectName(QStringLiteral("chkComment"));
+    place(m_comment, 120, 6600, 0, 0);
+    addLabel(page, 1256, 1200, 6600);
+    m_commentWidth = addTextBox(page, 2, 2040, 6600, 615, kBoxHeight);
+    m_commentWidth->setObjectName(QStringLiteral("txtCommentWidth"));
+    limitCharacters(m_commentWidth, CharacterSet::Digits);
+    addLabel(page, 1257, 2760, 6600);
+    m_commentLabel = addTextBox(page, 12, 3600, 6600, 3135, kBoxHeight);
+    m_commentLabel->setObjectName(QStringLiteral("txtCommentLabel"));
+    limitCharacters(m_commentLabel, CharacterSet::Name);
+}
+
+void frmRouteBuild::buildDisplayPage(QWidget *page)
+{
+    for (int k = 0; k < kCellCount; ++k) {
+        m_cells[k] = new ColorSquare(page);
+        m_cells[k]->setObjectName(QStringLiteral("shpDisplayArray(%1)").arg(k));
+        place(m_cells[k], 960 + 240 * (k % kDisplayColumns), 480 + 360 * (k / kDisplayColumns), 255,
+              255);
+    }
+    addLabel(page, 1262, 960, 1560);
+    const struct
+    {
+        int number;
+        int left;
+    } heads[] = {{1267, 240}, {1263, 840}, {1264, 2760}, {1265, 4080}, {1266, 5400}, {1268, 6360}};
+    for (const auto &head : heads)
+        addLabel(page, head.number, head.left, 1800);
+
+    const QString names[] = {QStringLiteral("txtDispLine(%1)"), QStringLiteral("txtStartCol(%1)"),
+                             QStringLiteral("txtDispLength(%1)")};
+    const QString spinNames[] = {QStringLiteral("updDispLine(%1)"),
+                                 QStringLiteral("updStartCol(%1)"),
+                                 QStringLiteral("updDispLength(%1)")};
+    const int lefts[] = {2760, 4080, 5400};
+    const int maxLengths[] = {1, 2, 2};
+    for (int r = 0; r < kDisplayRowCount; ++r) {
+        const int top = 2040 + 480 * r;
+        DisplayRowControls &row = m_rows[r];
+        row.colour = new ColorSquare(page);
+        row.colour->setObjectName(QStringLiteral("shpColor(%1)").arg(r));
+        place(row.colour, 240, top, 255, 255);
+        row.field = addChoiceBox(page, 840, top, 1815);
+        row.field->setObjectName(QStringLiteral("cmbDispType(%1)").arg(r));
+        for (int v = 0; v < 3; ++v) {
+            row.values[v] = addTextBox(page, maxLengths[v], lefts[v], top, 585, kBoxHeight);
+            row.values[v]->setObjectName(names[v].arg(r));
+            limitCharacters(row.values[v], CharacterSet::Digits);
+            row.spins[v] = new SpinButton(page);
+            row.spins[v]->setObjectName(spinNames[v].arg(r));
+            place(row.spins[v], lefts[v] + 600, top, 255, kBoxHeight);
+        }
+        row.rightJustified = new QCheckBox(page);
+        row.rightJustified->setObjectName(QStringLiteral("chkDispAlign(%1)").arg(r));
+        place(row.rightJustified, 6480, top, 0, 0);
+    }
+    addLabel(page, 1269, 240, 4920, 6375, 600);
+    addLabel(page, 1274, 240, 5520, 6375, 600);
+}
+
+void frmRouteBuild::buildPickListPage(QWidget *page)
+{
+    addLabel(page, 1277, 240, 480, 6375, 495);
+    addLabel(page, 1278, 360, 1200);
+    m_pickLists = new QListWidget(page);
+    m_pickLists->setObjectName(QStringLiteral("lstPickLists"));
+    place(m_pickLists, 240, 1440, 1935, 2010);
+    addLabel(page, 1279, 2640, 1200);
+    m_itemEntry = addTextBox(page, 16, 2520, 1440, 1815, 375);
+    m_itemEntry->setObjectName(QStringLiteral("txtAddListItem"));
+    limitCharacters(m_itemEntry, CharacterSet::ItemText);
+    m_addItem = addButton(page, 1279, 2520, 1920, 855);
+    m_addItem->setObjectName(QStringLiteral("cmdAddItem"));
+    m_removeItem = addButton(page, 1280, 3480, 1920, 855);
+    m_removeItem->setObjectName(QStringLiteral("cmdRemoveItem"));
+    addLabel(page, 1281, 4800, 1200);
+    for (int k = 0; k < kItemStoreCount; ++k) {
+        m_items[k] = new QListWidget(page);
+        m_items[k]->setObjectName(QStringLiteral("lstItems(%1)").arg(k));
+        place(m_items[k], 4680, 1440, 1935, 3180);
+    }
+    m_moveUp = new QToolButton(page);
+    m_moveUp->setObjectName(QStringLiteral("cmdMoveItemUp"));
+    m_moveUp->setArrowType(Qt::UpArrow);
+    place(m_moveUp, 4200, 2640, 375, 375);
+    m_moveDown = new QToolButton(page);
+    m_moveDown->setObjectName(QStringLiteral("cmdMoveItemDown"));
+    m_moveDown->setArrowType(Qt::DownArrow);
+    place(m_moveDown, 4200, 3120, 375, 375);
+    for (const auto &[number, top] : {std::pair{1325, 2640}, std::pair{1326, 3120}}) {
+        QLabel *label = addLabel(page, number, 2280, top, 1800, 375);
+        label->setWordWrap(false);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void frmRouteBuild::watchFocus(QWidget *box, std::function<void()> left)
+{
+    m_leaveHandlers.insert(box, std::move(left));
+    box->installEventFilter(this);
+}
+
+void frmRouteBuild::connectFieldsPage()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const SlotRow &row = m_slots[slot];
+        connect(row.type, &QComboBox::activated, this, [this, slot](int index) {
+            m_template->chooseType(slot, m_slots[slot].type->itemText(index));
+        });
+        connect(row.type->lineEdit(), &QLineEdit::textEdited, this,
+                [this, slot](const QString &text) { m_template->editTypeText(slot, text); });
+        watchFocus(row.type, [this, slot] { m_template->leaveType(slot); });
+        connect(row.editable, &QCheckBox::toggled, this, [this, slot](bool checked) {
+            if (!m_refreshing)
+                m_template->setEditable(slot, checked);
+        });
+        connect(row.width, &QLineEdit::textChanged, this, [this, slot](const QString &text) {
+            if (!m_refreshing)
+                m_template->setWidthText(slot, text);
+        });
+        watchFocus(row.width, [this, slot] { m_template->leaveWidth(slot); });
+        connect(row.label, &QLineEdit::textChanged, this, [this, slot](const QString &text) {
+            if (!m_refreshing)
+                m_template->setLabelText(slot, text);
+        });
+        watchFocus(row.label, [this, slot] { m_template->leaveLabel(slot); });
+    }
+    connect(m_comment, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!m_refreshing)
+            m_template->setCommentIncluded(checked);
+    });
+    connect(m_commentWidth, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_refreshing)
+            m_template->setCommentWidth(text);
+    });
+    watchFocus(m_commentWidth, [this] { m_template->leaveCommentWidth(); });
+    connect(m_commentLabel, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_refreshing)
+            m_template->setCommentLabel(text);
+    });
+    watchFocus(m_commentLabel, [this] { m_template->leaveCommentLabel(); });
+}
+
+void frmRouteBuild::connectDisplayPage()
+{
+    for (int r = 0; r < kDisplayRowCount; ++r) {
+        const DisplayRowControls &row = m_rows[r];
+        connect(row.field, &QComboBox::activated, this, [this, r](int index) {
+            m_template->chooseDisplayField(r, m_rows[r].field->itemText(index));
+        });
+        connect(row.field->lineEdit(), &QLineEdit::textEdited, this,
+                [this, r](const QString &text) { m_template->editDisplayFieldText(r, text); });
+        for (int v = 0; v < 3; ++v) {
+            const DisplayValue which = kDisplayValues[v];
+            connect(row.values[v], &QLineEdit::textChanged, this,
+                    [this, r, which](const QString &text) {
+                        if (!m_refreshing)
+                            m_template->setDisplayText(r, which, text);
+                    });
+            connect(row.spins[v], &SpinButton::stepped, this,
+                    [this, r, which](int step) { m_template->stepDisplayValue(r, which, step); });
+        }
+        connect(row.rightJustified, &QCheckBox::toggled, this, [this, r](bool checked) {
+            if (!m_refreshing)
+                m_template->setRightJustified(r, checked);
+        });
+    }
+}
+
+void frmRouteBuild::connectPickListPage()
+{
+    connect(m_pickLists, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_template->selectPickList(m_pickLists->row(item)); });
+    connect(m_pickLists, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_refreshing && row >= 0)
+            m_template->selectPickList(row);
+    });
+    for (QListWidget *items : m_items) {
+        connect(items, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!m_refreshing)
+                m_template->selectItem(row);
+        });
+    }
+    connect(m_itemEntry, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_refreshing)
+            m_template->setItemEntry(text);
+    });
+    connect(m_addItem, &QPushButton::clicked, m_template, &RouteTemplate::addItem);
+    connect(m_removeItem, &QPushButton::clicked, m_template, &RouteTemplate::removeItem);
+    connect(m_moveUp, &QToolButton::clicked, this, [this] { m_template->moveItem(-1); });
+    connect(m_moveDown, &QToolButton::clicked, this, [this] { m_template->moveItem(+1); });
+}
+
+// Focus leaving a box runs its check. A popup opening or another window taking over is not
+// leaving, and neither is the move the wizard makes itself when it puts the focus back into a
+// failing box: checking the box left then could send the focus back and forth for ever.
+bool frmRouteBuild::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_refocusing) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const auto handler = m_leaveHandlers.constFind(watched);
+        if (handler != m_leaveHandlers.constEnd() && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason)
+            (*handler)();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRouteBuild::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    syncText(m_runId, m_template->runId());
+    refreshFieldsPage();
+    refreshDisplayPage();
+    refreshPickListPage();
+    if (m_statusBar->currentMessage() != m_template->statusText())
+        m_statusBar->showMessage(m_template->statusText());
+    m_refreshing = false;
+}
+
+void frmRouteBuild::refreshFieldsPage()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const RouteField &f = m_template->field(slot);
+        const SlotRow &row = m_slots[slot];
+        syncChoices(row.type, m_template->typeChoices(slot), f.type);
+        row.editable->setChecked(f.editable);
+        syncText(row.width, f.width);
+        syncText(row.label, f.label);
+        row.type->setEnabled(m_template->typeBoxEnabled(slot));
+        for (QWidget *box : {static_cast<QWidget *>(row.editable),
+                             static_cast<QWidget *>(row.width), static_cast<QWidget *>(row.label)})
+            box->setEnabled(f.unlocked);
+        showRed(row.type, m_template->isRed({BoxKind::FieldType, slot}));
+        showRed(row.width, m_template->isRed({BoxKind::FieldWidth, slot}));
+        showRed(row.label, m_template->isRed({BoxKind::FieldLabel, slot}));
+    }
+    const CommentField &comment = m_template->comment();
+    m_comment->setChecked(comment.included);
+    syncText(m_commentWidth, comment.width);
+    syncText(m_commentLabel, comment.label);
+    m_commentWidth->setEnabled(comment.included);
+    m_commentLabel->setEnabled(comment.included);
+    showRed(m_commentWidth, m_template->isRed({BoxKind::CommentWidth, 0}));
+    showRed(m_commentLabel, m_template->isRed({BoxKind::CommentLabel, 0}));
+}
+
+void frmRouteBuild::refreshDisplayPage()
+{
+    for (int k = 0; k < kCellCount; ++k)
+        m_cells[k]->setColour(m_template->cellColors()[k]);
+    const BoxKind valueKinds[] = {BoxKind::DisplayLine, BoxKind::DisplayStart,
+                                  BoxKind::DisplayLength};
+    for (int r = 0; r < kDisplayRowCount; ++r) {
+        const DisplayEntry &entry = m_template->displayRow(r);
+        const DisplayRowControls &row = m_rows[r];
+        row.colour->setColour(entry.colour);
+        syncChoices(row.field, entry.choices, entry.field);
+        showRed(row.field, m_template->isRed({BoxKind::DisplayField, r}));
+        for (int v = 0; v < 3; ++v) {
+            syncText(row.values[v], entry.text(kDisplayValues[v]));
+            showRed(row.values[v], m_template->isRed({valueKinds[v], r}));
+        }
+        row.rightJustified->setChecked(entry.rightJustified);
+    }
+}
+
+void frmRouteBuild::refreshPickListPage()
+{
+    syncList(m_pickLists, m_template->pickListNames(), m_template->selectedPickList());
+    for (int k = 0; k < kItemStoreCount; ++k) {
+        const bool shown = k == m_template->shownItemStore();
+        syncList(m_items[k], m_template->items(k), m_template->selectedItem(k));
+        m_items[k]->setVisible(shown);
+        m_items[k]->setEnabled(shown);
+    }
+    syncText(m_itemEntry, m_template->itemEntry());
+}
+
+void frmRouteBuild::showRed(QWidget *box, bool red)
+{
+    const QColor colour = red ? kRedText : kBlackText;
+    if (box->palette().color(QPalette::Text) == colour)
+        return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+QWidget *frmRouteBuild::widgetFor(const Box &box) const
+{
+    switch (box.kind) {
+    case BoxKind::RunId:
+        return m_runId;
+    case BoxKind::FieldType:
+        return m_slots[box.index].type;
+    case BoxKind::FieldWidth:
+        return m_slots[box.index].width;
+    case BoxKind::FieldLabel:
+        return m_slots[box.index].label;
+    case BoxKind::CommentWidth:
+        return m_commentWidth;
+    case BoxKind::CommentLabel:
+        return m_commentLabel;
+    case BoxKind::DisplayField:
+        return m_rows[box.index].field;
+    case BoxKind::DisplayLine:
+        return m_rows[box.index].values[0];
+    case BoxKind::DisplayStart:
+        return m_rows[box.index].values[1];
+    case BoxKind::DisplayLength:
+        return m_rows[box.index].values[2];
+    case BoxKind::PickLists:
+        return m_pickLists;
+    case BoxKind::ItemEntry:
+        break;
+    }
+    return m_itemEntry;
+}
+
+// Runs after the event that asked for it, since it is often asked while the focus is moving.
+void frmRouteBuild::goToBox(const Box &box)
+{
+    QTimer::singleShot(0, this, [this, box] {
+        m_refocusing = true;
+        m_tabs->setCurrentIndex(box.page());
+        widgetFor(box)->setFocus(Qt::OtherFocusReason);
+        m_refocusing = false;
+    });
+}
+
+void frmRouteBuild::alertUser(bool flash)
+{
+    if (flash)
+        m_flash->start();
+    platform::beep();
+}
+
+void frmRouteBuild::showFlash(bool highlighted)
+{
+    const QPalette standard = QApplication::palette(this);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window,
+                     standard.color(highlighted ? QPalette::Highlight : QPalette::Button));
+    setPalette(palette);
+}
+
+void frmRouteBuild::turnPage(int step)
+{
+    const int page = m_tabs->currentIndex() + step;
+    if (page >= 0 && page < m_tabs->count())
+        m_tabs->setCurrentIndex(page);
+}
+
+void frmRouteBuild::save()
+{
+    const SaveResult result = SaveTemplate(
+        *m_template, m_fileSystem, m_selectedFolder ? m_selectedFolder() : QString(), m_showFile);
+    if (result == SaveResult::Cancelled || result == SaveResult::Saved)
+        reject();
+}
+
+void frmRouteBuild::reject()
+{
+    const platform::Answer answer =
+        platform::prompt().message(platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                   LoadText(1283), LoadText(1284));
+    if (answer == platform::Answer::Yes)
+        QDialog::reject();
+}
+
+} // namespace route

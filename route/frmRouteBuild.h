@@ -1,0 +1,130 @@
+#pragma once
+
+#include "RouteTemplate.h"
+
+#include "app/FileSystem.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+
+namespace route {
+
+class ColorSquare;
+class FormFlash;
+class SpinButton;
+
+// The route template wizard: four pages over one RouteTemplate. The window only shows the
+// template and forwards the user's edits and focus changes to it.
+class frmRouteBuild : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmRouteBuild(QWidget *parent = nullptr);
+
+    // The folder the save dialog starts in: the one selected in the main window's tree.
+    void setSelectedFolder(std::function<QString()> selectedFolder);
+    // Shows a saved file in the main window's tree and list.
+    void setShowFile(std::function<void(const QString &)> showFile);
+
+    RouteTemplate &routeTemplate() { return *m_template; }
+
+public slots:
+    // Every way of closing asks first; No keeps the wizard as it is.
+    void reject() override;
+
+signals:
+    // The Help button: open the help file at the wizard's topic.
+    void helpRequested(int context);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct SlotRow
+    {
+        QComboBox *type = nullptr;
+        QCheckBox *editable = nullptr;
+        QLineEdit *width = nullptr;
+        QLineEdit *label = nullptr;
+    };
+    struct DisplayRowControls
+    {
+        ColorSquare *colour = nullptr;
+        QComboBox *field = nullptr;
+        std::array<QLineEdit *, 3> values{}; // line, start column, length
+        std::array<SpinButton *, 3> spins{};
+        QCheckBox *rightJustified = nullptr;
+    };
+
+    int px(int twips) const;
+    void place(QWidget *widget, int left, int top, int width = 0, int height = 0);
+    QLabel *addLabel(QWidget *page, int textNumber, int left, int top, int width = 0,
+                     int height = 0);
+    QLineEdit *addTextBox(QWidget *page, int maxLength, int left, int top, int width, int height);
+    QComboBox *addChoiceBox(QWidget *page, int left, int top, int width);
+    QPushButton *addButton(QWidget *parent, int textNumber, int left, int top, int width);
+
+    void buildFrame();
+    void buildRunIdPage(QWidget *page);
+    void buildFieldsPage(QWidget *page);
+    void buildDisplayPage(QWidget *page);
+    void buildPickListPage(QWidget *page);
+    void connectFieldsPage();
+    void connectDisplayPage();
+    void connectPickListPage();
+    void watchFocus(QWidget *box, std::function<void()> left);
+
+    void refresh();
+    void refreshFieldsPage();
+    void refreshDisplayPage();
+    void refreshPickListPage();
+    void showRed(QWidget *box, bool red);
+    QWidget *widgetFor(const Box &box) const;
+    void goToBox(const Box &box);
+    void alertUser(bool flash);
+    void showFlash(bool highlighted);
+    void save();
+    void turnPage(int step);
+
+    int m_dpi = 96;
+    RouteTemplate *m_template;
+    FormFlash *m_flash;
+    FileSystem m_fileSystem; // the wizard's own, while it is open
+    std::function<QString()> m_selectedFolder;
+    std::function<void(const QString &)> m_showFile;
+    bool m_refreshing = false;
+    bool m_refocusing = false;
+    QHash<QObject *, std::function<void()>> m_leaveHandlers;
+
+    QTabWidget *m_tabs = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLineEdit *m_runId = nullptr;
+    std::array<SlotRow, kSlotCount> m_slots;
+    QCheckBox *m_comment = nullptr;
+    QLineEdit *m_commentWidth = nullptr;
+    QLineEdit *m_commentLabel = nullptr;
+    std::array<ColorSquare *, kCellCount> m_cells{};
+    std::array<DisplayRowControls, kDisplayRowCount> m_rows;
+    QListWidget *m_pickLists = nullptr;
+    std::array<QListWidget *, kItemStoreCount> m_items{};
+    QLineEdit *m_itemEntry = nullptr;
+    QPushButton *m_addItem = nullptr;
+    QPushButton *m_removeItem = nullptr;
+    QToolButton *m_moveUp = nullptr;
+    QToolButton *m_moveDown = nullptr;
+};
+
+} // namespace route

@@ -1,0 +1,461 @@
+#include "RouteFixtures.h"
+#include "support/ScriptedPrompt.h"
+
+#include "app/Catalogue.h"
+#include "platform/Beep.h"
+#include "route/ColorSquare.h"
+#include "route/FormFlash.h"
+#include "route/SpinButton.h"
+#include "route/frmRouteBuild.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace route;
+using platform::Answer;
+
+namespace {
+
+const QColor kRedText(255, 0, 0);
+
+class RouteWizardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::setBeepHandler([this] { ++m_beeps; });
+        m_wizard.setSelectedFolder([this] { return m_folder.path(); });
+        m_wizard.setShowFile([this](const QString &path) { m_shown << path; });
+        m_wizard.show();
+        m_wizard.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_wizard));
+    }
+
+    void TearDown() override { platform::setBeepHandler({}); }
+
+    template <class T> T *child(const QString &name)
+    {
+        T *found = m_wizard.findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QLineEdit *box(const QString &name) { return child<QLineEdit>(name); }
+    QComboBox *combo(const QString &name) { return child<QComboBox>(name); }
+    QString status() { return child<QStatusBar>("sbrRouteForm")->currentMessage(); }
+    int page() { return child<QTabWidget>("SSTab1")->currentIndex(); }
+
+    // Lets queued focus changes and repaints run.
+    void settle() { QCoreApplication::processEvents(); }
+
+    void click(const QString &name)
+    {
+        QWidget *button = child<QWidget>(name);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    void focus(QWidget *widget)
+    {
+        m_wizard.findChild<QTabWidget *>("SSTab1")->setCurrentWidget(widget->parentWidget());
+        widget->setFocus(Qt::MouseFocusReason);
+        settle();
+    }
+
+    // Types into a box that gets the focus first, then leaves it with Tab.
+    void typeAndLeave(QWidget *widget, const QString &text)
+    {
+        focus(widget);
+        QTest::keyClicks(widget, text);
+        QTest::keyClick(widget, Qt::Key_Tab);
+        settle();
+    }
+
+    // Picks an entry of a combo box's list with the arrow keys.
+    void choose(QComboBox *comboBox, const QString &text)
+    {
+        focus(comboBox);
+        const int target = comboBox->findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        while (comboBox->currentIndex() != target)
+            QTest::keyClick(comboBox,
+                            comboBox->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        settle();
+    }
+
+    void fillSlot(int slot, const QString &type, const QString &width, const QString &label,
+                  bool editable = true)
+    {
+        if (slot > 0)
+            choose(combo(QStringLiteral("cmbType(%1)").arg(slot)), type);
+        QCheckBox *edit = child<QCheckBox>(QStringLiteral("chkEditable(%1)").arg(slot));
+        if (edit->isChecked() != editable)
+            QTest::mouseClick(edit, Qt::LeftButton);
+        typeAndLeave(box(QStringLiteral("txtFieldWidth(%1)").arg(slot)), width);
+        typeAndLeave(box(QStringLiteral("txtLabel(%1)").arg(slot)), label);
+    }
+
+    void setDisplayRow(int row, const QString &field, const QString &line, const QString &start,
+                       const QString &length, bool rightJustified = false)
+    {
+        choose(combo(QStringLiteral("cmbDispType(%1)").arg(row)), field);
+        const QString names[] = {"txtDispLine(%1)", "txtStartCol(%1)", "txtDispLength(%1)"};
+        const QString values[] = {line, start, length};
+        for (int v = 0; v < 3; ++v) {
+            QLineEdit *valueBox = box(names[v].arg(row));
+            if (valueBox->text() == values[v])
+                continue;
+            focus(valueBox);
+            valueBox->selectAll();
+            QTest::keyClicks(valueBox, values[v]);
+        }
+        if (rightJustified)
+            QTest::mouseClick(child<QCheckBox>(QStringLiteral("chkDispAlign(%1)").arg(row)),
+                              Qt::LeftButton);
+    }
+
+    void addItems(int list, const QStringList &items)
+    {
+        QListWidget *lists = child<QListWidget>("lstPickLists");
+        focus(lists);
+        QTest::mouseClick(lists->viewport(), Qt::LeftButton, {},
+                          lists->visualItemRect(lists->item(list)).center());
+        settle();
+        for (const QString &item : items) {
+            QTest::keyClicks(box("txtAddListItem"), item);
+            click("cmdAddItem");
+        }
+    }
+
+    // The worked example, entered as a user would.
+    void enterWorkedExample()
+    {
+        typeAndLeave(box("txtRunID"), "42");
+        click("cmdNextTab");
+        fillSlot(0, "Tag", "6", "Tag");
+        fillSlot(1, "String", "8", "Area", false);
+        fillSlot(2, "Pick List", "6", "Unit");
+        fillSlot(3, "Leak Rate", "5", "LeakRate");
+        QTest::mouseClick(child<QCheckBox>("chkComment"), Qt::LeftButton);
+        typeAndLeave(box("txtCommentWidth"), "20");
+        typeAndLeave(box("txtCommentLabel"), "");
+        click("cmdNextTab");
+        setDisplayRow(0, "Tag", "1", "1", "6");
+        setDisplayRow(1, "Area", "1", "11", "5", true);
+        setDisplayRow(2, "LeakRate", "2", "1", "5");
+        click("cmdNextTab");
+        addItems(0, {"Valve", "Pump"});
+        addItems(2, {"A1", "B2"});
+    }
+
+    QColor cellColour(int cell)
+    {
+        auto *square = child<ColorSquare>(QStringLiteral("shpDisplayArray(%1)").arg(cell));
+        return square->grab().toImage().pixelColor(square->width() / 2, square->height() / 2);
+    }
+
+    QTemporaryDir m_folder;
+    ScriptedPrompt m_prompt;
+    frmRouteBuild m_wizard;
+    QStringList m_shown;
+    int m_beeps = 0;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
+{
+    EXPECT_EQ(page(), RunIdPage);
+    EXPECT_EQ(m_wizard.windowTitle(), LoadText(1246));
+    QTabWidget *tabs = child<QTabWidget>("SSTab1");
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(tabs->tabText(p), LoadText(1250 + p));
+    EXPECT_EQ(child<QPushButton>("cmdNextTab")->text(), LoadText(1249));
+    EXPECT_TRUE(child<QPushButton>("cmdNextTab")->isDefault());
+    EXPECT_EQ(child<QCheckBox>("chkComment")->text(), LoadText(1276));
+
+    EXPECT_EQ(combo("cmbType(0)")->currentText(), "Tag");
+    EXPECT_EQ(combo("cmbType(0)")->count(), 1);
+    EXPECT_EQ(combo("cmbType(1)")->count(), 8);
+    EXPECT_EQ(combo("cmbType(1)")->currentText(), "");
+    for (const char *name :
+         {"cmbType(0)", "chkEditable(0)", "txtFieldWidth(0)", "txtLabel(0)", "cmbType(1)"})
+        EXPECT_TRUE(child<QWidget>(name)->isEnabled()) << name;
+    for (const char *name : {"chkEditable(1)", "txtFieldWidth(1)", "txtLabel(1)", "cmbType(2)",
+                             "txtCommentWidth", "txtCommentLabel"})
+        EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(child<QCheckBox>("chkEditable(5)")->isChecked());
+    EXPECT_EQ(box("txtCommentLabel")->text(), LoadText(1303));
+    EXPECT_FALSE(child<QListWidget>("lstItems(0)")->isHidden());
+    EXPECT_TRUE(child<QListWidget>("lstItems(1)")->isHidden());
+    EXPECT_EQ(child<QListWidget>("lstPickLists")->count(), 2);
+
+    // Positions are twips: 1440 to the logical inch.
+    const int dpi = m_wizard.logicalDpiX();
+    EXPECT_EQ(m_wizard.width(), 6855 * dpi / 1440);
+    EXPECT_EQ(child<QWidget>("cmdSave")->geometry(),
+              QRect(6000 * dpi / 1440, 7200 * dpi / 1440, 735 * dpi / 1440, 375 * dpi / 1440));
+}
+
+TEST_F(RouteWizardTest, NavigationStopsAtTheFirstAndLastPage)
+{
+    click("cmdPrevTab");
+    EXPECT_EQ(page(), 0);
+    focus(box("txtRunID"));
+    QTest::keyClick(box("txtRunID"), Qt::Key_Return); // Enter presses Next
+    EXPECT_EQ(page(), 1);
+    focus(combo("cmbType(1)"));
+    QTest::keyClick(combo("cmbType(1)"), Qt::Key_Return);
+    EXPECT_EQ(page(), 2);
+    click("cmdPrevTab");
+    click("cmdPrevTab");
+    for (int p = 1; p <= 3; ++p) {
+        click("cmdNextTab");
+        EXPECT_EQ(page(), p);
+    }
+    click("cmdNextTab");
+    EXPECT_EQ(page(), 3);
+    click("cmdPrevTab");
+    EXPECT_EQ(page(), 2);
+}
+
+TEST_F(RouteWizardTest, KeyFiltersDropRefusedCharacters)
+{
+    const struct
+    {
+        const char *box;
+        const char *typed;
+        const char *kept;
+    } cases[] = {
+        {"txtRunID", "A-1 b", "A1b"},    {"txtLabel(0)", "Tag 1_x", "Tag1x"},
+        {"txtFieldWidth(0)", "1a", "1"}, {"txtAddListItem", "Ball Valve 2.5-x!", "Ball Valve 2.5x"},
+        {"txtDispLine(0)", "x2", "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit *target = box(c.box);
+        focus(target);
+        target->clear();
+        QTest::keyClicks(target, c.typed);
+        EXPECT_EQ(target->text(), c.kept);
+    }
+
+    QComboBox *tagType = combo("cmbType(0)");
+    focus(tagType);
+    QTest::keyClicks(tagType, "x ");
+    QTest::keyClick(tagType, Qt::Key_Backspace);
+    EXPECT_EQ(tagType->currentText(), "Tag");
+    QTest::keyClick(tagType, Qt::Key_End);
+    QTest::keyClick(tagType, Qt::Key_Delete); // not a character: passes, nothing after the end
+    EXPECT_EQ(tagType->currentText(), "Tag");
+    tagType->lineEdit()->selectAll();
+    QTest::keyClick(tagType, Qt::Key_Delete); // deletes, as it types no character
+    EXPECT_EQ(tagType->currentText(), "");
+    EXPECT_EQ(m_wizard.routeTemplate().field(0).type, "");
+}
+
+TEST_F(RouteWizardTest, ChoosingATypeUnlocksTheSlotAndTheNextType)
+{
+    click("cmdNextTab");
+    choose(combo("cmbType(1)"), "None");
+    for (const char *name : {"chkEditable(1)", "txtFieldWidth(1)", "txtLabel(1)", "cmbType(2)"})
+        EXPECT_TRUE(child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QWidget>("cmbType(3)")->isEnabled());
+
+    QTest::mouseClick(child<QCheckBox>("chkComment"), Qt::LeftButton);
+    EXPECT_TRUE(box("txtCommentWidth")->isEnabled());
+    EXPECT_TRUE(box("txtCommentLabel")->isEnabled());
+    QTest::mouseClick(child<QCheckBox>("chkComment"), Qt::LeftButton);
+    EXPECT_FALSE(box("txtCommentWidth")->isEnabled());
+}
+
+TEST_F(RouteWizardTest, FailedWidthCheckFlashesBeepsAndTakesTheFocusBack)
+{
+    click("cmdNextTab");
+    choose(combo("cmbType(1)"), "String");
+    choose(combo("cmbType(2)"), "Number");
+    QLineEdit *width = box("txtFieldWidth(2)");
+    auto *flash = m_wizard.findChild<FormFlash *>();
+    ASSERT_NE(flash, nullptr);
+    const int beepsBefore = m_beeps;
+
+    typeAndLeave(width, "0");
+
+    EXPECT_EQ(width->palette().color(QPalette::Text), kRedText);
+    EXPECT_EQ(status(), LoadText(1259));
+    EXPECT_EQ(m_beeps, beepsBefore + 1);
+    EXPECT_TRUE(flash->isRunning());
+    EXPECT_EQ(m_wizard.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(QApplication::focusWidget(), width);
+
+    QSignalSpy steps(flash, &FormFlash::backgroundChanged);
+    while (flash->isRunning())
+        steps.wait(400);
+    EXPECT_EQ(steps.size(), 3);
+    EXPECT_EQ(m_wizard.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Button));
+
+    // Save refuses while the box is red and comes back to it.
+    click("cmdNextTab");
+    click("cmdSave");
+    ASSERT_FALSE(m_prompt.messages.empty());
+    EXPECT_EQ(m_prompt.messages.back().text, LoadText(1324));
+    EXPECT_EQ(m_prompt.messages.back().title, LoadText(1160));
+    EXPECT_TRUE(m_prompt.saves.empty());
+    EXPECT_EQ(page(), RouteFieldsPage);
+    EXPECT_EQ(QApplication::focusWidget(), width);
+
+    // A passing check turns it black and empties the status bar.
+    width->selectAll();
+    QTest::keyClicks(width, "7");
+    QTest::keyClick(width, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(width->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(RouteWizardTest, TwoFailingBoxesDoNotPassTheFocusBackAndForth)
+{
+    click("cmdNextTab");
+    choose(combo("cmbType(1)"), "String");
+    choose(combo("cmbType(2)"), "String");
+    QLineEdit *first = box("txtFieldWidth(1)");
+    QLineEdit *second = box("txtFieldWidth(2)");
+    focus(first);
+    QTest::keyClicks(first, "0");
+    second->setFocus(Qt::MouseFocusReason); // the user clicks the other empty width box
+    for (int i = 0; i < 5; ++i)
+        settle();
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(m_beeps, 1);
+}
+
+TEST_F(RouteWizardTest, DisplayPageShowsCellsOverlapsAndLineErrors)
+{
+    click("cmdNextTab");
+    fillSlot(0, "Tag", "9", "Tag");
+    fillSlot(1, "String", "9", "Area");
+    click("cmdNextTab");
+    EXPECT_EQ(combo("cmbDispType(0)")->count(), 3); // Tag, Area, [None]
+    setDisplayRow(0, "Tag", "1", "1", "6");         // cells 0 to 9
+    setDisplayRow(1, "Area", "1", "9", "2");        // cells 8 to 14
+    EXPECT_EQ(cellColour(0), QColor(255, 0, 0));
+    EXPECT_EQ(cellColour(7), QColor(255, 0, 0));
+    EXPECT_EQ(cellColour(8), QColor(0, 0, 0));
+    EXPECT_EQ(cellColour(9), QColor(0, 0, 0));
+    EXPECT_EQ(cellColour(14), QColor(0, 255, 0));
+    EXPECT_EQ(cellColour(15), QColor(255, 255, 255));
+    EXPECT_EQ(child<ColorSquare>("shpColor(2)")->colour(), QColor(255, 255, 0));
+
+    QLineEdit *line = box("txtDispLine(1)");
+    focus(line);
+    line->selectAll();
+    QTest::keyClicks(line, "4");
+    EXPECT_EQ(line->palette().color(QPalette::Text), kRedText);
+    EXPECT_EQ(status(), LoadText(1270));
+    EXPECT_EQ(QApplication::focusWidget(), line);
+    EXPECT_EQ(cellColour(8), QColor(0, 0, 0)); // the grid keeps its picture
+
+    auto *spin = child<SpinButton>("updDispLine(1)");
+    QTest::mouseClick(spin->downButton(), Qt::LeftButton);
+    EXPECT_EQ(line->text(), "3");
+    QTest::mouseClick(spin->upButton(), Qt::LeftButton);
+    EXPECT_EQ(line->text(), "3");
+    EXPECT_EQ(line->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(cellColour(48), QColor(0, 255, 0)); // row 1 now on line 3 from column 9
+    EXPECT_EQ(cellColour(8), QColor(255, 0, 0));
+}
+
+TEST_F(RouteWizardTest, PickListPageAddsAndMovesItems)
+{
+    click("cmdNextTab");
+    click("cmdNextTab");
+    click("cmdNextTab");
+    click("cmdMoveItemUp");
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1323));
+    EXPECT_EQ(m_beeps, 1);
+
+    addItems(1, {"Weld", "Tighten"});
+    QListWidget *items = child<QListWidget>("lstItems(1)");
+    EXPECT_FALSE(items->isHidden());
+    EXPECT_TRUE(child<QListWidget>("lstItems(0)")->isHidden());
+    EXPECT_EQ(items->count(), 2);
+    EXPECT_EQ(box("txtAddListItem")->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), box("txtAddListItem"));
+
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                      items->visualItemRect(items->item(1)).center());
+    click("cmdMoveItemUp");
+    EXPECT_EQ(items->item(0)->text(), "Tighten");
+    EXPECT_EQ(items->currentRow(), 0);
+    click("cmdRemoveItem");
+    EXPECT_EQ(items->count(), 1);
+    EXPECT_EQ(m_wizard.routeTemplate().items(1), QStringList{"Weld"});
+}
+
+TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
+{
+    enterWorkedExample();
+    const QString path = m_folder.filePath("route.txt");
+    m_prompt.chooseFile(path);
+    m_prompt.answer(Answer::No); // keep the wizard open after saving
+    click("cmdSave");
+
+    ASSERT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
+    EXPECT_EQ(readFile(path), workedExampleFile());
+    EXPECT_EQ(m_shown, QStringList{path});
+    ASSERT_FALSE(m_prompt.messages.empty());
+    EXPECT_EQ(m_prompt.messages.back().text, LoadText(1283));
+    EXPECT_EQ(m_prompt.messages.back().title, LoadText(1284));
+    EXPECT_EQ(m_prompt.messages.back().icon, platform::MessageIcon::Question);
+
+    // No keeps everything: a second Save writes the same template again.
+    EXPECT_TRUE(m_wizard.isVisible());
+    EXPECT_EQ(box("txtRunID")->text(), "42");
+    const QString again = m_folder.filePath("again.txt");
+    m_prompt.chooseFile(again);
+    m_prompt.answer(Answer::Yes);
+    click("cmdSave");
+    EXPECT_EQ(readFile(again), workedExampleFile());
+    EXPECT_FALSE(m_wizard.isVisible());
+}
+
+TEST_F(RouteWizardTest, CancelAsksBeforeClosing)
+{
+    typeAndLeave(box("txtRunID"), "7");
+    m_prompt.answer(Answer::No);
+    click("cmdCancel");
+    EXPECT_TRUE(m_wizard.isVisible());
+    EXPECT_EQ(box("txtRunID")->text(), "7");
+    m_prompt.answer(Answer::Yes);
+    m_wizard.close();
+    EXPECT_FALSE(m_wizard.isVisible());
+    EXPECT_EQ(m_prompt.messages.size(), 2u);
+}
+
+TEST_F(RouteWizardTest, HelpAsksForTheWizardTopic)
+{
+    QSignalSpy help(&m_wizard, &frmRouteBuild::helpRequested);
+    click("cmdHelp");
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0].at(0).toInt(), 4);
+}

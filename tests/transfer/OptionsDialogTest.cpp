@@ -1,0 +1,305 @@
+#include "transfer/frmOptions.h"
+
+#include "app/Config.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAppPath = QStringLiteral("Korvex\\ZM");
+
+QString stored(const char *section, const char *name)
+{
+    return Config::GetRegSetting(Config::Root::CurrentUser, kAppPath, QLatin1String(section),
+                                 QLatin1String(name), QStringLiteral("<absent>"));
+}
+
+class OptionsDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+             QStringLiteral("/Korvex"))
+            .removeRecursively();
+        Config::Serial = SerialSettings{};
+        Config::Files = FileSettings{};
+        Config::Serial.Models[DaxAnalyzer] = {3, QStringLiteral("4800")};
+        Config::Serial.Models[KelAnalyzer] = {2, QStringLiteral("9600")};
+        Config::Serial.Compat = false;
+        Config::Files.StartupDir = QStringLiteral("/data");
+    }
+
+    // The dialog as the main window opens it, shown so that it takes clicks and keys.
+    std::unique_ptr<frmOptions> open()
+    {
+        OptionsHooks hooks;
+        hooks.selectedFolder = [this] { return m_selectedFolder; };
+        hooks.initCommX = [this] { ++m_initCommXCalls; };
+        hooks.testPort = [this](int port, const QString &device) {
+            m_tested.emplace_back(port, device);
+            return m_portOpens;
+        };
+        auto dialog = std::make_unique<frmOptions>(std::move(hooks), nullptr);
+        dialog->show();
+        return dialog;
+    }
+
+    template <typename Widget> static Widget *control(QWidget *dialog, const char *name)
+    {
+        auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Clicks near the left edge: a check box or option button takes clicks on its box and
+    // label only, and its widget may be wider than both.
+    static void click(QWidget *dialog, const char *name)
+    {
+        QAbstractButton *button = control<QAbstractButton>(dialog, name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+
+    // Picks an item of a drop-down list with the keyboard, as a user would.
+    static void choose(QWidget *dialog, const char *name, const QString &item)
+    {
+        auto *combo = control<QComboBox>(dialog, name);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != item; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), item) << name;
+    }
+
+    static QString shown(QWidget *dialog, const char *name)
+    {
+        return control<QComboBox>(dialog, name)->currentText();
+    }
+
+    QString m_selectedFolder;
+    int m_initCommXCalls = 0;
+    bool m_portOpens = true;
+    std::vector<std::pair<int, QString>> m_tested;
+};
+
+TEST_F(OptionsDialogTest, ShowsTheStoredSettingsWithCatalogueTexts)
+{
+    Config::Files.UseDir = true;
+    auto dialog = open();
+
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(control<QGroupBox>(dialog.get(), "fraAnalyzer")->title(),
+              QStringLiteral("Analyzer Options"));
+    EXPECT_EQ(control<QPushButton>(dialog.get(), "cmdApply")->text(), QStringLiteral("&Apply"));
+    EXPECT_EQ(control<QRadioButton>(dialog.get(), "optAnalyzer1")->text(),
+              QStringLiteral("KEL-500"));
+    EXPECT_EQ(control<QCheckBox>(dialog.get(), "chkCompat")->text(),
+              QStringLiteral("Serial Compatibility Mode"));
+
+    EXPECT_TRUE(control<QRadioButton>(dialog.get(), "optAnalyzer0")->isChecked());
+    EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM3"));
+    EXPECT_EQ(control<QComboBox>(dialog.get(), "cboPort")->count(), 8);
+    EXPECT_EQ(shown(dialog.get(), "cboBaud"), QStringLiteral("4800"));
+    EXPECT_EQ(control<QComboBox>(dialog.get(), "cboBaud")->count(), 5);
+    EXPECT_TRUE(control<QComboBox>(dialog.get(), "cboBaud")->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(dialog.get(), "chkUseCurrentDir")->isChecked());
+    auto *startupDir = control<QLineEdit>(dialog.get(), "txtStartupDir");
+    EXPECT_FALSE(startupDir->isEnabled());
+    EXPECT_EQ(startupDir->text(), QStringLiteral("/data"));
+}
+
+TEST_F(OptionsDialogTest, SwitchingModelsKeepsEachModelsEdits)
+{
+    auto dialog = open();
+    choose(dialog.get(), "cboPort", QStringLiteral("COM5"));
+    choose(dialog.get(), "cboBaud", QStringLiteral("2400"));
+
+    click(dialog.get(), "optAnalyzer1");
+    EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM2"));
+    auto *baud = control<QComboBox>(dialog.get(), "cboBaud");
+    EXPECT_EQ(baud->count(), 1);
+    EXPECT_EQ(baud->currentText(), QStringLiteral("9600"));
+    EXPECT_FALSE(baud->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
+
+    click(dialog.get(), "optAnalyzer0");
+    EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM5"));
+    EXPECT_EQ(shown(dialog.get(), "cboBaud"), QStringLiteral("2400"));
+    EXPECT_TRUE(baud->isEnabled());
+
+    click(dialog.get(), "optAnalyzer1");
+    click(dialog.get(), "chkCompat");
+    click(dialog.get(), "cmdApply");
+    EXPECT_EQ(Config::Serial.Analyzer, KelAnalyzer);
+    EXPECT_EQ(Config::Serial.Models[DaxAnalyzer].Port, 5);
+    EXPECT_EQ(Config::Serial.Models[DaxAnalyzer].Baud, QStringLiteral("2400"));
+    EXPECT_EQ(Config::Serial.Models[KelAnalyzer].Port, 2);
+    EXPECT_TRUE(Config::Serial.Compat);
+}
+
+TEST_F(OptionsDialogTest, ValuesTheListsDoNotOfferBecomeWhatTheDialogShows)
+{
+    const struct
+    {
+        qint32 analyzer;
+        qint16 port;
+        const char *baud;
+        qint32 shownAnalyzer;
+        qint16 shownPort;
+        const char *shownBaud;
+    } cases[] = {
+        {DaxAnalyzer, 0, "19200", DaxAnalyzer, 1, "19200"},
+        {DaxAnalyzer, -4, "9600", DaxAnalyzer, 1, "9600"},
+        {DaxAnalyzer, 9, "300", DaxAnalyzer, 1, "19200"},
+        {DaxAnalyzer, 8, "", DaxAnalyzer, 8, "19200"},
+        {KelAnalyzer, 4, "1200", KelAnalyzer, 4, "9600"},
+        {7, 2, "19200", KelAnalyzer, 2, "9600"},
+    };
+    for (const auto &c : cases) {
+        Config::Serial.Analyzer = c.analyzer;
+        const qint32 model = c.shownAnalyzer;
+        Config::Serial.Models[model] = {c.port, QLatin1String(c.baud)};
+        auto dialog = open();
+        click(dialog.get(), "cmdOK");
+        EXPECT_EQ(Config::Serial.Analyzer, c.shownAnalyzer) << c.analyzer;
+        EXPECT_EQ(Config::Serial.Models[model].Port, c.shownPort) << c.port;
+        EXPECT_EQ(Config::Serial.Models[model].Baud, QLatin1String(c.shownBaud)) << c.baud;
+    }
+}
+
+TEST_F(OptionsDialogTest, OkAppliesAndSavesEverythingAtOnce)
+{
+    ASSERT_FALSE(Config::SerialSettingsStored());
+    auto dialog = open();
+    click(dialog.get(), "cmdApply");
+    click(dialog.get(), "cmdApply");
+    EXPECT_EQ(m_initCommXCalls, 2);
+    EXPECT_TRUE(dialog->isVisible());
+
+    choose(dialog.get(), "cboPort", QStringLiteral("COM6"));
+    click(dialog.get(), "cmdOK");
+    EXPECT_EQ(m_initCommXCalls, 3);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+    EXPECT_TRUE(Config::SerialSettingsStored());
+    EXPECT_EQ(stored("Serial", "Dax_Port"), QStringLiteral("6"));
+    EXPECT_EQ(stored("Serial", "Dax_Baud"), QStringLiteral("4800"));
+    EXPECT_EQ(stored("Serial", "Kel_Port"), QStringLiteral("2"));
+    EXPECT_EQ(stored("Serial", "Compat"), QStringLiteral("False"));
+    EXPECT_EQ(stored("Files", "StartupDir"), QStringLiteral("/data"));
+    EXPECT_NE(stored("Display", "Width"), QStringLiteral("<absent>"));
+}
+
+TEST_F(OptionsDialogTest, CancelDropsWhatWasNotApplied)
+{
+    auto dialog = open();
+    choose(dialog.get(), "cboPort", QStringLiteral("COM7"));
+    click(dialog.get(), "cmdCancel");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Config::Serial.Models[DaxAnalyzer].Port, 3);
+    EXPECT_FALSE(Config::SerialSettingsStored());
+    EXPECT_EQ(m_initCommXCalls, 0);
+
+    dialog = open();
+    choose(dialog.get(), "cboPort", QStringLiteral("COM4"));
+    click(dialog.get(), "cmdApply");
+    choose(dialog.get(), "cboPort", QStringLiteral("COM8"));
+    click(dialog.get(), "chkUseCurrentDir");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Config::Serial.Models[DaxAnalyzer].Port, 4);
+    EXPECT_FALSE(Config::Files.UseDir);
+    EXPECT_EQ(stored("Serial", "Dax_Port"), QStringLiteral("4"));
+    EXPECT_EQ(stored("Files", "UseDir"), QStringLiteral("False"));
+}
+
+TEST_F(OptionsDialogTest, StartupFolderControls)
+{
+    Config::Files.UseDir = true;
+    m_selectedFolder = QStringLiteral("/media/usb/site 4");
+    auto dialog = open();
+    auto *useDir = control<QCheckBox>(dialog.get(), "chkUseCurrentDir");
+    auto *startupDir = control<QLineEdit>(dialog.get(), "txtStartupDir");
+
+    click(dialog.get(), "cmdUseCurrent");
+    EXPECT_FALSE(useDir->isChecked());
+    EXPECT_TRUE(startupDir->isEnabled());
+    EXPECT_EQ(startupDir->text(), m_selectedFolder);
+
+    click(dialog.get(), "chkUseCurrentDir");
+    EXPECT_FALSE(startupDir->isEnabled());
+    click(dialog.get(), "chkUseCurrentDir");
+    EXPECT_TRUE(startupDir->isEnabled());
+
+    // A bare drive gets its root separator, whether taken from the tree or typed.
+    m_selectedFolder = QStringLiteral("C:");
+    click(dialog.get(), "cmdUseCurrent");
+    EXPECT_EQ(startupDir->text(), QStringLiteral("C:/"));
+    startupDir->clear();
+    QTest::keyClicks(startupDir, QStringLiteral("D:"));
+    click(dialog.get(), "cmdOK");
+    EXPECT_EQ(Config::Files.StartupDir, QStringLiteral("D:/"));
+    EXPECT_FALSE(Config::Files.UseDir);
+    EXPECT_EQ(stored("Files", "StartupDir"), QStringLiteral("D:/"));
+}
+
+TEST_F(OptionsDialogTest, EachPortShowsItsDeviceAndAnyTypedPathIsSaved)
+{
+    Config::Serial.PortDevices[1] = QStringLiteral("/dev/ttyUSB0");
+    auto dialog = open();
+    auto *device = control<QComboBox>(dialog.get(), "cboDevice");
+    choose(dialog.get(), "cboPort", QStringLiteral("COM2"));
+    EXPECT_EQ(device->currentText(), QStringLiteral("/dev/ttyUSB0"));
+
+    device->lineEdit()->selectAll();
+    QTest::keyClicks(device->lineEdit(), QStringLiteral("/dev/pts/9"));
+    choose(dialog.get(), "cboPort", QStringLiteral("COM1"));
+    EXPECT_EQ(device->currentText(), QStringLiteral("/dev/ttyS0"));
+    choose(dialog.get(), "cboPort", QStringLiteral("COM2"));
+    EXPECT_EQ(device->currentText(), QStringLiteral("/dev/pts/9"));
+
+    click(dialog.get(), "cmdApply");
+    EXPECT_EQ(Config::Serial.PortDevices[1], QStringLiteral("/dev/pts/9"));
+    EXPECT_EQ(Config::Serial.PortDevices[0], QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(stored("Ports", "COM2"), QStringLiteral("/dev/pts/9"));
+}
+
+TEST_F(OptionsDialogTest, TestButtonTellsWhetherThePortOpens)
+{
+    ScriptedPrompt prompt;
+    auto dialog = open();
+    auto *device = control<QComboBox>(dialog.get(), "cboDevice");
+    device->lineEdit()->selectAll();
+    QTest::keyClicks(device->lineEdit(), QStringLiteral("/dev/pts/3"));
+
+    click(dialog.get(), "cmdTest");
+    m_portOpens = false;
+    click(dialog.get(), "cmdTest");
+
+    ASSERT_EQ(m_tested.size(), 2u);
+    EXPECT_EQ(m_tested[0], std::make_pair(3, QStringLiteral("/dev/pts/3")));
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(prompt.messages[0].text,
+              QStringLiteral("COM3 (/dev/pts/3): The port can be opened."));
+    EXPECT_EQ(prompt.messages[1].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(prompt.messages[1].text.startsWith(
+        QStringLiteral("COM3 (/dev/pts/3): The port can not be opened.")));
+    // Testing neither applies nor saves.
+    EXPECT_EQ(Config::Serial.PortDevices[2], QStringLiteral("/dev/ttyS2"));
+    EXPECT_FALSE(Config::SerialSettingsStored());
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "frmOptions.h"
+
+#include "AnalyzerModels.h"
+#include "app/Catalogue.h"
+#include "app/Config.h"
+#include "app/Localize.h"
+#include "platform/Prompt.h"
+#include "platform/SerialDevices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPortOpensText = 1352;
+constexpr int kPortFailsText = 1353;
+
+// A start-up folder typed as a bare drive ("D:") gets its root separator.
+QString withDriveRoot(QString path)
+{
+    if (path.endsWith(QLatin1Char(':')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+// The controls are made with the numbers of their texts; LocalizeForm puts the texts in.
+QString textNumber(int number)
+{
+    return QString::number(number);
+}
+
+template <typename Widget> Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
+    : QDialog(owner), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(textNumber(1062));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    buildControls();
+    load();
+    connectControls();
+}
+
+void frmOptions::buildControls()
+{
+    auto *fraFile = named(new QGroupBox(textNumber(1126), this), "fraFile");
+    m_chkUseCurrentDir = named(new QCheckBox(textNumber(1125), fraFile), "chkUseCurrentDir");
+    m_cmdUseCurrent = named(new QPushButton(textNumber(1124), fraFile), "cmdUseCurrent");
+    m_txtStartupDir = named(new QLineEdit(fraFile), "txtStartupDir");
+    auto *fileLayout = new QGridLayout(fraFile);
+    fileLayout->addWidget(m_chkUseCurrentDir, 0, 0);
+    fileLayout->addWidget(m_cmdUseCurrent, 0, 1);
+    fileLayout->addWidget(m_txtStartupDir, 1, 0, 1, 2);
+    fileLayout->setColumnStretch(0, 1);
+
+    auto *fraAnalyzer = named(new QGroupBox(textNumber(1127), this), "fraAnalyzer");
+    m_optAnalyzer[DaxAnalyzer] =
+        named(new QRadioButton(textNumber(1128), fraAnalyzer), "optAnalyzer0");
+    m_optAnalyzer[KelAnalyzer] =
+        named(new QRadioButton(textNumber(1129), fraAnalyzer), "optAnalyzer1");
+    auto *lblPort = named(new QLabel(textNumber(1172), fraAnalyzer), "lblPort");
+    m_cboPort = named(new QComboBox(fraAnalyzer), "cboPort");
+    auto *lblDevice = named(new QLabel(textNumber(1350), fraAnalyzer), "lblDevice");
+    m_cboDevice = named(new QComboBox(fraAnalyzer), "cboDevice");
+    m_cboDevice->setEditable(true);
+    m_cboDevice->setInsertPolicy(QComboBox::NoInsert);
+    m_cboDevice->setMinimumContentsLength(24);
+    m_cmdTest = named(new QPushButton(textNumber(1351), fraAnalyzer), "cmdTest");
+    auto *lblBaud = named(new QLabel(textNumber(1173), fraAnalyzer), "lblBaud");
+    m_cboBaud = named(new QComboBox(fraAnalyzer), "cboBaud");
+    m_chkCompat =
+        named(new QCheckBox(QStringLiteral("Serial Compatibility Mode"), fraAnalyzer), "chkCompat");
+    lblPort->setBuddy(m_cboPort);
+    lblDevice->setBuddy(m_cboDevice);
+    lblBaud->setBuddy(m_cboBaud);
+    auto *analyzerLayout = new QGridLayout(fraAnalyzer);
+    analyzerLayout->addWidget(m_optAnalyzer[DaxAnalyzer], 0, 0, 1, 2);
+    analyzerLayout->addWidget(m_optAnalyzer[KelAnalyzer], 0, 2, 1, 2);
+    analyzerLayout->addWidget(lblPort, 1, 0);
+    analyzerLayout->addWidget(m_cboPort, 1, 1);
+    analyzerLayout->addWidget(lblDevice, 1, 2);
+    analyzerLayout->addWidget(m_cboDevice, 1, 3);
+    analyzerLayout->addWidget(m_cmdTest, 1, 4);
+    analyzerLayout->addWidget(lblBaud, 2, 0);
+    analyzerLayout->addWidget(m_cboBaud, 2, 1);
+    analyzerLayout->addWidget(m_chkCompat, 3, 0, 1, 5);
+
+    m_cmdOK = named(new QPushButton(textNumber(1069), this), "cmdOK");
+    m_cmdCancel = named(new QPushButton(textNumber(1068), this), "cmdCancel");
+    m_cmdApply = named(new QPushButton(textNumber(1067), this), "cmdApply");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+    buttons->addWidget(m_cmdApply);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraFile);
+    layout->addWidget(fraAnalyzer);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmOptions::load()
+{
+    LocalizeForm(this);
+    m_working = Config::Serial;
+
+    m_chkUseCurrentDir->setChecked(Config::Files.UseDir);
+    m_txtStartupDir->setEnabled(!Config::Files.UseDir);
+    m_txtStartupDir->setText(Config::Files.StartupDir);
+
+    for (int port = 1; port <= kComPortCount; ++port)
+        m_cboPort->addItem(QStringLiteral("COM%1").arg(port), port);
+    m_cboDevice->addItems(platform::serialDevices());
+
+    // A stored model other than the two known ones is shown, and applied, as the KEL analyzer.
+    if (m_working.Analyzer != DaxAnalyzer)
+        m_working.Analyzer = KelAnalyzer;
+    m_optAnalyzer[m_working.Analyzer]->setChecked(true);
+    ShowModelSettings();
+}
+
+void frmOptions::connectControls()
+{
+    for (int index : {0, 1}) {
+        connect(m_optAnalyzer[index], &QRadioButton::toggled, this, [this, index](bool checked) {
+            if (checked)
+                analyzerClicked(index);
+        });
+    }
+    connect(m_cboPort, &QComboBox::currentIndexChanged, this, &frmOptions::portClicked);
+    connect(m_cboBaud, &QComboBox::currentIndexChanged, this, &frmOptions::baudClicked);
+    connect(m_cboDevice, &QComboBox::editTextChanged, this, &frmOptions::deviceEdited);
+    connect(m_chkCompat, &QCheckBox::toggled, this,
+            [this](bool checked) { m_working.Compat = checked; });
+    connect(m_chkUseCurrentDir, &QCheckBox::toggled, this, &frmOptions::useCurrentDirClicked);
+    connect(m_cmdUseCurrent, &QPushButton::clicked, this, &frmOptions::useCurrentClicked);
+    connect(m_cmdTest, &QPushButton::clicked, this, &frmOptions::testClicked);
+    connect(m_cmdApply, &QPushButton::clicked, this, &frmOptions::applyClicked);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmOptions::okClicked);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ModelSerialSettings &frmOptions::model()
+{
+    return m_working.Models[m_working.Analyzer];
+}
+
+int frmOptions::selectedPort() const
+{
+    return m_cboPort->currentData().toInt();
+}
+
+void frmOptions::ShowModelSettings()
+{
+    const int portIndex = m_cboPort->findData(int(model().Port));
+    {
+        const QSignalBlocker blocker(m_cboPort);
+        m_cboPort->setCurrentIndex(portIndex < 0 ? 0 : portIndex);
+    }
+    portClicked();
+
+    const QString baud = model().Baud;
+    {
+        const QSignalBlocker blocker(m_cboBaud);
+        m_cboBaud->clear();
+        for (qint32 rate : findAnalyzerModel(m_working.Analyzer)->baudRates)
+            m_cboBaud->addItem(QString::number(rate), rate);
+        const int baudIndex = m_cboBaud->findText(baud);
+        m_cboBaud->setCurrentIndex(baudIndex < 0 ? 0 : baudIndex);
+    }
+    // The KEL analyzer talks at one rate only.
+    m_cboBaud->setEnabled(m_cboBaud->count() > 1);
+    baudClicked();
+
+    m_chkCompat->setChecked(m_working.Compat);
+}
+
+void frmOptions::analyzerClicked(int index)
+{
+    if (m_working.Analyzer == index)
+        return;
+    m_working.Analyzer = index;
+    ShowModelSettings();
+}
+
+void frmOptions::portClicked()
+{
+    model().Port = qint16(selectedPort());
+    showPortDevice();
+}
+
+void frmOptions::showPortDevice()
+{
+    const QSignalBlocker blocker(m_cboDevice);
+    m_cboDevice->setEditText(m_working.PortDevices[selectedPort() - 1]);
+}
+
+void frmOptions::baudClicked()
+{
+    model().Baud = QString::number(m_cboBaud->currentData().toInt());
+}
+
+void frmOptions::deviceEdited(const QString &device)
+{
+    m_working.PortDevices[selectedPort() - 1] = device;
+}
+
+void frmOptions::useCurrentDirClicked()
+{
+    m_txtStartupDir->setEnabled(!m_chkUseCurrentDir->isChecked());
+}
+
+void frmOptions::useCurrentClicked()
+{
+    m_chkUseCurrentDir->setChecked(false);
+    m_txtStartupDir->setEnabled(true);
+    m_txtStartupDir->setText(withDriveRoot(m_hooks.selectedFolder()));
+}
+
+void frmOptions::testClicked()
+{
+    const int port = selectedPort();
+    const QString device = m_working.PortDevices[port - 1];
+    const bool opens = m_hooks.testPort(port, device);
+    const QString text = m_cboPort->currentText() + QStringLiteral(" (") + device +
+                         QStringLiteral("): ") + LoadText(opens ? kPortOpensText : kPortFailsText);
+    platform::prompt().message(opens ? platform::MessageIcon::Information
+                                     : platform::MessageIcon::Warning,
+                               platform::MessageButtons::Ok, text);
+}
+
+void frmOptions::applyClicked()
+{
+    Config::Files.UseDir = m_chkUseCurrentDir->isChecked();
+    Config::Files.StartupDir = withDriveRoot(m_txtStartupDir->text());
+    Config::Serial = m_working;
+    m_hooks.initCommX();
+    Config::SaveSettings();
+}
+
+void frmOptions::okClicked()
+{
+    applyClicked();
+    accept();
+}

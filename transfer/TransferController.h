@@ -91,7 +91,6 @@ signals:
     void transferEnded();
 
 private:
-    bool busy() const;
     void Cursor_Wait();
     void Cursor_Normal();
     void beginStart();
@@ -115,7 +114,8 @@ private:
 
     bool RxWrite(QByteArray &text);
     bool RxEnd();
-    void offerSave();
+    platform::SaveFileRequest saveRequest() const;
+    bool saveReceived(const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
     bool TxEnd();
@@ -128,7 +128,6 @@ private:
     QTimer m_tmrCursor;
     FileSystem m_files;
     int m_portNumber = 1;
-    bool m_starting = false;   // inside RxStart or TxStart, before the mode is set
     bool m_inIncoming = false; // the incoming-data handler is running
     QString m_rxWriteError;    // why the received data could not be stored, or ""
     std::function<QString()> m_selectedFolder;

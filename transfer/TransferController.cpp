@@ -22,6 +22,7 @@ const QLatin1String kLineBreak("\r\n");
 
 constexpr qint64 kQueueLimit = 64; // bytes queued ahead of the line while sending
 constexpr qint64 kCompatQueueLimit = 1;
+constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
 
 void setMode(TransferState mode)
 {
@@ -57,7 +58,10 @@ TransferController::TransferController(const TransferTimings &timings, QObject *
     : QObject(parent), m_timings(timings)
 {
     m_tmrCursor.setSingleShot(true);
-    connect(&m_tmrCursor, &QTimer::timeout, this, [this] { emit cursorBusy(true); });
+    connect(&m_tmrCursor, &QTimer::timeout, this, [this] {
+        m_cursorBusy = true;
+        emit cursorBusy(true);
+    });
     connect(&m_tmrComms, &QTimer::timeout, this, &TransferController::onCommsTick);
     connect(&m_port, &platform::SerialPort::IncomingData, this,
             &TransferController::onIncomingData);
@@ -127,6 +131,10 @@ void TransferController::Cursor_Wait()
 void TransferController::Cursor_Normal()
 {
     m_tmrCursor.stop();
+    // Only a pointer that was set is restored: the window keeps a stack of them.
+    if (!m_cursorBusy)
+        return;
+    m_cursorBusy = false;
     emit cursorBusy(false);
 }
 
@@ -328,6 +336,8 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
             buffer.append(byte);
             if (count)
                 ++*count;
+            if (buffer.size() >= kStoreBlock)
+                (this->*store)(buffer);
         }
     }
     (this->*store)(buffer);

@@ -75,6 +75,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
     picSplitter->hide();
     ConnectBrowser();
+    CreateTransfer();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);
@@ -93,13 +94,16 @@ void frmMain::StartUp()
     ApplyDisplaySettings();
     SetViewMode(Config::Display.ViewMode);
     SetUpListColumns();
+    UpdateMenusButtons();
     UpdateFiles();
     SetTransferIdle();
     EnablePanes();
     LoadDriveTree();
     ShowFirstFolder();
     SetFocusInList();
+    StartUpTransfer();
     EndBusyPointer();
+    OfferFirstStartOptions();
 }
 
 void frmMain::BeginBusyPointer()
@@ -153,6 +157,7 @@ void frmMain::EndBusyPointer()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Closing is never refused.
+    ShutDownTransfer();
     CloseOtherWindows();
     StoreDisplaySettings();
     SaveAllSettings();

@@ -110,10 +110,15 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
     m_dpi = logicalDpiX();
+    // The layout is made for 8-point text.
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
     setFixedSize(px(kWindowWidth), px(kWindowHeight));
 
     buildFrame();
     LocalizeForm(this);
+    fitToTexts();
     for (int page = 0; page < m_tabs->count(); ++page)
         m_tabs->setTabText(page, LoadText(1250 + page));
 
@@ -149,21 +154,41 @@ void frmRouteBuild::place(QWidget *widget, int left, int top, int width, int hei
     if (widget->parentWidget() != this)
         top = std::max(0, top - kTabHeight);
     if (width == 0 || height == 0) {
-        widget->adjustSize();
+        // Sized to its text once LocalizeForm has put the text in.
         widget->move(px(left), px(top));
-        if (width)
-            widget->resize(px(width), widget->height());
+        m_sizedToText.push_back(widget);
         return;
     }
     widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+// Labels and check boxes without a size take their text's; wrapped labels grow downwards
+// when their text needs more lines than they were given.
+void frmRouteBuild::fitToTexts()
+{
+    for (QWidget *widget : m_sizedToText)
+        widget->adjustSize();
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->wordWrap())
+            label->resize(label->width(),
+                          std::max(label->height(), label->heightForWidth(label->width())));
+        if (label->alignment() & Qt::AlignRight) {
+            // Right-aligned beside its button: grows to the left.
+            const int right = label->geometry().right();
+            const int width = std::max(label->width(), label->sizeHint().width());
+            label->setGeometry(right - width + 1, label->y(), width, label->height());
+        }
+    }
 }
 
 QLabel *frmRouteBuild::addLabel(QWidget *page, int textNumber, int left, int top, int width,
                                 int height)
 {
     auto *label = new QLabel(QString::number(textNumber), page);
-    if (width && height)
+    if (width && height) {
         label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     place(label, left, top, width, height);
     return label;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -70,7 +71,9 @@ private:
     };
 
     int px(int twips) const;
+    // Positions in twips; a widget given no size is sized to its text.
     void place(QWidget *widget, int left, int top, int width = 0, int height = 0);
+    void fitToTexts();
     QLabel *addLabel(QWidget *page, int textNumber, int left, int top, int width = 0,
                      int height = 0);
     QLineEdit *addTextBox(QWidget *page, int maxLength, int left, int top, int width, int height);
@@ -108,6 +111,7 @@ private:
     bool m_refreshing = false;
     bool m_refocusing = false;
     QHash<QObject *, std::function<void()>> m_leaveHandlers;
+    std::vector<QWidget *> m_sizedToText; // labels and check boxes without a size of their own
 
     QTabWidget *m_tabs = nullptr;
     QStatusBar *m_statusBar = nullptr;

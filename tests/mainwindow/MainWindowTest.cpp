@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -223,6 +224,9 @@ TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
     EXPECT_EQ(window.width(), pixelsX(8000));
     EXPECT_EQ(window.height(), window.Scale().toPixelsY(4000));
     EXPECT_EQ(window.SplitterLeft(), 2000.0f);
+    const QRect screen = window.screen()->geometry();
+    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2, 1) << "centred";
+    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2, 1) << "centred";
     EXPECT_FALSE(window.FocusInTree);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     window.show();

@@ -428,7 +428,7 @@ TEST_F(TransferTest, CancelledSaveKeepsTheData)
 
 // The line going away ends the transfer once, as aborted, with the port closed; what arrived
 // before can still be saved.
-TEST_F(TransferTest, LostLineEndsTheTransferOnce)
+TEST_F(TransferTest, LostLineEndsAReceiveOnce)
 {
     const QByteArray data = randomData(20000);
     writeFile(m_data.filePath("LoggedData"), data);
@@ -441,6 +441,21 @@ TEST_F(TransferTest, LostLineEndsTheTransferOnce)
     ASSERT_EQ(errorLogBoxes().size(), 1);
     EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
     EXPECT_FALSE(m_controller.port().isOpen());
+    QSignalSpy more(&m_controller, &TransferController::transferEnded);
+    EXPECT_FALSE(more.wait(300));
+}
+
+TEST_F(TransferTest, LostLineEndsASendOnce)
+{
+    writeFile(target("long.txt"), randomData(200000));
+    startAnalyzer(KelAnalyzer, {"--hangup-after", "5000"});
+    ASSERT_TRUE(m_controller.TxStart(target("long.txt")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    ASSERT_EQ(errorLogBoxes().size(), 1);
+    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
+    EXPECT_FALSE(m_controller.port().isOpen());
+    EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     QSignalSpy more(&m_controller, &TransferController::transferEnded);
     EXPECT_FALSE(more.wait(300));
 }

@@ -47,7 +47,7 @@ as their serial port. Each further line of output reports what happened:
   received <bytes> <path>    a file announced with 19h was stored
   abort                      the PC sent 01h
   aborted <bytes>            this analyzer sent 01h after that many bytes
-  hangup <bytes>             the line was closed after that many bytes
+  hangup <bytes>             the line was closed after that many bytes sent or received
 
 Requests: the answer to a control code is the file named after its kind in the data folder,
 sent unchanged and ended with 1Ah (an empty answer when the file is missing).
@@ -68,7 +68,8 @@ Options:
   --gap MS              quiet time that ends a file from the PC (default 500)
   --silent              never answer: requests and files get no reply at all
   --abort-after N       send 01h after N data bytes (answer or file) and stop
-  --hangup-after N      close the line after sending N data bytes and exit
+  --hangup-after N      close the line and exit after sending N bytes, or after receiving N
+                        bytes of a file
   --text TEXT           text sent before the 1Ah that acknowledges a file
   --noise               mix 0Bh and 13h into the data sent
   --help                this text
@@ -295,11 +296,24 @@ private:
             answer(byte, readFile(m_options.dataDir + "/" + kind->second));
     }
 
+    [[noreturn]] void hangUp(size_t bytes)
+    {
+        // Give the other side time to read what was sent: closing a pseudo-terminal drops what
+        // its terminal side has not read yet.
+        usleep(300 * 1000);
+        report("hangup " + std::to_string(bytes));
+        close(m_line);
+        std::exit(EXIT_SUCCESS);
+    }
+
     void receivedFileByte(unsigned char byte)
     {
         if (m_fileAborted)
             return;
         m_file.push_back(static_cast<char>(byte));
+        if (m_options.hangupAfter >= 0 &&
+            m_file.size() >= static_cast<size_t>(m_options.hangupAfter))
+            hangUp(m_file.size());
         if (m_options.abortAfter >= 0 &&
             m_file.size() >= static_cast<size_t>(m_options.abortAfter)) {
             m_fileAborted = true;
@@ -395,14 +409,8 @@ private:
             if (written > 0)
                 m_sent += static_cast<size_t>(written);
         }
-        if (hangingUp && m_sent >= hangupAt) {
-            // Give the other side time to read what was sent: closing a pseudo-terminal drops
-            // what its terminal side has not read yet.
-            usleep(300 * 1000);
-            report("hangup " + std::to_string(m_sent));
-            close(m_line);
-            std::exit(EXIT_SUCCESS);
-        }
+        if (hangingUp && m_sent >= hangupAt)
+            hangUp(m_sent);
         if (!pendingOutput() && m_answeredCode >= 0) {
             report("answered " + std::to_string(m_answeredCode) + " " +
                    std::to_string(m_answeredBytes));

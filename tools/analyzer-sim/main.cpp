@@ -63,7 +63,8 @@ Options:
   --model kel|dax       the analyzer to play (default kel)
   --data DIR            folder with the kinds' files (default: the working folder)
   --store DIR           folder for files received from the PC (default: the data folder)
-  --device PATH         use this serial device instead of a pseudo-terminal
+  --device PATH         use this serial device instead of a pseudo-terminal, with the
+                        model's data bits (DAX 8, KEL 7) at the --baud rate (default 9600)
   --baud N              pace outgoing bytes at N/10 bytes a second (default: unpaced)
   --gap MS              quiet time that ends a file from the PC (default 500)
   --silent              never answer: requests and files get no reply at all
@@ -183,12 +184,37 @@ Options parseOptions(int argc, char **argv)
     return options;
 }
 
-void makeRaw(int fd)
+speed_t lineSpeed(long baud)
+{
+    switch (baud) {
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    default:
+        return B9600;
+    }
+}
+
+// Raw bytes; on a real serial device also the model's line settings: 8 data bits for the DAX
+// analyzer, 7 for the KEL analyzer, no parity, 1 stop bit, at the --baud rate (9600 without).
+void setUpLine(int fd, const Options &options, bool device)
 {
     termios settings{};
     if (tcgetattr(fd, &settings) != 0)
         return;
     cfmakeraw(&settings);
+    if (device) {
+        settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        settings.c_cflag |= (options.dax ? CS8 : CS7) | CLOCAL | CREAD;
+        cfsetspeed(&settings, lineSpeed(options.baud));
+    }
     tcsetattr(fd, TCSANOW, &settings);
 }
 
@@ -200,7 +226,7 @@ int openLine(const Options &options)
         const int fd = open(options.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             fail(options.device);
-        makeRaw(fd);
+        setUpLine(fd, options, true);
         report(options.device);
         return fd;
     }
@@ -211,7 +237,7 @@ int openLine(const Options &options)
     const int terminal = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (terminal < 0)
         fail(path);
-    makeRaw(terminal);
+    setUpLine(terminal, options, false);
     report(path);
     return master;
 }

@@ -74,6 +74,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     picSplitter->setAutoFillBackground(true);
     picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
     picSplitter->hide();
+    ConnectBrowser();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);
@@ -90,8 +91,13 @@ void frmMain::StartUp()
     LocalizeMainWindow();
     LoadSettings();
     ApplyDisplaySettings();
+    SetViewMode(Config::Display.ViewMode);
+    SetUpListColumns();
+    UpdateFiles();
     SetTransferIdle();
     EnablePanes();
+    LoadDriveTree();
+    ShowFirstFolder();
     SetFocusInList();
     EndBusyPointer();
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <array>
 
+class FileBrowser;
 class FileList;
 class FolderTree;
 class PathLabel;
@@ -67,6 +68,14 @@ public:
     QAction *ToolbarButton(const QString &key) const;
     // The 13 entries of the "Get" button's drop-down list, "GetKelLog" ... "GetDaxSupLoc".
     const QList<QAction *> &GetButtonMenu() const { return m_getEntries; }
+
+    // The folder tree and the file list working together (frmMainBrowser.cpp).
+    FileBrowser *Browser() const { return m_browser; }
+    void SetFilePath(const QString &path);
+    void LoadDriveTree();
+    void SetViewMode(int mode);
+    // Shows the current file in the strip and the recent files in the File menu.
+    void UpdateFiles();
 
     // Which pane last had the focus: true for the folder tree, false for the file list.
     bool FocusInTree = false;
@@ -178,6 +187,12 @@ private:
     void SetFocusInList();
     void EndBusyPointer();
 
+    // The browser's start-up steps and commands (frmMainBrowser.cpp).
+    void ConnectBrowser();
+    void SetUpListColumns();
+    void ShowFirstFolder();
+    void ShowToolbar(bool visible);
+
     // Shut-down steps.
     void CloseOtherWindows();
     void StoreDisplaySettings();
@@ -194,6 +209,7 @@ private:
     void RunWindowKey(int key);
 
     QWidget *m_client;
+    FileBrowser *m_browser = nullptr;
     QLabel *m_statusText;
     bool m_SplitterMoving = false;
     float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels

@@ -9,6 +9,7 @@
 #include "app/Catalogue.h"
 #include "app/Config.h"
 #include "app/Paths.h"
+#include "platform/Beep.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferState.h"
 
@@ -41,8 +42,8 @@ FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
     m_list->setIconStore(&m_icons);
     connect(m_tree, &FolderTree::nodeClicked, this, &FileBrowser::NodeClick);
     connect(m_tree, &FolderTree::folderRenamed, this, &FileBrowser::SetFilePath);
-    connect(m_tree, &FolderTree::focusReceived, this, [this] { m_focusInTree = true; });
-    connect(m_list, &FileList::focusReceived, this, [this] { m_focusInTree = false; });
+    connect(m_tree, &FolderTree::focusReceived, this, [this] { emit paneFocused(true); });
+    connect(m_list, &FileList::focusReceived, this, [this] { emit paneFocused(false); });
     connect(m_list, &FileList::itemClicked, this, &FileBrowser::itemClicked);
     connect(m_list, &FileList::navigationKeyReleased, this, &FileBrowser::navigationKeyReleased);
     connect(m_list, &FileList::itemDoubleClicked, this, &FileBrowser::openRequested);
@@ -74,7 +75,7 @@ void FileBrowser::ShowFolderOrBeep(const QString &folder)
     if (!path.isEmpty() && PathExists(path, kDirectoryAttribute))
         SetFilePath(path);
     else
-        QApplication::beep();
+        platform::beep();
 }
 
 void FileBrowser::NodeClick(QTreeWidgetItem *node)

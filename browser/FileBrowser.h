@@ -51,8 +51,6 @@ public:
     QString SelectedFilePath() const;
     // The key of the folder selected in the tree (its path), or "".
     QString SelectedFolder() const;
-    // Whether the tree, not the list, last had the focus.
-    bool FocusInTree() const { return m_focusInTree; }
     // Transfers disable both panes while they run.
     void setPanesEnabled(bool enabled);
     // The current file changed: show it.
@@ -60,6 +58,8 @@ public:
 
 signals:
     void popupRequested(const QPoint &globalPos);
+    // A pane received the focus: the tree (true) or the list (false).
+    void paneFocused(bool inTree);
     void openRequested();
 
 private:
@@ -75,5 +75,4 @@ private:
     platform::FileTypes m_types;
     VolumeSource m_volumes;
     std::function<void()> m_updateFiles;
-    bool m_focusInTree = false;
 };

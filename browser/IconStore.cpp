@@ -1,13 +1,14 @@
 #include "IconStore.h"
 
 #include "platform/FileTypes.h"
+#include "platform/IconTheme.h"
 
 #include <QApplication>
 #include <QStyle>
 
 IconStore::IconStore()
 {
-    platform::ensureIconTheme();
+    platform::prepareIconTheme();
     QStyle *style = QApplication::style();
     const struct
     {
@@ -33,7 +34,7 @@ IconStore::IconStore()
     };
     for (const auto &image : images)
         add(QLatin1String(image.key),
-            platform::themeIcon(image.themeNames, style->standardIcon(image.fallback)));
+            platform::firstThemeIcon(image.themeNames, style->standardIcon(image.fallback)));
 }
 
 int IconStore::indexOf(const QString &key) const

@@ -169,22 +169,10 @@ QIcon FileTypes::iconOf(const QFileInfo &file, const FileType &type)
     }
     const QMimeType mime = m_database.mimeTypeForName(type.mimeName);
     static QFileIconProvider provider;
-    return themeIcon({mime.iconName(), mime.genericIconName()}, provider.icon(file));
+    return firstThemeIcon({mime.iconName(), mime.genericIconName()}, provider.icon(file));
 }
 
-void ensureIconTheme()
-{
-    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QStringLiteral("hicolor"))
-        return;
-    QStringList paths = QIcon::themeSearchPaths();
-    if (!paths.contains(QStringLiteral("/usr/share/icons")))
-        paths << QStringLiteral("/usr/share/icons");
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
-}
-
-QIcon themeIcon(const QStringList &names, const QIcon &fallback)
+QIcon firstThemeIcon(const QStringList &names, const QIcon &fallback)
 {
     for (const QString &name : names) {
         if (!name.isEmpty() && QIcon::hasThemeIcon(name))

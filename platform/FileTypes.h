@@ -50,10 +50,7 @@ private:
     QHash<QString, QString> m_typeNames;
 };
 
-// Makes theme icons available where the platform names no icon theme (offscreen, bare X11).
-void ensureIconTheme();
-
 // The first of these theme icons that exists, else the fallback.
-QIcon themeIcon(const QStringList &names, const QIcon &fallback);
+QIcon firstThemeIcon(const QStringList &names, const QIcon &fallback);
 
 } // namespace platform

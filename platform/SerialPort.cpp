@@ -1,9 +1,11 @@
 #include "SerialPort.h"
 
+#include <QFile>
 #include <QMetaObject>
 
 #include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -60,8 +62,9 @@ void SerialPort::recordOpenFailure()
         m_openFailure = OpenFailure::NotFound;
         break;
     case QSerialPort::PermissionError:
-        // Qt reports a device locked by another program as a permission error too.
-        m_openFailure = m_port.errorString().contains(QLatin1String("lock"), Qt::CaseInsensitive)
+        // Qt reports a device locked or held by another program this way too; only a device
+        // the user may not read and write is a matter of permissions.
+        m_openFailure = ::access(QFile::encodeName(m_device).constData(), R_OK | W_OK) == 0
                             ? OpenFailure::InUse
                             : OpenFailure::Permission;
         break;

@@ -22,6 +22,7 @@ const QLatin1String kLineBreak("\r\n");
 
 constexpr qint64 kQueueLimit = 64; // bytes queued ahead of the line while sending
 constexpr qint64 kCompatQueueLimit = 1;
+constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
 
 void setMode(TransferState mode)
 {
@@ -57,7 +58,10 @@ TransferController::TransferController(const TransferTimings &timings, QObject *
     : QObject(parent), m_timings(timings)
 {
     m_tmrCursor.setSingleShot(true);
-    connect(&m_tmrCursor, &QTimer::timeout, this, [this] { emit cursorBusy(true); });
+    connect(&m_tmrCursor, &QTimer::timeout, this, [this] {
+        m_cursorBusy = true;
+        emit cursorBusy(true);
+    });
     connect(&m_tmrComms, &QTimer::timeout, this, &TransferController::onCommsTick);
     connect(&m_port, &platform::SerialPort::IncomingData, this,
             &TransferController::onIncomingData);
@@ -110,14 +114,9 @@ bool TransferController::TestPort(int portNumber)
     return opened;
 }
 
-bool TransferController::busy() const
-{
-    return Transfer::transferRunning() || m_starting;
-}
-
 void TransferController::RequestData(quint8 code)
 {
-    if (busy()) {
+    if (Transfer::transferRunning()) {
         platform::beep();
         return;
     }
@@ -132,6 +131,10 @@ void TransferController::Cursor_Wait()
 void TransferController::Cursor_Normal()
 {
     m_tmrCursor.stop();
+    // Only a pointer that was set is restored: the window keeps a stack of them.
+    if (!m_cursorBusy)
+        return;
+    m_cursorBusy = false;
     emit cursorBusy(false);
 }
 
@@ -166,7 +169,6 @@ void TransferController::beginStart()
     Transfer::SendDone = false;
     Transfer::TransferComplete = false;
     Transfer::TransferAborted = false;
-    m_starting = true;
     emit panesEnabled(false);
 }
 
@@ -178,7 +180,6 @@ bool TransferController::openForTransfer(int pauseMs)
         Cursor_Normal();
         reportOpenFailure();
         setMode(TransferState::Idle);
-        m_starting = false;
         emit panesEnabled(true);
         closeFiles();
         return false;
@@ -194,7 +195,6 @@ void TransferController::startFailed(const AppError &error)
 {
     m_port.ClosePort();
     setMode(TransferState::Idle);
-    m_starting = false;
     Cursor_Normal();
     emit panesEnabled(true);
     closeFiles();
@@ -245,7 +245,6 @@ bool TransferController::RxStart(quint8 code)
         if (!openForTransfer(m_timings.openPauseMs))
             return false;
         setMode(TransferState::Receiving);
-        m_starting = false;
         m_port.SendByte(static_cast<char>(code));
         if (code != Protocol::kUntimedCode)
             m_tmrComms.start(m_timings.inactivityMs);
@@ -337,6 +336,8 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
             buffer.append(byte);
             if (count)
                 ++*count;
+            if (buffer.size() >= kStoreBlock)
+                (this->*store)(buffer);
         }
     }
     (this->*store)(buffer);
@@ -361,6 +362,8 @@ bool TransferController::RxEnd()
     m_port.ClearOutput();
     m_port.ClearInput();
     m_port.ClosePort();
+    // The normal pointer over the log and the Save dialog: the transfer itself is over.
+    Cursor_Normal();
     // The temporary file is closed here, not only after a choice: a cancelled dialog leaves it
     // complete on disk, and the next receive starts a new one.
     closeFiles();
@@ -368,6 +371,17 @@ bool TransferController::RxEnd()
     if (!m_rxWriteError.isEmpty())
         tellWhereDataIs(MessageIcon::Critical, LoadText(1364) + QLatin1Char(' ') + m_rxWriteError);
 
+    const std::optional<QString> chosen = platform::prompt().saveFile(saveRequest());
+    const bool saved = chosen && saveReceived(*chosen);
+    UpdateProgress();
+    if (!chosen && RxFile.Count > 0)
+        tellWhereDataIs(MessageIcon::Information, QString());
+    emit transferEnded();
+    return saved;
+}
+
+platform::SaveFileRequest TransferController::saveRequest() const
+{
     platform::SaveFileRequest request;
     request.title = LoadText(1196) + QLatin1Char(' ') + DataKindName(RxFile.Code);
     request.filter = LoadText(1112);
@@ -376,41 +390,31 @@ bool TransferController::RxEnd()
     request.fileName = selected.isEmpty() ? QString() : FileNamePart(selected);
     request.overwritePrompt = true;
     request.createPrompt = true;
-    const std::optional<QString> chosen = platform::prompt().saveFile(request);
+    return request;
+}
 
-    bool saved = false;
-    if (!chosen) {
-        UpdateProgress();
-        Cursor_Normal();
-        if (RxFile.Count > 0)
-            tellWhereDataIs(MessageIcon::Information, QString());
-    } else {
-        try {
-            m_files.CopyFile(RxFile.Path, *chosen, true);
-            saved = true;
-        } catch (const AppError &error) {
-            UpdateProgress();
-            Cursor_Normal();
-            tellWhereDataIs(MessageIcon::Critical, error.description());
-        }
+// Copies the received data to the user's file and shows it in the browser. A failed copy is
+// told, with where the data still is.
+bool TransferController::saveReceived(const QString &path)
+{
+    try {
+        m_files.CopyFile(RxFile.Path, path, true);
+    } catch (const AppError &error) {
+        tellWhereDataIs(MessageIcon::Critical, error.description());
+        return false;
     }
-    if (saved) {
-        try {
-            m_files.DeleteFile(RxFile.Path);
-        } catch (const AppError &) {
-            // The data is saved; a temporary file left behind harms nothing.
-        }
-        RxFile.Path.clear();
-        RxFile.Name.clear();
-        RxFile.Code = 0;
-        RxFile.Size = RxFile.Count;
-        UpdateProgress();
-        if (m_setFilePath)
-            m_setFilePath(*chosen);
-        Cursor_Normal();
+    try {
+        m_files.DeleteFile(RxFile.Path);
+    } catch (const AppError &) {
+        // The data is saved; a temporary file left behind harms nothing.
     }
-    emit transferEnded();
-    return saved;
+    RxFile.Path.clear();
+    RxFile.Name.clear();
+    RxFile.Code = 0;
+    RxFile.Size = RxFile.Count;
+    if (m_setFilePath)
+        m_setFilePath(path);
+    return true;
 }
 
 void TransferController::tellWhereDataIs(MessageIcon icon, const QString &why)
@@ -421,7 +425,7 @@ void TransferController::tellWhereDataIs(MessageIcon icon, const QString &why)
 
 bool TransferController::TxStart(const QString &path)
 {
-    if (busy()) {
+    if (Transfer::transferRunning()) {
         platform::beep();
         return false;
     }
@@ -430,7 +434,6 @@ bool TransferController::TxStart(const QString &path)
         const qint64 length = m_files.GetFile(path).Size;
         if (length < 1) {
             setMode(TransferState::Idle);
-            m_starting = false;
             emit panesEnabled(true);
             Cursor_Normal();
             showMessage(MessageIcon::Information, LoadText(1108));
@@ -445,7 +448,6 @@ bool TransferController::TxStart(const QString &path)
         createErrorLog(GetTempDir());
 
         setMode(TransferState::Sending);
-        m_starting = false;
         if (!openForTransfer(m_timings.announcePauseMs))
             return false;
         m_port.SendByte(Protocol::kAnnounce);

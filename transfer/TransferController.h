@@ -35,7 +35,8 @@ struct TransferTimings
 //   (the list's selected file's full path, or "") and setFilePathHandler (SetFilePath);
 // - connects statusText to the first status bar panel, progressChanged to the progress bar (its
 //   range is 0 to 100), cursorBusy to the busy pointer (true: set Qt::BusyCursor as the override
-//   cursor; false: restore it) and panesEnabled to enabling the folder tree and the file list;
+//   cursor; false, which always follows a true: restore it) and panesEnabled to enabling the
+//   folder tree and the file list;
 // - routes receive menu items and the "Get" button through RequestData (codes from
 //   AnalyzerModels.h), Send through TxStart after its own checks, Abort through AbortTransfer,
 //   View Transfer Errors through ViewTransferErrors, and calls ShutDown when the window closes.
@@ -91,7 +92,6 @@ signals:
     void transferEnded();
 
 private:
-    bool busy() const;
     void Cursor_Wait();
     void Cursor_Normal();
     void beginStart();
@@ -115,7 +115,8 @@ private:
 
     bool RxWrite(QByteArray &text);
     bool RxEnd();
-    void offerSave();
+    platform::SaveFileRequest saveRequest() const;
+    bool saveReceived(const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
     bool TxEnd();
@@ -128,8 +129,8 @@ private:
     QTimer m_tmrCursor;
     FileSystem m_files;
     int m_portNumber = 1;
-    bool m_starting = false;   // inside RxStart or TxStart, before the mode is set
     bool m_inIncoming = false; // the incoming-data handler is running
+    bool m_cursorBusy = false; // the busy pointer is showing
     QString m_rxWriteError;    // why the received data could not be stored, or ""
     std::function<QString()> m_selectedFolder;
     std::function<QString()> m_selectedFile;

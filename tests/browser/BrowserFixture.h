@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include "browser/FileBrowser.h"
@@ -10,14 +11,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A tree and a list over one volume: a fresh temporary folder.
 class BrowserFixture : public ::testing::Test

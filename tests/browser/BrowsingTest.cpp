@@ -2,10 +2,12 @@
 
 #include "app/Config.h"
 #include "app/Paths.h"
+#include "platform/Beep.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QSignalSpy>
 
 namespace {
 
@@ -95,11 +97,18 @@ TEST_F(BrowsingTest, RefreshShowsFoldersMadeOutsideAndKeepsTheCurrentFile)
 
 TEST_F(BrowsingTest, FolderButtonsShowTheFolderOrBeep)
 {
+    int beeps = 0;
+    platform::setBeepHandler([&beeps] { ++beeps; });
     m_browser.ShowFolderOrBeep(QStringLiteral(" ") + pathOf("data") + QStringLiteral(" "));
     EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+    EXPECT_EQ(beeps, 0);
     m_browser.ShowFolderOrBeep(pathOf("nothing here"));
+    m_browser.ShowFolderOrBeep(pathOf("data/log.txt"));
     m_browser.ShowFolderOrBeep(QString());
+    platform::setBeepHandler(nullptr);
+    EXPECT_EQ(beeps, 3);
     EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+    EXPECT_TRUE(m_prompt.messages.empty());
 }
 
 TEST_F(BrowsingTest, SelectedFilePathAndFocus)
@@ -111,11 +120,13 @@ TEST_F(BrowsingTest, SelectedFilePathAndFocus)
     m_list.clearSelection();
     EXPECT_EQ(m_browser.SelectedFilePath(), QString());
 
+    QSignalSpy focused(&m_browser, &FileBrowser::paneFocused);
     QFocusEvent focusIn(QEvent::FocusIn);
     QApplication::sendEvent(&m_tree, &focusIn);
-    EXPECT_TRUE(m_browser.FocusInTree());
     QApplication::sendEvent(m_list.currentView(), &focusIn);
-    EXPECT_FALSE(m_browser.FocusInTree());
+    ASSERT_EQ(focused.count(), 2);
+    EXPECT_TRUE(focused.at(0).at(0).toBool());
+    EXPECT_FALSE(focused.at(1).at(0).toBool());
 }
 
 TEST_F(BrowsingTest, PanesCanBeDisabledForATransfer)

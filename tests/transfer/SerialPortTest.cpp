@@ -142,6 +142,17 @@ TEST_F(PtyLine, LostLineIsReportedOnceAndClosesThePort)
     EXPECT_EQ(rest, QByteArray("last words"));
 }
 
+TEST_F(PtyLine, PortHeldByAnotherProgramIsInUse)
+{
+    ASSERT_TRUE(m_port.OpenPort());
+    SerialPort other;
+    other.setDevice(m_port.device());
+    EXPECT_FALSE(other.OpenPort());
+    EXPECT_EQ(other.openFailure(), SerialPort::OpenFailure::InUse);
+    m_port.ClosePort();
+    EXPECT_TRUE(other.OpenPort());
+}
+
 TEST(SerialPortOpen, FailuresSayWhy)
 {
     SerialPort port;

@@ -311,6 +311,7 @@ TEST_F(TransferTest, SilentAnalyzerTimesOut)
 TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)
 {
     startAnalyzer(KelAnalyzer, {"--silent"});
+    QSignalSpy cursor(&m_controller, &TransferController::cursorBusy);
     m_controller.RequestData(Protocol::kUntimedCode);
     QSignalSpy none(&m_controller, &TransferController::transferEnded);
     EXPECT_FALSE(none.wait(3 * quickTimings().inactivityMs));
@@ -319,6 +320,8 @@ TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)
     m_controller.RequestData(4);
     EXPECT_FALSE(m_controller.TxStart(target("any.txt")));
     EXPECT_EQ(m_beeps, 2);
+    ASSERT_EQ(cursor.count(), 1);
+    EXPECT_TRUE(cursor.first().at(0).toBool());
     EXPECT_FALSE(m_controller.TestPort(2));
     EXPECT_EQ(boxes(LoadText(1109)), QStringList{LoadText(1174)});
     EXPECT_TRUE(m_controller.port().isOpen());
@@ -331,6 +334,7 @@ TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)
     EXPECT_EQ(m_status, "Transfer Aborted");
     EXPECT_TRUE(errorLogBoxes().isEmpty());
     EXPECT_FALSE(m_controller.port().isOpen());
+    EXPECT_FALSE(cursor.last().at(0).toBool());
 }
 
 // The analyzer aborting keeps what it sent before; so does the user aborting.

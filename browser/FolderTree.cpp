@@ -107,7 +107,7 @@ QTreeWidgetItem *FolderTree::nodeForKey(const QString &key) const
 QTreeWidgetItem *FolderTree::rootNode(const QString &rootPath) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
-        if (pathOf(topLevelItem(i)) == rootPath)
+        if (SamePath(pathOf(topLevelItem(i)), rootPath))
             return topLevelItem(i);
     }
     return nullptr;

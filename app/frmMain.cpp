@@ -75,6 +75,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
     picSplitter->hide();
     ConnectBrowser();
+    ConnectHelp();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);
@@ -88,7 +89,9 @@ frmMain::~frmMain()
 void frmMain::StartUp()
 {
     BeginBusyPointer();
+    ShowSplash();
     LocalizeMainWindow();
+    InitHelp();
     LoadSettings();
     ApplyDisplaySettings();
     SetViewMode(Config::Display.ViewMode);
@@ -100,6 +103,7 @@ void frmMain::StartUp()
     ShowFirstFolder();
     SetFocusInList();
     EndBusyPointer();
+    SplashMainLoaded();
 }
 
 void frmMain::BeginBusyPointer()

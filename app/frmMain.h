@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class FileBrowser;
@@ -13,6 +14,7 @@ class FileList;
 class FolderTree;
 class PathLabel;
 class SplitterGrip;
+class frmSplash;
 class QAction;
 class QFrame;
 class QLabel;
@@ -43,11 +45,12 @@ public:
     ~frmMain() override;
 
     // Start-up, run once after the window is made and before it is shown. The steps run in
-    // this order: busy pointer, localize the window, load the settings, place the window,
-    // (view mode, list columns, menus and buttons for the analyzer model, current file),
-    // transfer idle, enable the panes, (drive tree, first folder), focus in the list,
-    // (clipboard list, serial port, progress), normal pointer. The steps in parentheses are
-    // added by the subsystems that own them, each as one call in its place.
+    // this order: busy pointer, (splash), localize the window, (help file), load the settings,
+    // place the window, (view mode, list columns, menus and buttons for the analyzer model,
+    // current file), transfer idle, enable the panes, (drive tree, first folder), focus in the
+    // list, (clipboard list, serial port, progress), normal pointer, (the splash may go). The
+    // steps in parentheses are added by the subsystems that own them, each as one call in its
+    // place.
     void StartUp();
 
     // Lays the window out for splitter position x (twips), which is clamped in place.
@@ -193,6 +196,13 @@ private:
     void ShowFirstFolder();
     void ShowToolbar(bool visible);
 
+    // Help, the About box and the splash (frmMainHelp.cpp).
+    void ConnectHelp();
+    void ShowSplash();
+    void InitHelp();
+    void SplashMainLoaded();
+    void ShowAbout();
+
     // Shut-down steps.
     void CloseOtherWindows();
     void StoreDisplaySettings();
@@ -210,6 +220,7 @@ private:
 
     QWidget *m_client;
     FileBrowser *m_browser = nullptr;
+    QPointer<frmSplash> m_splash;
     QLabel *m_statusText;
     bool m_SplitterMoving = false;
     float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels

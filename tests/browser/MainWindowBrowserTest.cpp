@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
+#include "app/Catalogue.h"
 #include "app/Config.h"
 #include "app/PathLabel.h"
 #include "app/Paths.h"
@@ -87,7 +88,9 @@ TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
     EXPECT_EQ(window.CurrentFileLabel()->path(), Config::Files.Current);
     EXPECT_TRUE(window.lvListView->detailView()->isColumnHidden(5));
     EXPECT_FALSE(window.FocusInTree);
-    EXPECT_TRUE(m_prompt.messages.empty());
+    // The only box at start-up is the note that the test has no help file beside it.
+    for (const platform::MessageRequest &message : m_prompt.messages)
+        EXPECT_TRUE(message.text.startsWith(LoadText(1204))) << message.text.toStdString();
 }
 
 TEST_F(MainWindowBrowser, StartUpInTheLastPlaceWhenAskedTo)

@@ -5,6 +5,7 @@
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +75,7 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    ScriptedPrompt prompt; // answers the start-up's note that there is no help file
     frmMain window;
 };
 

@@ -106,6 +106,7 @@ void frmAbout::LayOut()
 
     auto *window = new QVBoxLayout(this);
     window->addLayout(top);
+    window->addSpacing(scale.toPixelsY(120));
     window->addWidget(lblDisclaimer);
     window->addLayout(buttons);
     window->setSizeConstraint(QLayout::SetFixedSize);

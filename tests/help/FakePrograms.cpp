@@ -28,14 +28,17 @@ static void writeExecutable(const QString &path, const QByteArray &script)
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void FakePrograms::add(const QString &name)
+void FakePrograms::add(const QString &name, const QByteArray &output)
 {
     // Only shell built-ins and full paths: the PATH holds nothing but this folder. The list is
     // written under another name first, so a reader never sees half of it.
     const QByteArray out = QFile::encodeName(path(name) + QStringLiteral(".args"));
-    writeExecutable(path(name), "#!/bin/sh\n"
-                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                    out + ".part'\n/bin/mv '" + out + ".part' '" + out + "'\n");
+    QByteArray script = "#!/bin/sh\n";
+    if (!output.isEmpty())
+        script += "printf '%s\\n' '" + output + "'\n";
+    script += "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + ".part'\n";
+    script += "/bin/mv '" + out + ".part' '" + out + "'\n";
+    writeExecutable(path(name), script);
 }
 
 void FakePrograms::addBroken(const QString &name)

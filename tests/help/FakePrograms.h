@@ -14,8 +14,8 @@ public:
     FakePrograms();
     ~FakePrograms();
 
-    // Adds a program that records its arguments.
-    void add(const QString &name);
+    // Adds a program that records its arguments and prints output.
+    void add(const QString &name, const QByteArray &output = {});
     // Adds an executable file that cannot be started.
     void addBroken(const QString &name);
 

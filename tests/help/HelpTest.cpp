@@ -141,20 +141,40 @@ TEST_F(HelpTest, IndexOpensTheFileInTheNextViewerWhenXchmIsMissing)
     EXPECT_TRUE(m_prompt.messages.empty());
 }
 
+TEST_F(HelpTest, DesktopProgramOpensTheFileWhenNoChmViewerIsInstalled)
+{
+    initWithHelpFile();
+    FakePrograms programs;
+    programs.add(QStringLiteral("xdg-mime"), "chm-reader.desktop");
+    programs.add(QStringLiteral("xdg-open"));
+    EXPECT_TRUE(Help::Show(Help::kMainWindowContext, Help::HH_HELP_CONTEXT));
+    EXPECT_EQ(programs.waitForArguments(QStringLiteral("xdg-mime")),
+              (QStringList{QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("application/vnd.ms-htmlhelp")}));
+    EXPECT_EQ(programs.waitForArguments(QStringLiteral("xdg-open")), QStringList{dataHelpFile()});
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
 TEST_F(HelpTest, NoViewerOrOneThatCannotStartIsReported)
 {
     initWithHelpFile();
     FakePrograms programs;
     EXPECT_FALSE(Help::Show(0, Help::HH_DISPLAY_TOC));
-    ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1380));
-
-    programs.addBroken(QStringLiteral("xdg-open"));
+    // xdg-open without a program for the file's type would fail where the user cannot see it.
+    programs.add(QStringLiteral("xdg-open"));
+    programs.add(QStringLiteral("xdg-mime"));
     EXPECT_FALSE(Help::Show(0, Help::HH_DISPLAY_TOC));
     ASSERT_EQ(m_prompt.messages.size(), 2u);
-    EXPECT_EQ(m_prompt.messages[1].text,
-              LoadText(1381) + QLatin1Char(' ') + programs.path(QStringLiteral("xdg-open")));
+    for (const platform::MessageRequest &message : m_prompt.messages) {
+        EXPECT_EQ(message.icon, MessageIcon::Critical);
+        EXPECT_EQ(message.text, LoadText(1380));
+    }
+
+    programs.addBroken(QStringLiteral("xchm"));
+    EXPECT_FALSE(Help::Show(0, Help::HH_DISPLAY_TOC));
+    ASSERT_EQ(m_prompt.messages.size(), 3u);
+    EXPECT_EQ(m_prompt.messages[2].text,
+              LoadText(1381) + QLatin1Char(' ') + programs.path(QStringLiteral("xchm")));
 }
 
 } // namespace

@@ -40,6 +40,8 @@ public:
 
     // Selects the node and scrolls it into view; expanding its ancestors loads the levels below.
     void revealNode(QTreeWidgetItem *node);
+    // Starts editing the selected folder's name in place (File > Rename); roots keep theirs.
+    void startRename();
     // Renames the node's folder on disk; false (with a message) when that is refused or fails.
     bool renameFolder(QTreeWidgetItem *node, const QString &newName);
 

@@ -1,5 +1,5 @@
-// The main window's side of help, the About box and the splash: the Help menu, the toolbar's
-// Help button, the help file and the splash during start-up.
+// The main window's side of help, the About box and the splash: the Help menu, the help file
+// and the splash during start-up.
 #include "frmMain.h"
 
 #include "Help.h"
@@ -17,10 +17,6 @@ void frmMain::ConnectHelp()
     connect(mnuHelpSearchForHelpOn, &QAction::triggered, this,
             [this] { Help::ShowFromMenu(0, Help::HH_DISPLAY_INDEX, windowTitle()); });
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::ShowAbout);
-    connect(this, &frmMain::toolbarButtonClicked, this, [this](const QString &key) {
-        if (key == QLatin1String("Help"))
-            mnuHelpContents->trigger();
-    });
 }
 
 void frmMain::ShowSplash()

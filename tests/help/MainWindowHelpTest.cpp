@@ -56,9 +56,8 @@ TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsN
 
     window.mnuHelpContents->trigger();
     window.mnuHelpSearchForHelpOn->trigger();
-    window.ToolbarButton(QStringLiteral("Help"))->trigger();
-    ASSERT_EQ(prompt.messages.size(), 4u);
-    for (size_t i = 1; i < 4; ++i) {
+    ASSERT_EQ(prompt.messages.size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
         EXPECT_EQ(prompt.messages[i].icon, MessageIcon::Information);
         EXPECT_EQ(prompt.messages[i].title, LoadText(1060)) << "the main window's caption";

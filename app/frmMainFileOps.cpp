@@ -52,8 +52,7 @@ public:
     void StartRename(bool inTree) override
     {
         if (inTree) {
-            if (QTreeWidgetItem *node = m_window.tvTreeView->currentItem())
-                m_window.tvTreeView->editItem(node);
+            m_window.tvTreeView->startRename();
             m_window.tvTreeView->update();
         } else {
             m_window.lvListView->startRename();

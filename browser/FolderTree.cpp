@@ -183,6 +183,13 @@ void FolderTree::onCollapsed(QTreeWidgetItem *node)
         setImage(node, kClosedFolder);
 }
 
+void FolderTree::startRename()
+{
+    QTreeWidgetItem *node = currentItem();
+    if (node && node->parent())
+        editItem(node);
+}
+
 bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
 {
     const QString oldPath = pathOf(node);

@@ -42,6 +42,8 @@ public:
     void revealNode(QTreeWidgetItem *node);
     // Takes the node and the folders below it out of the tree.
     void removeNode(QTreeWidgetItem *node);
+    // Starts editing the selected folder's name in place (File > Rename); roots keep theirs.
+    void startRename();
     // Renames the node's folder on disk; false (with a message) when that is refused or fails.
     bool renameFolder(QTreeWidgetItem *node, const QString &newName);
 

@@ -1,6 +1,332 @@
 #include "FolderTree.h"
+#include "DriveNodes.h"
+#include "FolderScan.h"
+#include "IconStore.h"
+#include "InPlaceNames.h"
+#include "NavigationKey.h"
+#include "RenameDelegate.h"
+
+#include "app/Paths.h"
+#include "transfer/TransferState.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+
+const QString kClosedFolder = QStringLiteral("closedfolder");
+const QString kOpenFolder = QStringLiteral("openfolder");
+
+constexpr int kTopZoneTwips = 100;
+constexpr int kBottomZoneTwips = 400;
+constexpr int kScrollTickMs = 200;
+constexpr int kTwipsPerInch = 1440;
+
+// The position among the parent's children that keeps them in name order.
+int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
+{
+    int low = 0;
+    int high = parent->childCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (browser::nameLess(parent->child(middle)->text(0), name))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+} // namespace
 
 FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
+    setColumnCount(1);
+    // The one column is as wide as its longest name: deep folders scroll instead of shrinking.
+    header()->setStretchLastSection(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new RenameDelegate(
+        [this](const QPersistentModelIndex &index, const QString &name) {
+            renameFolder(itemFromIndex(index), name);
+        },
+        this));
+    m_tmrTreeScroll.setInterval(kScrollTickMs);
+    connect(&m_tmrTreeScroll, &QTimer::timeout, this, &FolderTree::onScrollTick);
+    connect(this, &QTreeWidget::itemExpanded, this, &FolderTree::onExpanded);
+    connect(this, &QTreeWidget::itemCollapsed, this, &FolderTree::onCollapsed);
+    connect(this, &QTreeWidget::itemClicked, this, &FolderTree::clickNodeLater);
+}
+
+void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
+{
+    stopAutoScroll();
+    m_dropHighlight = nullptr;
+    clear();
+    m_nodes.clear();
+    for (const platform::Volume &volume : volumes) {
+        const browser::DriveNode drive = browser::driveNodeFor(volume);
+        if (m_nodes.contains(drive.key))
+            continue;
+        auto *root = new QTreeWidgetItem(this, {drive.text});
+        root->setData(0, KeyRole, drive.key);
+        root->setData(0, PathRole, volume.rootPath);
+        setImage(root, drive.image);
+        m_nodes.insert(drive.key, root);
+        if (!drive.readFolders)
+            continue;
+        for (const QString &name : browser::subfolderNames(volume.rootPath))
+            addFolderNode(root, name);
+    }
+    resizeColumnToContents(0);
+}
+
+QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QString &name)
+{
+    const QString path = browser::childPath(pathOf(parent), name);
+    const QString key = PathKey(path);
+    if (m_nodes.contains(key))
+        return nullptr;
+    auto *node = new QTreeWidgetItem({name});
+    node->setData(0, KeyRole, key);
+    node->setData(0, PathRole, path);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    setImage(node, kClosedFolder);
+    parent->insertChild(sortedPosition(parent, name), node);
+    m_nodes.insert(key, node);
+    return node;
+}
+
+QTreeWidgetItem *FolderTree::nodeForKey(const QString &key) const
+{
+    return m_nodes.value(key, nullptr);
+}
+
+QTreeWidgetItem *FolderTree::rootNode(const QString &rootPath) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (SamePath(pathOf(topLevelItem(i)), rootPath))
+            return topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QString FolderTree::keyOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+QString FolderTree::pathOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, PathRole).toString() : QString();
+}
+
+QString FolderTree::imageOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, ImageRole).toString() : QString();
+}
+
+QString FolderTree::selectedKey() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? QString() : keyOf(selected.first());
+}
+
+QStringList FolderTree::rootPaths() const
+{
+    QStringList paths;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        paths << pathOf(topLevelItem(i));
+    return paths;
+}
+
+void FolderTree::setImage(QTreeWidgetItem *node, const QString &image)
+{
+    node->setData(0, ImageRole, image);
+    if (m_icons)
+        node->setIcon(0, m_icons->icon(image));
+}
+
+void FolderTree::revealNode(QTreeWidgetItem *node)
+{
+    // Expanding from the top down lets each level load the one below it.
+    QList<QTreeWidgetItem *> ancestors;
+    for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        ancestors.prepend(up);
+    for (QTreeWidgetItem *ancestor : ancestors)
+        ancestor->setExpanded(true);
+    setCurrentItem(node);
+    scrollToItem(node);
+}
+
+void FolderTree::onExpanded(QTreeWidgetItem *node)
+{
+    if (Transfer::transferRunning())
+        return;
+    if (imageOf(node) == kClosedFolder)
+        setImage(node, kOpenFolder);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        for (const QString &name : browser::subfolderNames(pathOf(child)))
+            addFolderNode(child, name);
+    }
+    resizeColumnToContents(0);
+}
+
+void FolderTree::onCollapsed(QTreeWidgetItem *node)
+{
+    if (Transfer::transferRunning())
+        return;
+    if (imageOf(node) == kOpenFolder)
+        setImage(node, kClosedFolder);
+}
+
+void FolderTree::startRename()
+{
+    QTreeWidgetItem *node = currentItem();
+    if (node && node->parent())
+        editItem(node);
+}
+
+bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
+{
+    const QString oldPath = pathOf(node);
+    if (oldPath.isEmpty() || !node->parent() || newName == node->text(0))
+        return false;
+    if (!browser::isPlainName(newName)) {
+        browser::showRenameFailed(browser::notPlainReason());
+        return false;
+    }
+    const QString newPath = browser::childPath(pathOf(node->parent()), newName);
+    if (browser::pathTaken(newPath)) {
+        browser::showNameTaken();
+        return false;
+    }
+    QString reason;
+    if (!browser::renameInPlace(oldPath, newPath, &reason)) {
+        browser::showRenameFailed(reason);
+        return false;
+    }
+    m_nodes.remove(keyOf(node));
+    node->setText(0, newName);
+    node->setData(0, PathRole, newPath);
+    node->setData(0, KeyRole, PathKey(newPath));
+    m_nodes.insert(PathKey(newPath), node);
+    rekeyChildren(node);
+    emit folderRenamed(newPath);
+    return true;
+}
+
+void FolderTree::removeNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    forgetNodes(node);
+    delete node;
+}
+
+void FolderTree::forgetNodes(QTreeWidgetItem *node)
+{
+    m_nodes.remove(keyOf(node));
+    if (m_dropHighlight == node)
+        m_dropHighlight = nullptr;
+    for (int i = 0; i < node->childCount(); ++i)
+        forgetNodes(node->child(i));
+}
+
+// The folders below a renamed one live at new paths as well.
+void FolderTree::rekeyChildren(QTreeWidgetItem *node)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        m_nodes.remove(keyOf(child));
+        const QString path = browser::childPath(pathOf(node), child->text(0));
+        child->setData(0, PathRole, path);
+        child->setData(0, KeyRole, PathKey(path));
+        m_nodes.insert(PathKey(path), child);
+        rekeyChildren(child);
+    }
+}
+
+int FolderTree::scrollDirectionAt(int yTwips, int heightTwips)
+{
+    if (yTwips > 0 && yTwips < kTopZoneTwips)
+        return -1;
+    if (yTwips > heightTwips - kBottomZoneTwips && yTwips < heightTwips)
+        return 1;
+    return 0;
+}
+
+int FolderTree::pixelsToTwips(int pixels) const
+{
+    return pixels * kTwipsPerInch / logicalDpiY();
+}
+
+void FolderTree::dragOver(const QPoint &pos)
+{
+    m_dragPoint = pos;
+    setDropHighlight(itemAt(viewport()->mapFrom(this, pos)));
+    m_treeScrollDirection = scrollDirectionAt(pixelsToTwips(pos.y()), pixelsToTwips(height()));
+    if (m_treeScrollDirection == 0)
+        m_tmrTreeScroll.stop();
+    else if (!m_tmrTreeScroll.isActive())
+        m_tmrTreeScroll.start();
+}
+
+void FolderTree::stopAutoScroll()
+{
+    m_tmrTreeScroll.stop();
+}
+
+void FolderTree::onScrollTick()
+{
+    setDropHighlight(itemAt(viewport()->mapFrom(this, m_dragPoint)));
+    verticalScrollBar()->triggerAction(m_treeScrollDirection < 0
+                                           ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void FolderTree::setDropHighlight(QTreeWidgetItem *node)
+{
+    if (m_dropHighlight == node)
+        return;
+    if (m_dropHighlight)
+        m_dropHighlight->setBackground(0, QBrush());
+    m_dropHighlight = node;
+    if (node)
+        node->setBackground(0, palette().highlight().color().lighter(160));
+}
+
+// Listing a folder may rebuild the whole tree (a folder deleted meanwhile), so it runs after
+// the mouse or key handling that asked for it is done with the node.
+void FolderTree::clickNodeLater(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const QString key = keyOf(node);
+    QTimer::singleShot(0, this, [this, key] {
+        if (QTreeWidgetItem *clicked = nodeForKey(key))
+            emit nodeClicked(clicked);
+    });
+}
+
+void FolderTree::focusInEvent(QFocusEvent *event)
+{
+    QTreeWidget::focusInEvent(event);
+    emit focusReceived();
+}
+
+void FolderTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    stopAutoScroll();
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void FolderTree::keyReleaseEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyReleaseEvent(event);
+    if (browser::isNavigationKey(event->key()) && !event->isAutoRepeat())
+        clickNodeLater(currentItem());
 }

@@ -1,12 +1,91 @@
 #pragma once
 
+#include "platform/Volumes.h"
+
+#include <QHash>
+#include <QList>
+#include <QTimer>
 #include <QTreeWidget>
 
+class IconStore;
+
 // The folder tree beside the file list: one root per mounted volume, folders loaded lazily.
+// Expanding a node reads the folders two levels below it, so every visible folder already
+// knows whether it can be expanded.
 class FolderTree : public QTreeWidget
 {
     Q_OBJECT
 
 public:
+    enum Role { KeyRole = Qt::UserRole, PathRole, ImageRole };
+
     explicit FolderTree(QWidget *parent = nullptr);
+
+    // The pictures of the nodes; must be set before the tree is loaded.
+    void setIconStore(const IconStore *icons) { m_icons = icons; }
+
+    // Rebuilds the tree from the volumes: a root per volume and the folders in its root folder.
+    void LoadDriveTree(const QList<platform::Volume> &volumes);
+
+    QTreeWidgetItem *nodeForKey(const QString &key) const;
+    // The root node of the volume mounted at rootPath, or nullptr.
+    QTreeWidgetItem *rootNode(const QString &rootPath) const;
+    static QString keyOf(const QTreeWidgetItem *node);
+    static QString pathOf(const QTreeWidgetItem *node);
+    static QString imageOf(const QTreeWidgetItem *node);
+    // The key of the selected node (the selected folder's path), or "".
+    QString selectedKey() const;
+    // The mount points of the roots.
+    QStringList rootPaths() const;
+
+    // Selects the node and scrolls it into view; expanding its ancestors loads the levels below.
+    void revealNode(QTreeWidgetItem *node);
+    // Takes the node and the folders below it out of the tree.
+    void removeNode(QTreeWidgetItem *node);
+    // Starts editing the selected folder's name in place (File > Rename); roots keep theirs.
+    void startRename();
+    // Renames the node's folder on disk; false (with a message) when that is refused or fails.
+    bool renameFolder(QTreeWidgetItem *node, const QString &newName);
+
+    // Auto-scroll while something is dragged over the tree: pos is the pointer in the tree's
+    // own coordinates. Near the top edge the tree scrolls up, near the bottom edge down.
+    void dragOver(const QPoint &pos);
+    void stopAutoScroll();
+    bool autoScrolling() const { return m_tmrTreeScroll.isActive(); }
+    QTreeWidgetItem *dropHighlight() const { return m_dropHighlight; }
+
+    // -1 (scroll up) within 100 twips of the top edge, 1 (down) within 400 twips of the
+    // bottom edge, else 0.
+    static int scrollDirectionAt(int yTwips, int heightTwips);
+
+signals:
+    // The user clicked a node, or moved to it with the keyboard.
+    void nodeClicked(QTreeWidgetItem *node);
+    void focusReceived();
+    // A folder got its new name in place; the browser shows it at its new path.
+    void folderRenamed(const QString &newPath);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void clickNodeLater(QTreeWidgetItem *node);
+    void onExpanded(QTreeWidgetItem *node);
+    void onCollapsed(QTreeWidgetItem *node);
+    void onScrollTick();
+    QTreeWidgetItem *addFolderNode(QTreeWidgetItem *parent, const QString &name);
+    void setImage(QTreeWidgetItem *node, const QString &image);
+    void setDropHighlight(QTreeWidgetItem *node);
+    void rekeyChildren(QTreeWidgetItem *node);
+    void forgetNodes(QTreeWidgetItem *node);
+    int pixelsToTwips(int pixels) const;
+
+    const IconStore *m_icons = nullptr;
+    QHash<QString, QTreeWidgetItem *> m_nodes;
+    QTimer m_tmrTreeScroll;
+    int m_treeScrollDirection = 0;
+    QPoint m_dragPoint;
+    QTreeWidgetItem *m_dropHighlight = nullptr;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QFile>
+#include "app/FileSystem.h"
+
 #include <QString>
 #include <QtGlobal>
-#include <memory>
+#include <optional>
 
 // What the serial line is doing. Every command that could disturb a transfer checks it: transfer
 // commands beep while one runs, and the tree and the list are disabled.
@@ -13,12 +14,12 @@ enum class TransferState { Idle = 0, Receiving = 1, Sending = 2 };
 // transfer error log.
 struct TransferFile
 {
-    QString Path;                  // full path; emptied once the transfer is done with the file
-    QString Name;                  // file name part of Path
-    qint32 Size = 0;               // receive: Count once saved; send: the file's length
-    qint32 Count = 0;              // bytes received, or bytes queued to the port
-    quint8 Code = 0;               // receive: the control code requested
-    std::unique_ptr<QFile> Stream; // open while its transfer runs
+    QString Path;                     // full path; emptied once the transfer is done with the file
+    QString Name;                     // file name part of Path
+    qint32 Size = 0;                  // receive: Count once saved; send: the file's length
+    qint32 Count = 0;                 // bytes received, or bytes queued to the port
+    quint8 Code = 0;                  // receive: the control code requested
+    std::optional<TextStream> Stream; // open while its transfer runs
 };
 
 namespace Transfer {

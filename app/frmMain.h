@@ -1,0 +1,233 @@
+#pragma once
+
+#include "FileSystem.h"
+#include "FrameLayout.h"
+#include "Twips.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+class FileBrowser;
+class FileList;
+class FolderTree;
+class PathLabel;
+class SplitterGrip;
+class frmSplash;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+
+constexpr int kKelReceiveCount = 5;
+constexpr int kDaxReceiveCount = 8;
+constexpr int kViewModeCount = 4;
+
+// The program's one main window: the folder tree left, the file list right, the splitter
+// between them, the toolbar on top, and at the bottom the "Current file:" strip, the progress
+// bar and the status bar. It lives from start-up to the end of the program and owns the
+// long-lived objects. The controls keep the names the rest of the program knows them by;
+// other subsystems connect to them in their own frmMain<Topic>.cpp files.
+//
+// Menu captions, tool tips and the strip's label hold text numbers until start-up replaces them
+// from the catalogue.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Start-up, run once after the window is made and before it is shown. The steps run in
+    // this order: busy pointer, (splash), localize the window, (help file), load the settings,
+    // place the window, (view mode, list columns, menus and buttons for the analyzer model,
+    // current file), transfer idle, enable the panes, (drive tree, first folder), focus in the
+    // list, (clipboard list, serial port, progress), normal pointer, (the splash may go). The
+    // steps in parentheses are added by the subsystems that own them, each as one call in its
+    // place.
+    void StartUp();
+
+    // Lays the window out for splitter position x (twips), which is clamped in place.
+    void SizeControls(float &x);
+    // The same with the splitter's current left edge: after the path label or the toolbar
+    // changed.
+    void SizeControls();
+    // The splitter's left edge in twips.
+    float SplitterLeft() const;
+    TwipsScale Scale() const;
+
+    void SetStatusText(const QString &text);
+    QString StatusText() const;
+    // The current file's path as the strip shows it.
+    PathLabel *CurrentFileLabel() const;
+
+    // The toolbar button of that key ("Send", "Get", ..., "View Details", "Help"), or null.
+    QAction *ToolbarButton(const QString &key) const;
+    // The 13 entries of the "Get" button's drop-down list, "GetKelLog" ... "GetDaxSupLoc".
+    const QList<QAction *> &GetButtonMenu() const { return m_getEntries; }
+
+    // The folder tree and the file list working together (frmMainBrowser.cpp).
+    FileBrowser *Browser() const { return m_browser; }
+    void SetFilePath(const QString &path);
+    void LoadDriveTree();
+    void SetViewMode(int mode);
+    // Shows the current file in the strip and the recent files in the File menu.
+    void UpdateFiles();
+
+    // Which pane last had the focus: true for the folder tree, false for the file list.
+    bool FocusInTree = false;
+
+    // The program-wide file-system service; the route template wizard keeps its own.
+    FileSystem fileSystem;
+
+    QMenu *mnuFile;
+    QAction *mnuFileOpen;
+    QAction *mnuFilePrint;
+    QAction *mnuFileNew;
+    QAction *mnuFileRename;
+    QAction *mnuFileDelete;
+    QAction *mnuFileOpenMD;
+    std::array<QAction *, 5> mnuFileMRU;
+    QAction *mnuFileClose;
+
+    QMenu *mnuEdit;
+    QAction *mnuEditCut;
+    QAction *mnuEditCopy;
+    QAction *mnuEditPaste;
+    QAction *mnuBuild;
+    QAction *mnuEditBar1; // the separator above Options, shown with mnuBuild
+    QAction *mnuEditOptions;
+
+    QMenu *mnuView;
+    QAction *mnuViewToolbar;
+    std::array<QAction *, kViewModeCount> mnuListViewMode;
+    QAction *mnuViewRefresh;
+
+    QMenu *mnuTransfer;
+    QAction *mnuTransferSend;
+    QMenu *mnuReceive;
+    std::array<QAction *, kKelReceiveCount> mnuTransferKEL;
+    std::array<QAction *, kDaxReceiveCount> mnuTransferDax;
+    QAction *mnuTransferAbort;
+    QAction *mnuTransferErrors;
+
+    QMenu *mnuHelp;
+    QAction *mnuHelpContents;
+    QAction *mnuHelpSearchForHelpOn;
+    QAction *mnuHelpWeb;
+    QAction *mnuHelpAbout;
+
+    // The file list's context menu; never in the menu bar.
+    QMenu *mnuPopup;
+    QAction *mnuPopupSend;
+    QMenu *mnuPopupReceive;
+    std::array<QAction *, kKelReceiveCount> mnuPopupKEL;
+    std::array<QAction *, kDaxReceiveCount> mnuPopupDax;
+    QAction *mnuPopupOpen;
+    QAction *mnuPopupPrint;
+    QAction *mnuPopupNew;
+    QAction *mnuPopupRename;
+    QAction *mnuPopupDelete;
+    QAction *mnuPopupOpenMD;
+    QAction *mnuPopupCut;
+    QAction *mnuPopupCopy;
+    QAction *mnuPopupPaste;
+
+    QToolBar *tbToolBar;
+    FolderTree *tvTreeView;
+    FileList *lvListView;
+    SplitterGrip *imgSplitter;
+    QFrame *picSplitter;
+    QFrame *picFile;
+    std::array<QLabel *, 2> lblFile; // "Current file:" and the current file's path
+    QProgressBar *Progress;
+    QStatusBar *sbStatusBar;
+    QPushButton *cmdDesktop;
+    QPushButton *cmdMyDocuments;
+
+signals:
+    // A toolbar button was clicked, by its key.
+    void toolbarButtonClicked(const QString &key);
+    // An entry of the "Get" button's drop-down list was chosen, by its key.
+    void toolbarButtonMenuClicked(const QString &key);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window's controls, made once (frmMainDesign.cpp).
+    void CreateMenus();
+    void CreateFileMenu();
+    void CreateEditMenu();
+    void CreateViewMenu();
+    void CreateTransferMenu();
+    void CreateHelpMenu();
+    void CreatePopupMenu();
+    void CreateToolbar();
+    void CreatePanes();
+    void CreateStrip();
+    QAction *AddMenuItem(QMenu *menu, const char *name, int textNumber,
+                         const QKeySequence &shortcut = {});
+    QAction *AddSeparator(QMenu *menu, const char *name);
+    QMenu *AddSubmenu(QMenu *menu, const char *name, int textNumber);
+    void AddToolbarButton(const QString &key, int tipNumber, bool checkable = false);
+
+    // Start-up steps.
+    void BeginBusyPointer();
+    void LocalizeMainWindow();
+    void LoadSettings();
+    void ApplyDisplaySettings();
+    void SetTransferIdle();
+    void EnablePanes();
+    void SetFocusInList();
+    void EndBusyPointer();
+
+    // The browser's start-up steps and commands (frmMainBrowser.cpp).
+    void ConnectBrowser();
+    void SetUpListColumns();
+    void ShowFirstFolder();
+    void ShowToolbar(bool visible);
+
+    // The file commands (frmMainFileOps.cpp).
+    void ConnectFileOps();
+
+    // Help, the About box and the splash (frmMainHelp.cpp).
+    void ConnectHelp();
+    void ShowSplash();
+    void InitHelp();
+    void SplashMainLoaded();
+    void ShowAbout();
+
+    // Shut-down steps.
+    void CloseOtherWindows();
+    void StoreDisplaySettings();
+    void SaveAllSettings();
+
+    // The splitter drag.
+    void StartSplitterDrag();
+    void MoveSplitterBar(int mouseX);
+    void EndSplitterDrag();
+
+    FrameMetrics CurrentMetrics() const;
+    void PlaceControls(const FrameGeometry &geometry);
+    int WindowWidthTwips() const;
+    void RunWindowKey(int key);
+
+    QWidget *m_client;
+    FileBrowser *m_browser = nullptr;
+    QPointer<frmSplash> m_splash;
+    QLabel *m_statusText;
+    bool m_SplitterMoving = false;
+    float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels
+    QHash<QString, QAction *> m_toolbarButtons;
+    QMenu *m_getMenu;
+    QList<QAction *> m_getEntries;
+};

@@ -1,0 +1,234 @@
+#include "FileListModel.h"
+#include "IconStore.h"
+
+#include "app/Catalogue.h"
+#include "app/Paths.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+QDateTime momentOf(const FileEntry &entry)
+{
+    return QDateTime::fromMSecsSinceEpoch(entry.modifiedMsecs);
+}
+
+// Whether a sorts before b in the column, ascending; equal keys fall back to the name.
+int compareInColumn(const FileEntry &a, const FileEntry &b, int column, const FileListModel &model)
+{
+    switch (column) {
+    case browser::NameColumn:
+        return 0;
+    case browser::SortSizeColumn:
+        // The same order as the zero-padded texts, and right beyond twelve digits as well.
+        return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+    case browser::SortDateColumn:
+        return a.modifiedMsecs < b.modifiedMsecs ? -1 : (a.modifiedMsecs > b.modifiedMsecs ? 1 : 0);
+    case browser::TypeColumn:
+        return QString::compare(a.typeName, b.typeName, Qt::CaseInsensitive);
+    default:
+        return QString::compare(model.columnText(a, column), model.columnText(b, column),
+                                Qt::CaseInsensitive);
+    }
+}
+
+} // namespace
+
+FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+int FileListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : browser::ListColumnCount;
+}
+
+QString FileListModel::columnText(const FileEntry &entry, int column) const
+{
+    switch (column) {
+    case browser::NameColumn:
+        return entry.name;
+    case browser::SizeColumn:
+        return QString::number(entry.size);
+    case browser::TypeColumn:
+        return entry.typeName;
+    case browser::ModifiedColumn:
+        return browser::modifiedText(momentOf(entry));
+    case browser::SortSizeColumn:
+        return browser::sortSizeText(entry.size);
+    case browser::SortDateColumn:
+        return browser::sortDateText(momentOf(entry));
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const FileEntry &item = entry(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return columnText(item, index.column());
+    case Qt::DecorationRole:
+        if (index.column() == browser::NameColumn && m_icons)
+            return m_icons->icon(item.iconIndex);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == browser::SizeColumn)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::ToolTipRole:
+        return index.column() == browser::NameColumn ? item.name : QVariant();
+    case KeyRole:
+        return PathKey(item.path);
+    case PathRole:
+        return item.path;
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case browser::NameColumn:
+        return LoadText(1131);
+    case browser::SizeColumn:
+        return LoadText(1132);
+    case browser::TypeColumn:
+        return LoadText(1133);
+    case browser::ModifiedColumn:
+        return LoadText(1134);
+    case browser::SortSizeColumn:
+        return QStringLiteral("SortSize");
+    case browser::SortDateColumn:
+        return QStringLiteral("SortDate");
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == browser::NameColumn)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void FileListModel::clear()
+{
+    beginResetModel();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    endResetModel();
+}
+
+void FileListModel::setEntries(std::vector<FileEntry> entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
+    endResetModel();
+}
+
+int FileListModel::insertEntry(FileEntry entry)
+{
+    const auto place =
+        std::upper_bound(m_entries.begin(), m_entries.end(), entry,
+                         [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
+    const int row = static_cast<int>(place - m_entries.begin());
+    beginInsertRows({}, row, row);
+    m_entries.insert(place, std::move(entry));
+    endInsertRows();
+    return row;
+}
+
+void FileListModel::removeEntry(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    m_entries.erase(m_entries.begin() + row);
+    endRemoveRows();
+}
+
+void FileListModel::renameEntry(int row, const QString &path)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    FileEntry &item = m_entries[static_cast<size_t>(row)];
+    item.path = path;
+    item.name = FileNamePart(path);
+    emit dataChanged(index(row, 0), index(row, browser::ListColumnCount - 1));
+}
+
+QString FileListModel::keyOf(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return PathKey(entry(row).path);
+}
+
+int FileListModel::rowOfKey(const QString &key) const
+{
+    if (key.isEmpty())
+        return -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (SamePath(entry(row).path, key))
+            return row;
+    }
+    return -1;
+}
+
+void FileListModel::setSortState(const browser::SortState &state)
+{
+    m_sort = state;
+    sortEntries();
+}
+
+bool FileListModel::lessThan(const FileEntry &a, const FileEntry &b) const
+{
+    int order = compareInColumn(a, b, m_sort.column, *this);
+    if (order == 0)
+        order =
+            browser::nameLess(a.name, b.name) ? -1 : (browser::nameLess(b.name, a.name) ? 1 : 0);
+    return m_sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
+}
+
+// Keeps the selection and the current item on their files while the rows move.
+void FileListModel::sortEntries()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList persistent = persistentIndexList();
+    QStringList paths;
+    for (const QModelIndex &index : persistent)
+        paths << entry(index.row()).path;
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
+    QHash<QString, int> rows;
+    for (const QString &path : paths)
+        rows.insert(path, -1);
+    for (int row = 0; row < rowCount(); ++row) {
+        const auto found = rows.find(entry(row).path);
+        if (found != rows.end())
+            *found = row;
+    }
+    QModelIndexList moved;
+    for (qsizetype i = 0; i < persistent.size(); ++i)
+        moved << index(rows.value(paths.at(i)), persistent.at(i).column());
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FolderScan.h"
+#include "ListColumns.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+class IconStore;
+
+// The files of the listed folder, kept sorted by the sort state, shared by the four views.
+// Column texts are made when a view asks for them, so a folder of 100 000 files costs one
+// small record per file.
+class FileListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { KeyRole = Qt::UserRole, PathRole };
+
+    explicit FileListModel(QObject *parent = nullptr);
+
+    void setIconStore(const IconStore *icons) { m_icons = icons; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void clear();
+    // Replaces the items and sorts them once.
+    void setEntries(std::vector<FileEntry> entries);
+    // Adds one item at its place in the sort order; returns its row.
+    int insertEntry(FileEntry entry);
+    void removeEntry(int row);
+    // The item's file now lives at path (a change of name in place).
+    void renameEntry(int row, const QString &path);
+
+    const FileEntry &entry(int row) const { return m_entries[static_cast<size_t>(row)]; }
+    QString keyOf(int row) const;
+    // The row whose key is key, or -1.
+    int rowOfKey(const QString &key) const;
+
+    const browser::SortState &sortState() const { return m_sort; }
+    void setSortState(const browser::SortState &state);
+
+    // The text an item shows in a column.
+    QString columnText(const FileEntry &entry, int column) const;
+
+private:
+    bool lessThan(const FileEntry &a, const FileEntry &b) const;
+    void sortEntries();
+
+    const IconStore *m_icons = nullptr;
+    std::vector<FileEntry> m_entries;
+    browser::SortState m_sort;
+};

@@ -1,0 +1,227 @@
+#include "SerialPort.h"
+
+#include <QFile>
+#include <QMetaObject>
+
+#include <cerrno>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The most taken from the driver at once; ReadByte hands it out byte by byte.
+constexpr qint64 kReadBlock = 64 * 1024;
+
+} // namespace
+
+SerialPort::SerialPort(QObject *parent) : QObject(parent)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialPort::TransmitReady);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onErrorOccurred);
+}
+
+bool SerialPort::OpenPort()
+{
+    m_openFailure = OpenFailure::None;
+    m_openErrorText.clear();
+    if (m_port.isOpen())
+        return true;
+    if (m_device.isEmpty()) {
+        m_openFailure = OpenFailure::NoDevice;
+        return false;
+    }
+    m_port.setPortName(m_device);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        recordOpenFailure();
+        return false;
+    }
+    m_lost = false;
+    m_input.clear();
+    m_inputPos = 0;
+    // Each setting on its own: a device that refuses one (a pseudo-terminal refuses 7 data bits)
+    // still gets the others.
+    m_port.setBaudRate(m_baudRate);
+    m_port.setDataBits(static_cast<QSerialPort::DataBits>(m_dataBits));
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port.setDataTerminalReady(true);
+    m_port.setRequestToSend(true);
+    m_countsKnown = readErrorCounts(m_counts);
+    ResetLine();
+    return true;
+}
+
+void SerialPort::recordOpenFailure()
+{
+    switch (m_port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        m_openFailure = OpenFailure::NotFound;
+        break;
+    case QSerialPort::PermissionError:
+        // Qt reports a device locked or held by another program this way too, and takes the
+        // lock before it looks for the device: only a device there that the user may not read
+        // and write is a matter of permissions.
+        if (::access(QFile::encodeName(m_device).constData(), R_OK | W_OK) == 0)
+            m_openFailure = OpenFailure::InUse;
+        else
+            m_openFailure = errno == ENOENT ? OpenFailure::NotFound : OpenFailure::Permission;
+        break;
+    default:
+        m_openFailure = OpenFailure::Other;
+        break;
+    }
+    m_openErrorText = m_port.errorString();
+    m_port.clearError();
+}
+
+void SerialPort::ClosePort()
+{
+    if (m_port.isOpen())
+        m_port.close();
+    m_input.clear();
+    m_inputPos = 0;
+}
+
+void SerialPort::ShutDown()
+{
+    if (m_port.isOpen()) {
+        m_port.setDataTerminalReady(false);
+        m_port.setRequestToSend(false);
+    }
+    ClosePort();
+}
+
+qint64 SerialPort::InCount() const
+{
+    const qint64 buffered = m_input.size() - m_inputPos;
+    return m_port.isOpen() ? buffered + m_port.bytesAvailable() : buffered;
+}
+
+int SerialPort::ReadByte()
+{
+    if (m_inputPos >= m_input.size() && !fillInput())
+        return -1;
+    return static_cast<unsigned char>(m_input.at(m_inputPos++));
+}
+
+bool SerialPort::fillInput()
+{
+    m_input.clear();
+    m_inputPos = 0;
+    if (!m_port.isOpen())
+        return false;
+    m_input = m_port.read(kReadBlock);
+    return !m_input.isEmpty();
+}
+
+void SerialPort::SendByte(char byte)
+{
+    if (!m_port.isOpen())
+        return;
+    // A single byte is a request, an announce or an abort: it must reach the line even when the
+    // port is closed soon after.
+    m_port.write(&byte, 1);
+    m_port.flush();
+}
+
+void SerialPort::SendText(const QByteArray &text)
+{
+    if (m_port.isOpen())
+        m_port.write(text);
+}
+
+qint64 SerialPort::OutCount() const
+{
+    return m_port.isOpen() ? m_port.bytesToWrite() : 0;
+}
+
+void SerialPort::ClearOutput()
+{
+    if (m_port.isOpen())
+        m_port.clear(QSerialPort::Output);
+}
+
+void SerialPort::ClearInput()
+{
+    m_input.clear();
+    m_inputPos = 0;
+    if (m_port.isOpen())
+        m_port.clear(QSerialPort::Input);
+}
+
+void SerialPort::ResetLine()
+{
+    m_framingError = false;
+    m_overrunError = false;
+    m_parityError = false;
+    if (m_port.isOpen())
+        m_port.clearError();
+}
+
+void SerialPort::onReadyRead()
+{
+    checkLineErrors();
+    emit IncomingData();
+}
+
+// The kernel counts framing, overrun and parity errors per port for the drivers of real UARTs
+// and most USB adapters; pseudo-terminals keep no counters.
+bool SerialPort::readErrorCounts(ErrorCounts &counts) const
+{
+    serial_icounter_struct kernelCounts{};
+    if (!m_port.isOpen() || ::ioctl(m_port.handle(), TIOCGICOUNT, &kernelCounts) != 0)
+        return false;
+    counts.frame = kernelCounts.frame;
+    counts.overrun = kernelCounts.overrun + kernelCounts.buf_overrun;
+    counts.parity = kernelCounts.parity;
+    return true;
+}
+
+void SerialPort::checkLineErrors()
+{
+    ErrorCounts now;
+    if (!m_countsKnown || !readErrorCounts(now))
+        return;
+    const bool framing = now.frame != m_counts.frame;
+    const bool overrun = now.overrun != m_counts.overrun;
+    const bool parity = now.parity != m_counts.parity;
+    m_counts = now;
+    if (!framing && !overrun && !parity)
+        return;
+    m_framingError = m_framingError || framing;
+    m_overrunError = m_overrunError || overrun;
+    m_parityError = m_parityError || parity;
+    emit LineError();
+}
+
+void SerialPort::onErrorOccurred(QSerialPort::SerialPortError error)
+{
+    const bool lineGone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                          error == QSerialPort::WriteError;
+    if (!lineGone || !m_port.isOpen() || m_lost)
+        return;
+    // Qt goes on reporting a vanished line, in a busy loop for read errors, and keeps the port
+    // open. Close it once the port's own handler has returned, and report the loss once.
+    m_lost = true;
+    m_lostReason = m_port.errorString();
+    QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
+}
+
+void SerialPort::closeLostLine()
+{
+    // Nothing to do when the port was closed, or closed and opened again, meanwhile.
+    if (!m_port.isOpen() || !m_lost)
+        return;
+    // What arrived before the loss stays readable.
+    if (m_port.bytesAvailable() > 0)
+        m_input.append(m_port.readAll());
+    m_port.close();
+    emit LineLost(m_lostReason);
+}
+
+} // namespace platform

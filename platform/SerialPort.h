@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+namespace platform {
+
+// The serial port the transfers talk through. It is opened only for a transfer. Incoming bytes
+// are read one at a time (ReadByte while InCount is above 0), but fetched from the driver in
+// blocks. Line errors are read from the driver's error counters where it keeps them; a line
+// that goes away (adapter unplugged, other end closed) closes the port and is reported once.
+class SerialPort : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class OpenFailure { None, NoDevice, NotFound, Permission, InUse, Other };
+
+    explicit SerialPort(QObject *parent = nullptr);
+
+    // Settings used by the next OpenPort. A setting the device refuses is skipped.
+    void setDevice(const QString &path) { m_device = path; }
+    QString device() const { return m_device; }
+    void setBaudRate(qint32 rate) { m_baudRate = rate; }
+    qint32 baudRate() const { return m_baudRate; }
+    void setDataBits(int bits) { m_dataBits = bits; }
+    int dataBits() const { return m_dataBits; }
+
+    // Opens the device with 1 stop bit, no parity, DTR and RTS raised. False when it cannot be
+    // opened; openFailure() and openErrorText() tell why.
+    bool OpenPort();
+    void ClosePort();
+    // Drops DTR and RTS, then closes: the program's last word on the line.
+    void ShutDown();
+    bool isOpen() const { return m_port.isOpen(); }
+    OpenFailure openFailure() const { return m_openFailure; }
+    QString openErrorText() const { return m_openErrorText; }
+
+    // Bytes received and not yet read.
+    qint64 InCount() const;
+    // The next received byte, 0 to 255; -1 when none waits.
+    int ReadByte();
+    void SendByte(char byte);
+    void SendText(const QByteArray &text);
+    // Bytes queued and not yet handed to the driver.
+    qint64 OutCount() const;
+    void ClearOutput();
+    void ClearInput();
+
+    // Set when the driver counted such an error; cleared by ResetLine.
+    bool framingError() const { return m_framingError; }
+    bool overrunError() const { return m_overrunError; }
+    bool parityError() const { return m_parityError; }
+    void ResetLine();
+
+signals:
+    void IncomingData();
+    void LineError();
+    void TransmitReady();
+    // The line went away while the port was open; the port has been closed.
+    void LineLost(const QString &reason);
+
+private:
+    struct ErrorCounts
+    {
+        int frame = 0;
+        int overrun = 0;
+        int parity = 0;
+    };
+
+    void onReadyRead();
+    void onErrorOccurred(QSerialPort::SerialPortError error);
+    void closeLostLine();
+    bool fillInput();
+    bool readErrorCounts(ErrorCounts &counts) const;
+    void checkLineErrors();
+    void recordOpenFailure();
+
+    QSerialPort m_port;
+    QString m_device;
+    qint32 m_baudRate = 9600;
+    int m_dataBits = 8;
+    OpenFailure m_openFailure = OpenFailure::None;
+    QString m_openErrorText;
+    QByteArray m_input; // fetched from the driver, not yet read
+    qsizetype m_inputPos = 0;
+    bool m_countsKnown = false; // the driver keeps error counters
+    ErrorCounts m_counts;
+    bool m_framingError = false;
+    bool m_overrunError = false;
+    bool m_parityError = false;
+    bool m_lost = false; // the loss is being reported; later errors are echoes of it
+    QString m_lostReason;
+};
+
+} // namespace platform

@@ -1,0 +1,139 @@
+#include "BrowserFixture.h"
+
+#include "app/Config.h"
+#include "app/Paths.h"
+#include "platform/Beep.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QSignalSpy>
+
+namespace {
+
+class BrowsingTest : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        makeFile("data/log.txt", "log");
+        makeFile("data/alpha.txt", "a");
+        makeFolder("data/logs");
+        makeFolder("empty");
+        m_browser.LoadDriveTree();
+    }
+};
+
+} // namespace
+
+TEST_F(BrowsingTest, SetFilePathCases)
+{
+    const struct
+    {
+        QString path;
+        QString folder;   // selected in the tree afterwards ("" = unchanged)
+        QString selected; // selected in the list
+        QString current;
+    } cases[] = {
+        {pathOf("data/log.txt"), pathOf("data"), "log.txt", pathOf("data/log.txt")},
+        {pathOf("data//./logs/../log.txt"), pathOf("data"), "log.txt", pathOf("data/log.txt")},
+        {pathOf("data/gone.txt"), pathOf("data"), "alpha.txt", pathOf("data/alpha.txt")},
+        {pathOf("data"), pathOf("data"), "alpha.txt", pathOf("data/alpha.txt")},
+        {pathOf("data/logs"), pathOf("data/logs"), "", ""},
+        {pathOf("missing/deeper/x.txt"), pathOf(""), "", ""},
+        {pathOf("data/log.txt/inside"), pathOf("data"), "alpha.txt", pathOf("data/alpha.txt")},
+    };
+    for (const auto &c : cases) {
+        m_browser.SetFilePath(c.path);
+        EXPECT_EQ(m_browser.SelectedFolder(),
+                  PathKey(c.folder) + (c.folder == pathOf("") ? "/" : ""))
+            << c.path.toStdString();
+        EXPECT_EQ(selectedName(), c.selected) << c.path.toStdString();
+        EXPECT_EQ(Config::Files.Current, c.current) << c.path.toStdString();
+    }
+}
+
+TEST_F(BrowsingTest, EmptyOrRelativePathLeavesTheTreeAndSelectsTheFirstFile)
+{
+    m_browser.SetFilePath(pathOf("data/log.txt"));
+    for (const QString &path : {QString(), QStringLiteral("log.txt"), QStringLiteral("  ")}) {
+        m_browser.SetFilePath(path);
+        EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+        EXPECT_EQ(selectedName(), QStringLiteral("alpha.txt"));
+        EXPECT_EQ(Config::Files.Current, pathOf("data/alpha.txt"));
+    }
+}
+
+TEST_F(BrowsingTest, PathOnNoVolumeClearsTheCurrentFile)
+{
+    m_browser.SetFilePath(pathOf("data/log.txt"));
+    const int updates = m_updates;
+    m_browser.SetFilePath(QStringLiteral("/definitely/not/in/the/test/volume.txt"));
+    EXPECT_EQ(Config::Files.Current, QString());
+    EXPECT_GT(m_updates, updates);
+}
+
+TEST_F(BrowsingTest, ListingAFolderKeepsThePreviousCurrentFileSelected)
+{
+    m_browser.SetFilePath(pathOf("data/log.txt"));
+    clickFolder("data");
+    EXPECT_EQ(selectedName(), QStringLiteral("log.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/log.txt"));
+    clickFolder("empty");
+    EXPECT_EQ(m_list.model()->rowCount(), 0);
+    EXPECT_EQ(Config::Files.Current, QString());
+}
+
+TEST_F(BrowsingTest, RefreshShowsFoldersMadeOutsideAndKeepsTheCurrentFile)
+{
+    m_browser.SetFilePath(pathOf("data/log.txt"));
+    makeFolder("data/new");
+    makeFile("data/beta.txt");
+    m_browser.Refresh();
+    EXPECT_NE(m_tree.nodeForKey(PathKey(pathOf("data/new"))), nullptr);
+    EXPECT_EQ(listedNames(), QStringList({"alpha.txt", "beta.txt", "log.txt"}));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/log.txt"));
+}
+
+TEST_F(BrowsingTest, FolderButtonsShowTheFolderOrBeep)
+{
+    int beeps = 0;
+    platform::setBeepHandler([&beeps] { ++beeps; });
+    m_browser.ShowFolderOrBeep(QStringLiteral(" ") + pathOf("data") + QStringLiteral(" "));
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+    EXPECT_EQ(beeps, 0);
+    m_browser.ShowFolderOrBeep(pathOf("nothing here"));
+    m_browser.ShowFolderOrBeep(pathOf("data/log.txt"));
+    m_browser.ShowFolderOrBeep(QString());
+    platform::setBeepHandler(nullptr);
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(BrowsingTest, SelectedFilePathAndFocus)
+{
+    m_browser.SetFilePath(pathOf("data/log.txt"));
+    EXPECT_EQ(m_browser.SelectedFilePath(), pathOf("data/log.txt"));
+    ASSERT_TRUE(QFile::remove(pathOf("data/log.txt")));
+    EXPECT_EQ(m_browser.SelectedFilePath(), QString());
+    m_list.clearSelection();
+    EXPECT_EQ(m_browser.SelectedFilePath(), QString());
+
+    QSignalSpy focused(&m_browser, &FileBrowser::paneFocused);
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(&m_tree, &focusIn);
+    QApplication::sendEvent(m_list.currentView(), &focusIn);
+    ASSERT_EQ(focused.count(), 2);
+    EXPECT_TRUE(focused.at(0).at(0).toBool());
+    EXPECT_FALSE(focused.at(1).at(0).toBool());
+}
+
+TEST_F(BrowsingTest, PanesCanBeDisabledForATransfer)
+{
+    m_browser.setPanesEnabled(false);
+    EXPECT_FALSE(m_tree.isEnabled());
+    EXPECT_FALSE(m_list.isEnabled());
+    m_browser.setPanesEnabled(true);
+    EXPECT_TRUE(m_tree.isEnabled() && m_list.isEnabled());
+}

@@ -1,0 +1,304 @@
+#include "BrowserFixture.h"
+
+#include "app/Catalogue.h"
+#include "app/Config.h"
+#include "app/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include <sys/stat.h>
+
+namespace {
+
+class FileListTest : public BrowserFixture
+{
+protected:
+    // Lists the folder and selects the named file as the user would by clicking it.
+    void showFolder(const QString &folder, const QString &selected = {})
+    {
+        m_browser.LoadDriveTree();
+        m_browser.SetFilePath(selected.isEmpty() ? pathOf(folder)
+                                                 : pathOf(folder + QLatin1Char('/') + selected));
+    }
+    QString column(int row, int column) const
+    {
+        return m_list.model()->index(row, column).data().toString();
+    }
+    void setModified(const QString &path, const QDateTime &moment)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(moment, QFileDevice::FileModificationTime));
+    }
+    void pressKey(Qt::Key key)
+    {
+        QTest::keyClick(m_list.currentView(), key);
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(FileListTest, ColumnsOfAnItem)
+{
+    setModified(makeFile("data/small.txt", QByteArray(12, 'a')),
+                QDateTime(QDate(2003, 7, 25), QTime(15, 15)));
+    makeFile("data/large.txt", QByteArray(1234, 'b'));
+    makeFolder("data/sub");
+    showFolder("data");
+    ASSERT_EQ(listedNames(), QStringList({"large.txt", "small.txt"}));
+    EXPECT_EQ(column(0, browser::SizeColumn), QStringLiteral("1234"));
+    EXPECT_EQ(column(1, browser::SizeColumn), QStringLiteral("12"));
+    EXPECT_EQ(column(0, browser::SortSizeColumn), QStringLiteral("000000001234"));
+    EXPECT_EQ(column(1, browser::SortSizeColumn), QStringLiteral("000000000012"));
+    EXPECT_EQ(column(1, browser::TypeColumn), QStringLiteral("plain text document"));
+    EXPECT_EQ(column(1, browser::SortDateColumn), QStringLiteral("37827.6354166667"));
+    EXPECT_EQ(m_list.model()->headerData(browser::NameColumn, Qt::Horizontal, Qt::DisplayRole),
+              LoadText(1131));
+    EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortSizeColumn));
+    EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortDateColumn));
+    EXPECT_FALSE(m_list.detailView()->isColumnHidden(browser::ModifiedColumn));
+}
+
+TEST_F(FileListTest, SortingBySizeAndDateFromTheHeader)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    setModified(makeFile("data/a.txt", QByteArray(12, 'a')), now.addDays(-1));
+    setModified(makeFile("data/b.txt", QByteArray(9, 'b')), now);
+    setModified(makeFile("data/c.txt", QByteArray(100, 'c')), now.addDays(-30));
+    showFolder("data", "b.txt");
+
+    m_list.headerClicked(browser::SizeColumn);
+    EXPECT_EQ(listedNames(), QStringList({"b.txt", "a.txt", "c.txt"}));
+    m_list.headerClicked(browser::SizeColumn);
+    EXPECT_EQ(listedNames(), QStringList({"c.txt", "a.txt", "b.txt"}));
+    m_list.headerClicked(browser::ModifiedColumn);
+    EXPECT_EQ(listedNames(), QStringList({"c.txt", "a.txt", "b.txt"}));
+    m_list.headerClicked(browser::ModifiedColumn);
+    EXPECT_EQ(listedNames(), QStringList({"b.txt", "a.txt", "c.txt"}));
+    // The selection stays on its file while the rows move.
+    EXPECT_EQ(selectedName(), QStringLiteral("b.txt"));
+
+    // A new listing keeps the order, and a file added later takes its place in it.
+    makeFile("data/d.txt", QByteArray(5, 'd'));
+    m_browser.AddFileToList(pathOf("data/d.txt"));
+    EXPECT_EQ(listedNames().first(), QStringLiteral("d.txt"));
+    m_list.headerClicked(browser::NameColumn);
+    EXPECT_EQ(listedNames(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+}
+
+TEST_F(FileListTest, AddingAMissingFileIsReportedAndAListedOneIsReplaced)
+{
+    makeFile("data/a.txt", "1");
+    showFolder("data");
+    EXPECT_FALSE(m_browser.AddFileToList(pathOf("data/none.txt")));
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].title, LoadText(1160) + QLatin1Char(' ') + LoadText(1218) +
+                                              QLatin1Char(' ') + LoadText(1311));
+    makeFile("data/a.txt", "12345");
+    EXPECT_TRUE(m_browser.AddFileToList(pathOf("data/a.txt")));
+    EXPECT_EQ(listedNames(), QStringList({"a.txt"}));
+    EXPECT_EQ(column(0, browser::SizeColumn), QStringLiteral("5"));
+}
+
+TEST_F(FileListTest, NamesCaseHiddenFilesAndLinks)
+{
+    makeFile("data/Report.TXT", "upper");
+    makeFile("data/report.txt", "lower");
+    makeFile("data/with blank 'and' \"quotes\".txt");
+    makeFile("data/größe ÆØÅ.txt");
+    makeFile("data/.hidden");
+    makeFile("elsewhere/target.txt", "0123456789");
+    makeFolder("data/folder");
+    ASSERT_TRUE(QFile::link(pathOf("elsewhere/target.txt"), pathOf("data/link.txt")));
+    ASSERT_TRUE(QFile::link(pathOf("elsewhere"), pathOf("data/folderlink")));
+    ASSERT_TRUE(QFile::link(pathOf("nowhere"), pathOf("data/dangling.txt")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pathOf("data/pipe")).constData(), 0600), 0);
+
+    showFolder("data", "Report.TXT");
+    EXPECT_EQ(listedNames(), QStringList({".hidden", "größe ÆØÅ.txt", "link.txt", "Report.TXT",
+                                          "report.txt", "with blank 'and' \"quotes\".txt"}));
+    EXPECT_EQ(selectedName(), QStringLiteral("Report.TXT"));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/Report.TXT"));
+
+    m_browser.SetFilePath(pathOf("data/link.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/link.txt"));
+    EXPECT_EQ(column(m_list.selectedRow(), browser::SizeColumn), QStringLiteral("10"));
+
+    m_browser.SetFilePath(pathOf("data/größe ÆØÅ.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/größe ÆØÅ.txt"));
+    // A link to a folder is a folder of the tree.
+    EXPECT_NE(m_tree.nodeForKey(PathKey(pathOf("data/folderlink"))), nullptr);
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(FileListTest, UnreadableFolderIsReportedAndUnreadableFileListed)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    makeFile("data/locked/secret.txt");
+    makeFile("data/closed.txt", "x");
+    QFile::setPermissions(pathOf("data/closed.txt"), {});
+    QFile::setPermissions(pathOf("data/locked"), {});
+    showFolder("data");
+    EXPECT_EQ(listedNames(), QStringList({"closed.txt"}));
+    clickFolder("data/locked");
+    EXPECT_EQ(m_list.model()->rowCount(), 0);
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(1309)));
+    EXPECT_EQ(Config::Files.Current, QString());
+    QFile::setPermissions(pathOf("data/locked"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(FileListTest, RenamingAFileInPlace)
+{
+    makeFile("data/old.txt", "content");
+    makeFile("data/taken.txt", "other");
+    showFolder("data", "old.txt");
+    m_list.show();
+
+    renameSelectedFile("report");
+    EXPECT_TRUE(QFile::exists(pathOf("data/report.txt")));
+    EXPECT_FALSE(QFile::exists(pathOf("data/old.txt")));
+    EXPECT_EQ(selectedName(), QStringLiteral("report.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/report.txt"));
+
+    renameSelectedFile("report.dat");
+    EXPECT_TRUE(QFile::exists(pathOf("data/report.dat")));
+    EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
+
+    makeFile("data/README", "notes");
+    m_browser.SetFilePath(pathOf("data/README"));
+    renameSelectedFile("README");
+    EXPECT_TRUE(QFile::exists(pathOf("data/README")));
+    EXPECT_FALSE(QFile::exists(pathOf("data/README.txt")));
+    m_browser.SetFilePath(pathOf("data/report.dat"));
+
+    renameSelectedFile("taken");
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));
+    EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
+    QFile taken(pathOf("data/taken.txt"));
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), QByteArray("other"));
+}
+
+TEST_F(FileListTest, RenameThatFailsLeavesTheOldName)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may rename in a read-only folder";
+    makeFile("data/old.txt");
+    showFolder("data", "old.txt");
+    m_list.show();
+    QFile::setPermissions(pathOf("data"), QFile::ReadOwner | QFile::ExeOwner);
+    renameSelectedFile("new.txt");
+    QFile::setPermissions(pathOf("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
+    EXPECT_GT(messageTexts()[0].size(), LoadText(1168).size() + 2);
+    EXPECT_EQ(selectedName(), QStringLiteral("old.txt"));
+    EXPECT_TRUE(QFile::exists(pathOf("data/old.txt")));
+}
+
+TEST_F(FileListTest, VanishedSelectedFileIsRemovedWithAMessage)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.txt");
+    showFolder("data", "b.txt");
+    m_list.show();
+    m_list.currentView()->setFocus();
+    ASSERT_TRUE(QFile::remove(pathOf("data/b.txt")));
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1209)}));
+    EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(listedNames(), QStringList({"a.txt"}));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/a.txt"));
+
+    ASSERT_TRUE(QFile::remove(pathOf("data/a.txt")));
+    EXPECT_TRUE(m_browser.SelectedFileGone());
+    EXPECT_EQ(m_list.model()->rowCount(), 0);
+    // With nothing left the selected folder stands for the current file.
+    EXPECT_EQ(Config::Files.Current, PathKey(pathOf("data")));
+    EXPECT_TRUE(m_browser.SelectedFileGone());
+    EXPECT_EQ(m_prompt.messages.size(), 2u);
+}
+
+TEST_F(FileListTest, UpAndDownChangeTheCurrentFileLeftAndRightDoNot)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.txt");
+    makeFile("data/c.txt");
+    showFolder("data", "a.txt");
+    m_list.setViewMode(FileList::LargeIcons);
+    m_list.show();
+    settle();
+    m_list.currentView()->setFocus();
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(selectedName(), QStringLiteral("b.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/a.txt"));
+    m_list.setViewMode(FileList::Details);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(Config::Files.Current, pathOf("data/c.txt"));
+    pressKey(Qt::Key_Home);
+    EXPECT_EQ(Config::Files.Current, pathOf("data/a.txt"));
+}
+
+TEST_F(FileListTest, ClickSelectsAndRightButtonOpensThePopup)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.txt");
+    showFolder("data", "a.txt");
+    m_list.show();
+    QTreeView *view = m_list.detailView();
+    const QRect second = view->visualRect(m_list.model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    settle();
+    EXPECT_EQ(Config::Files.Current, pathOf("data/b.txt"));
+
+    QSignalSpy popup(&m_browser, &FileBrowser::popupRequested);
+    const QRect first = view->visualRect(m_list.model()->index(0, 0));
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, first.center());
+    EXPECT_EQ(popup.count(), 1);
+    EXPECT_EQ(selectedName(), QStringLiteral("a.txt"));
+    // The popup does not change the current file.
+    EXPECT_EQ(Config::Files.Current, pathOf("data/b.txt"));
+    QTest::mousePress(view->viewport(), Qt::RightButton, {},
+                      QPoint(5, view->viewport()->height() - 5));
+    EXPECT_EQ(popup.count(), 2);
+    EXPECT_EQ(m_list.selectedRow(), -1);
+}
+
+TEST_F(FileListTest, FourViewsShareTheItemsAndTheSelection)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.dat");
+    showFolder("data", "b.dat");
+    const struct
+    {
+        int mode;
+        bool detail;
+        QListView::ViewMode listMode;
+        QListView::Flow flow;
+    } cases[] = {
+        {FileList::LargeIcons, false, QListView::IconMode, QListView::LeftToRight},
+        {FileList::SmallIcons, false, QListView::ListMode, QListView::LeftToRight},
+        {FileList::ListView, false, QListView::ListMode, QListView::TopToBottom},
+        {FileList::Details, true, QListView::ListMode, QListView::TopToBottom},
+    };
+    for (const auto &c : cases) {
+        m_list.setViewMode(c.mode);
+        EXPECT_EQ(m_list.viewMode(), c.mode);
+        EXPECT_EQ(m_list.currentView() == m_list.detailView(), c.detail);
+        if (!c.detail) {
+            EXPECT_EQ(m_list.iconView()->viewMode(), c.listMode);
+            EXPECT_EQ(m_list.iconView()->flow(), c.flow);
+        }
+        EXPECT_EQ(selectedName(), QStringLiteral("b.dat"));
+    }
+    EXPECT_EQ(m_list.iconView()->model(), m_list.detailView()->model());
+}

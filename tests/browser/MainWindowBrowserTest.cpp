@@ -1,0 +1,221 @@
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompt.h"
+
+#include "app/Catalogue.h"
+#include "app/Config.h"
+#include "app/PathLabel.h"
+#include "app/Paths.h"
+#include "app/frmMain.h"
+#include "browser/FileBrowser.h"
+#include "browser/FileList.h"
+#include "browser/FolderTree.h"
+#include "platform/Beep.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kViewButtons = {"View Large Icons", "View Small Icons", "View List",
+                                  "View Details"};
+
+class MainWindowBrowser : public ::testing::Test
+{
+protected:
+    MainWindowBrowser()
+    {
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      QStringLiteral("/Korvex/ZM.ini"));
+        Config::Display = {};
+        Config::Files = {};
+        QDir().mkpath(m_start.path() + QStringLiteral("/sub"));
+        for (const char *name : {"b.txt", "a.txt"}) {
+            QFile file(m_start.path() + QLatin1Char('/') + QLatin1String(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+
+    // Start-up with the stored settings, the start-up folder being the test's folder.
+    void startUp(frmMain &window, int viewMode)
+    {
+        storeFiles(QStringLiteral("StartupDir"), m_start.path());
+        storeDisplay(QStringLiteral("ViewMode"), QString::number(viewMode));
+        window.StartUp();
+    }
+    static void storeFiles(const QString &name, const QString &value)
+    {
+        Config::SaveRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
+                               QStringLiteral("Files"), name, value);
+    }
+    static void storeDisplay(const QString &name, const QString &value)
+    {
+        Config::SaveRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
+                               QStringLiteral("Display"), name, value);
+    }
+    static void expectView(frmMain &window, int view)
+    {
+        EXPECT_EQ(window.lvListView->viewMode(), view);
+        EXPECT_EQ(Config::Display.ViewMode, view);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(window.mnuListViewMode[static_cast<size_t>(i)]->isChecked(), i == view) << i;
+            EXPECT_EQ(window.ToolbarButton(kViewButtons[i])->isChecked(), i == view) << i;
+        }
+    }
+
+    ScriptedPrompt m_prompt;
+    QTemporaryDir m_start;
+};
+
+} // namespace
+
+TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
+{
+    frmMain window;
+    startUp(window, 1);
+    expectView(window, 1);
+    EXPECT_EQ(window.tvTreeView->topLevelItem(0)->text(0).right(3), QStringLiteral("(/)"));
+    EXPECT_EQ(window.Browser()->SelectedFolder(), PathKey(m_start.path()));
+    EXPECT_EQ(Config::Files.Current, m_start.path() + QStringLiteral("/a.txt"));
+    EXPECT_EQ(window.CurrentFileLabel()->path(), Config::Files.Current);
+    EXPECT_TRUE(window.lvListView->detailView()->isColumnHidden(5));
+    EXPECT_FALSE(window.FocusInTree);
+    // The only box at start-up is the note that the test has no help file beside it.
+    for (const platform::MessageRequest &message : m_prompt.messages)
+        EXPECT_TRUE(message.text.startsWith(LoadText(1204))) << message.text.toStdString();
+}
+
+TEST_F(MainWindowBrowser, StartUpInTheLastPlaceWhenAskedTo)
+{
+    storeFiles(QStringLiteral("UseDir"), QStringLiteral("True"));
+    storeFiles(QStringLiteral("Current"), m_start.path() + QStringLiteral("/b.txt"));
+    frmMain window;
+    startUp(window, 3);
+    EXPECT_EQ(Config::Files.Current, m_start.path() + QStringLiteral("/b.txt"));
+}
+
+TEST_F(MainWindowBrowser, ViewsFromMenuAndToolbarAreTickedAndRemembered)
+{
+    {
+        frmMain window;
+        startUp(window, 3);
+        window.ToolbarButton(QStringLiteral("View Small Icons"))->trigger();
+        expectView(window, 1);
+        window.mnuListViewMode[2]->trigger();
+        expectView(window, 2);
+        window.ToolbarButton(QStringLiteral("View Large Icons"))->trigger();
+        expectView(window, 0);
+        window.close();
+    }
+    frmMain next;
+    next.StartUp();
+    expectView(next, 0);
+}
+
+TEST_F(MainWindowBrowser, AStoredViewModeOutOfRangeShowsDetails)
+{
+    frmMain window;
+    startUp(window, 9);
+    expectView(window, 3);
+}
+
+TEST_F(MainWindowBrowser, ToolbarMenuItemHidesAndShowsTheToolbar)
+{
+    frmMain window;
+    startUp(window, 3);
+    window.show();
+    ASSERT_TRUE(window.mnuViewToolbar->isChecked());
+    window.mnuViewToolbar->trigger();
+    EXPECT_FALSE(window.mnuViewToolbar->isChecked());
+    EXPECT_TRUE(window.tbToolBar->isHidden());
+    EXPECT_EQ(window.tvTreeView->y(), 0);
+    window.mnuViewToolbar->trigger();
+    EXPECT_FALSE(window.tbToolBar->isHidden());
+    EXPECT_GT(window.tvTreeView->y(), 0);
+}
+
+TEST_F(MainWindowBrowser, RecentFilesShowTheirNamesOnly)
+{
+    frmMain window;
+    startUp(window, 3);
+    Config::Files.RecentFiles = {"/data/one.txt", "/data/R&D notes.txt", "", "/x/four", "/y/five"};
+    window.UpdateFiles();
+    const QStringList captions = {"one.txt", "R&&D notes.txt", "", "four", "five"};
+    for (size_t slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(window.mnuFileMRU[slot]->isVisible(), slot != 2) << slot;
+        EXPECT_EQ(window.mnuFileMRU[slot]->text(), captions[static_cast<qsizetype>(slot)]);
+    }
+    Config::Files.RecentFiles = {};
+    window.UpdateFiles();
+    for (QAction *item : window.mnuFileMRU)
+        EXPECT_FALSE(item->isVisible());
+}
+
+TEST_F(MainWindowBrowser, DoubleClickRunsFileOpenAndRefreshFindsNewFiles)
+{
+    frmMain window;
+    startUp(window, 3);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy open(window.mnuFileOpen, &QAction::triggered);
+    QTreeView *view = window.lvListView->detailView();
+    const QRect first = view->visualRect(window.lvListView->model()->index(0, 0));
+    // A double-click is a press followed by the double-click event.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(open.count(), 1);
+
+    QFile file(m_start.path() + QStringLiteral("/c.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    window.mnuViewRefresh->trigger();
+    EXPECT_EQ(window.lvListView->model()->rowCount(), 3);
+    EXPECT_EQ(window.mnuViewRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
+TEST_F(MainWindowBrowser, RightButtonOpensThePopupAndFocusIsTracked)
+{
+    frmMain window;
+    startUp(window, 3);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTreeView *view = window.lvListView->detailView();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {},
+                      view->visualRect(window.lvListView->model()->index(1, 0)).center());
+    EXPECT_TRUE(window.mnuPopup->isVisible());
+    window.mnuPopup->hide();
+
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(window.tvTreeView, &focusIn);
+    EXPECT_TRUE(window.FocusInTree);
+    QApplication::sendEvent(view, &focusIn);
+    EXPECT_FALSE(window.FocusInTree);
+}
+
+TEST_F(MainWindowBrowser, DesktopButtonShowsTheDesktopOrBeeps)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    frmMain window;
+    startUp(window, 3);
+    int beeps = 0;
+    platform::setBeepHandler([&beeps] { ++beeps; });
+    window.cmdDesktop->click();
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(window.Browser()->SelectedFolder(), PathKey(desktop));
+    ASSERT_TRUE(QDir(desktop).removeRecursively());
+    window.cmdDesktop->click();
+    platform::setBeepHandler(nullptr);
+    EXPECT_EQ(beeps, 1);
+}

@@ -1,0 +1,316 @@
+#include "app/Config.h"
+#include "app/PathLabel.h"
+#include "app/SplitterGrip.h"
+#include "app/frmMain.h"
+
+#include "browser/FileList.h"
+#include "browser/FolderTree.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Korvex/ZM.ini");
+}
+
+QString storedDisplay(const char *name)
+{
+    return Config::GetRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
+                                 QStringLiteral("Display"), QLatin1String(name),
+                                 QStringLiteral("absent"));
+}
+
+void storeDisplay(const char *name, int value)
+{
+    Config::SaveRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
+                           QStringLiteral("Display"), QLatin1String(name), QString::number(value));
+}
+
+// Every test starts from an empty store and the records' defaults.
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(settingsFile());
+        Config::Display = {};
+        Config::Serial = {};
+        Config::Files = {};
+    }
+
+    // The window shown at a size in twips.
+    void show(int widthTwips, int heightTwips)
+    {
+        const TwipsScale scale = window.Scale();
+        window.resize(scale.toPixelsX(widthTwips), scale.toPixelsY(heightTwips));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    int pixelsX(int twips) const { return window.Scale().toPixelsX(twips); }
+
+    void mouse(QWidget *target, QEvent::Type type, int x, Qt::MouseButtons buttons)
+    {
+        const QPointF position(x, 5);
+        QMouseEvent event(type, position, target->mapToGlobal(position), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    ScriptedPrompt prompt; // answers the start-up's note that there is no help file
+    frmMain window;
+};
+
+TEST_F(MainWindow, PanesFillTheSpaceBetweenToolbarAndStrip)
+{
+    show(8000, 4000);
+    float x = 3000;
+    window.SizeControls(x);
+
+    EXPECT_EQ(window.tvTreeView->x(), 0);
+    EXPECT_EQ(window.tvTreeView->width(), pixelsX(3000));
+    EXPECT_EQ(window.lvListView->x(), pixelsX(3040));
+    EXPECT_EQ(window.imgSplitter->x(), pixelsX(3000));
+    EXPECT_EQ(window.tvTreeView->y(), window.tbToolBar->height() + window.Scale().toPixelsY(20));
+    EXPECT_EQ(window.lvListView->geometry().top(), window.tvTreeView->geometry().top());
+    EXPECT_EQ(window.lvListView->height(), window.tvTreeView->height());
+
+    // From the bottom edge up: status bar, progress bar, strip; the panes reach the strip.
+    const int inner = window.centralWidget()->height();
+    EXPECT_EQ(window.sbStatusBar->geometry().bottom(), inner - 1);
+    EXPECT_EQ(window.Progress->geometry().bottom(), window.sbStatusBar->y() - 1);
+    EXPECT_EQ(window.picFile->geometry().bottom(), window.Progress->y() - 1);
+    EXPECT_NEAR(window.tvTreeView->geometry().bottom(), window.picFile->y(), 2);
+    EXPECT_EQ(window.StatusText(), QStringLiteral("Idle"));
+}
+
+TEST_F(MainWindow, LongPathWrapsAndTheStripGrows)
+{
+    show(8000, 4000);
+    const int oneLine = window.picFile->height();
+    window.CurrentFileLabel()->setPath(
+        QStringLiteral("/home/technician/Documents/Korvex/Site readings/2026/December/"
+                       "boiler-house-north/analyzer-logged-data-0001.txt"));
+    window.SizeControls();
+    EXPECT_GT(window.picFile->height(), oneLine);
+    EXPECT_LE(window.lblFile[1]->geometry().right(), window.picFile->width());
+    EXPECT_NEAR(window.tvTreeView->geometry().bottom(), window.picFile->y(), 2);
+}
+
+TEST_F(MainWindow, NarrowWindowIsWidenedTo3000)
+{
+    show(8000, 4000);
+    window.resize(window.Scale().toPixelsX(2000), window.height());
+    EXPECT_EQ(window.frameGeometry().width(), pixelsX(3000)) << "borders included";
+    EXPECT_EQ(window.tvTreeView->width(), pixelsX(1500));
+}
+
+TEST_F(MainWindow, HidingTheToolbarMovesThePanesToTheTop)
+{
+    show(8000, 4000);
+    const int shownTop = window.tvTreeView->y();
+    const int shownHeight = window.tvTreeView->height();
+    window.tbToolBar->hide();
+    window.SizeControls();
+    EXPECT_EQ(window.tvTreeView->y(), 0);
+    EXPECT_EQ(window.lvListView->y(), 0);
+    EXPECT_NEAR(window.tvTreeView->height(), shownHeight + window.tbToolBar->height(), 1);
+    window.tbToolBar->show();
+    window.SizeControls();
+    EXPECT_EQ(window.tvTreeView->y(), shownTop);
+}
+
+TEST_F(MainWindow, SplitterDragMovesOnlyTheBarUntilRelease)
+{
+    show(8000, 4000);
+    float x = 3000;
+    window.SizeControls(x);
+    SplitterGrip *grip = window.imgSplitter;
+
+    mouse(grip, QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    ASSERT_TRUE(window.picSplitter->isVisible());
+    EXPECT_EQ(window.picSplitter->x(), grip->x());
+    EXPECT_EQ(window.picSplitter->width(), window.Scale().toPixelsX(75));
+
+    mouse(grip, QEvent::MouseMove, window.Scale().toPixelsX(1000), Qt::LeftButton);
+    EXPECT_NEAR(window.picSplitter->x(), pixelsX(4000), 1);
+    EXPECT_EQ(window.tvTreeView->width(), pixelsX(3000)) << "the panes wait for the release";
+
+    // To the far left: the bar stops at 500, the tree at 1500 once released.
+    mouse(grip, QEvent::MouseMove, -grip->x() - 50, Qt::LeftButton);
+    EXPECT_EQ(window.picSplitter->x(), pixelsX(500));
+    mouse(grip, QEvent::MouseButtonRelease, -grip->x() - 50, Qt::NoButton);
+    EXPECT_FALSE(window.picSplitter->isVisible());
+    EXPECT_EQ(window.tvTreeView->width(), pixelsX(1500));
+    EXPECT_EQ(window.SplitterLeft(), 1500.0f);
+}
+
+TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)
+{
+    show(8000, 4000);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.tvTreeView->setFocus();
+    QSignalSpy deletes(window.mnuFileDelete, &QAction::triggered);
+    QSignalSpy news(window.mnuFileNew, &QAction::triggered);
+
+    QTest::keyClick(window.tvTreeView, Qt::Key_Delete);
+    EXPECT_EQ(deletes.count(), 1);
+    QTest::keyClick(window.tvTreeView, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(deletes.count(), 2);
+    QTest::keyClick(window.tvTreeView, Qt::Key_Insert);
+    EXPECT_EQ(news.count(), 1);
+
+    // An in-place rename keeps the editing keys to itself.
+    auto *editor = new QLineEdit(window.tvTreeView);
+    editor->show();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Insert);
+    EXPECT_EQ(deletes.count(), 2);
+    EXPECT_EQ(news.count(), 1);
+}
+
+TEST_F(MainWindow, FolderButtonsAnswerTheirAccessKeys)
+{
+    show(8000, 4000);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy desktop(window.cmdDesktop, &QPushButton::clicked);
+    QSignalSpy documents(window.cmdMyDocuments, &QPushButton::clicked);
+    // A button pressed by its access key shows itself pressed for a moment, then clicks.
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(desktop.wait(2000));
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(documents.wait(2000));
+    EXPECT_EQ(desktop.count(), 1);
+    EXPECT_EQ(window.cmdDesktop->width(), pixelsX(975));
+    EXPECT_EQ(window.cmdMyDocuments->width(), pixelsX(1215));
+    EXPECT_EQ(window.cmdMyDocuments->pos(), QPoint(0, 0));
+}
+
+TEST_F(MainWindow, ToolbarReportsButtonsAndDropDownEntriesByKey)
+{
+    QSignalSpy clicks(&window, &frmMain::toolbarButtonClicked);
+    QSignalSpy entries(&window, &frmMain::toolbarButtonMenuClicked);
+    window.ToolbarButton(QStringLiteral("Abort"))->trigger();
+    window.GetButtonMenu().at(3)->trigger();
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("Abort"));
+    ASSERT_EQ(entries.count(), 1);
+    EXPECT_EQ(entries.at(0).at(0).toString(), QStringLiteral("GetKelRoute_New"));
+    EXPECT_EQ(window.ToolbarButton(QStringLiteral("No such key")), nullptr);
+}
+
+TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
+{
+    window.StartUp();
+    EXPECT_EQ(window.width(), pixelsX(8000));
+    EXPECT_EQ(window.height(), window.Scale().toPixelsY(4000));
+    EXPECT_EQ(window.SplitterLeft(), 2000.0f);
+    const QRect screen = window.screen()->geometry();
+    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2, 1) << "centred";
+    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2, 1) << "centred";
+    EXPECT_FALSE(window.FocusInTree);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.close();
+
+    ASSERT_TRUE(QFile::exists(settingsFile()));
+    EXPECT_EQ(storedDisplay("State"), QStringLiteral("0"));
+    EXPECT_EQ(storedDisplay("Width"), QStringLiteral("8000"));
+    EXPECT_EQ(storedDisplay("Height"), QStringLiteral("4000"));
+    EXPECT_EQ(storedDisplay("Split"), QStringLiteral("2000"));
+    EXPECT_EQ(storedDisplay("ViewMode"), QStringLiteral("3"));
+    EXPECT_TRUE(Config::SerialSettingsStored());
+    EXPECT_EQ(Config::GetRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
+                                    QStringLiteral("Files"), QStringLiteral("UseDir"),
+                                    QStringLiteral("absent")),
+              QStringLiteral("False"));
+}
+
+TEST_F(MainWindow, StoredGeometryIsRestoredAndWrittenBack)
+{
+    storeDisplay("Left", 600);
+    storeDisplay("Top", 450);
+    storeDisplay("Width", 9000);
+    storeDisplay("Height", 5000);
+    storeDisplay("Split", 100);
+    window.StartUp();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.x(), pixelsX(600));
+    EXPECT_EQ(window.y(), window.Scale().toPixelsY(450));
+    EXPECT_EQ(window.width(), pixelsX(9000));
+    EXPECT_EQ(window.tvTreeView->width(), pixelsX(1500)) << "a stored Split of 100";
+
+    window.resize(window.Scale().toPixelsX(10500), window.height());
+    window.close();
+    EXPECT_EQ(storedDisplay("Width"), QStringLiteral("10500"));
+    EXPECT_EQ(storedDisplay("Height"), QStringLiteral("5000"));
+    EXPECT_EQ(storedDisplay("Left"), QStringLiteral("600"));
+    EXPECT_EQ(storedDisplay("Top"), QStringLiteral("450"));
+    EXPECT_EQ(storedDisplay("Split"), QStringLiteral("1500"));
+}
+
+TEST_F(MainWindow, ClosingMinimisedKeepsTheLoadedGeometryAndReopensMinimised)
+{
+    storeDisplay("Left", 600);
+    storeDisplay("Top", 450);
+    storeDisplay("Width", 9000);
+    storeDisplay("Height", 5000);
+    storeDisplay("Split", 2500);
+    storeDisplay("ViewMode", 1);
+    window.StartUp();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.Scale().toPixelsX(12000), window.Scale().toPixelsY(7000));
+    window.move(0, 0);
+    float x = 4000;
+    window.SizeControls(x);
+    window.showMinimized();
+    window.close();
+
+    EXPECT_EQ(storedDisplay("State"), QStringLiteral("1"));
+    EXPECT_EQ(storedDisplay("Left"), QStringLiteral("600"));
+    EXPECT_EQ(storedDisplay("Top"), QStringLiteral("450"));
+    EXPECT_EQ(storedDisplay("Width"), QStringLiteral("9000"));
+    EXPECT_EQ(storedDisplay("Height"), QStringLiteral("5000"));
+    EXPECT_EQ(storedDisplay("Split"), QStringLiteral("2500"));
+    EXPECT_EQ(storedDisplay("ViewMode"), QStringLiteral("1"));
+
+    frmMain next;
+    next.StartUp();
+    EXPECT_TRUE(next.windowState().testFlag(Qt::WindowMinimized));
+}
+
+TEST_F(MainWindow, ClosingClosesTheOtherWindowsFirst)
+{
+    show(8000, 4000);
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    window.close();
+    EXPECT_FALSE(other.isVisible());
+}
+
+} // namespace

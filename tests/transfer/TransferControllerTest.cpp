@@ -1,0 +1,573 @@
+#include "transfer/TransferController.h"
+#include "app/Catalogue.h"
+#include "app/Paths.h"
+#include "platform/Beep.h"
+#include "support/ScriptedPrompt.h"
+#include "transfer/AnalyzerModels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using platform::MessageIcon;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Random bytes of every value but the analyzer's end and abort bytes.
+QByteArray randomData(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (char &byte : data) {
+        do {
+            byte = static_cast<char>(generator.bounded(256));
+        } while (byte == Protocol::kAbort || byte == Protocol::kEnd);
+    }
+    return data;
+}
+
+QByteArray withoutFillers(QByteArray data)
+{
+    data.removeIf(
+        [](char byte) { return byte == Protocol::kDropVT || byte == Protocol::kDropDC3; });
+    return data;
+}
+
+// The simulated analyzer on a pseudo-terminal, with its output lines at hand.
+class Analyzer
+{
+public:
+    ~Analyzer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+
+    // Starts it and returns the terminal's path, or "" when it did not start.
+    QString start(const QStringList &arguments)
+    {
+        m_process.start(QStringLiteral(KZ_ANALYZER_SIM), arguments);
+        if (!m_process.waitForStarted(5000))
+            return {};
+        const QString first = waitForLine(QStringLiteral("/"));
+        return first;
+    }
+
+    // The first output line that begins with prefix, waiting up to timeoutMs for it.
+    QString waitForLine(const QString &prefix, int timeoutMs = 5000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            m_output += QString::fromLatin1(m_process.readAllStandardOutput());
+            for (const QString &line : m_output.split(QLatin1Char('\n'))) {
+                if (line.startsWith(prefix) && !m_seen.contains(line)) {
+                    m_seen.append(line);
+                    return line;
+                }
+            }
+            if (clock.elapsed() > timeoutMs)
+                return {};
+            QSignalSpy more(&m_process, &QProcess::readyReadStandardOutput);
+            more.wait(100);
+        }
+    }
+
+    QString output()
+    {
+        m_output += QString::fromLatin1(m_process.readAllStandardOutput());
+        return m_output;
+    }
+
+private:
+    QProcess m_process;
+    QString m_output;
+    QStringList m_seen;
+};
+
+class TransferTest : public ::testing::Test
+{
+protected:
+    // The time-out tests' own short inactivity limit.
+    static constexpr int kShortLimitMs = 400;
+    void useShortLimit()
+    {
+        TransferTimings timings = quickTimings();
+        timings.inactivityMs = kShortLimitMs;
+        m_controller.setTimings(timings);
+    }
+
+    static TransferTimings quickTimings()
+    {
+        TransferTimings timings;
+        timings.inactivityMs = 10000; // ample even for a slow machine: only the time-out tests wait
+        timings.openPauseMs = 10;
+        timings.announcePauseMs = 10;
+        timings.abortPauseMs = 50;
+        return timings;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_data.isValid() && m_target.isValid());
+        Transfer::TransferMode = TransferState::Idle;
+        Config::Serial.Compat = false;
+        platform::setBeepHandler([this] { ++m_beeps; });
+        m_controller.setSelectedFolder([this] { return m_target.path(); });
+        m_controller.setSelectedFile([this] { return m_selectedFile; });
+        m_controller.setFilePathHandler([this](const QString &path) { m_shownPath = path; });
+        QObject::connect(&m_controller, &TransferController::statusText,
+                         [this](const QString &text) { m_status = text; });
+    }
+
+    void TearDown() override
+    {
+        m_controller.ShutDown();
+        platform::setBeepHandler({});
+    }
+
+    // Starts the analyzer as that model and points COM1 at it.
+    void startAnalyzer(qint32 model, QStringList arguments = {})
+    {
+        arguments << QStringLiteral("--model")
+                  << (model == KelAnalyzer ? QStringLiteral("kel") : QStringLiteral("dax"))
+                  << QStringLiteral("--data") << m_data.path() << QStringLiteral("--gap")
+                  << QStringLiteral("400");
+        m_analyzer = std::make_unique<Analyzer>();
+        const QString path = m_analyzer->start(arguments);
+        ASSERT_FALSE(path.isEmpty()) << "analyzer-sim did not start";
+        Config::Serial.Analyzer = model;
+        Config::Serial.Models[static_cast<std::size_t>(model)].Port = 1;
+        Config::Serial.PortDevices[0] = path;
+        m_controller.InitCommX();
+    }
+
+    void dataFile(const char *kind, const QByteArray &content)
+    {
+        writeFile(m_data.filePath(QLatin1String(kind)), content);
+    }
+
+    bool waitForEnd(int timeoutMs = 10000)
+    {
+        if (m_ended.count() > m_endsSeen) {
+            ++m_endsSeen;
+            return true;
+        }
+        const bool ended = m_ended.wait(timeoutMs);
+        if (ended)
+            ++m_endsSeen;
+        return ended;
+    }
+
+    QString target(const char *name) const { return m_target.filePath(QLatin1String(name)); }
+
+    // The texts of the boxes shown with that title.
+    QStringList boxes(const QString &title) const
+    {
+        QStringList texts;
+        for (const platform::MessageRequest &request : m_prompt.messages)
+            if (request.title == title)
+                texts << request.text;
+        return texts;
+    }
+    QStringList errorLogBoxes() const { return boxes(LoadText(1152)); }
+
+    QTemporaryDir m_data;
+    QTemporaryDir m_target;
+    ScriptedPrompt m_prompt;
+    TransferController m_controller{quickTimings()};
+    QSignalSpy m_ended{&m_controller, &TransferController::transferEnded};
+    int m_endsSeen = 0;
+    std::unique_ptr<Analyzer> m_analyzer;
+    int m_beeps = 0;
+    QString m_selectedFile;
+    QString m_shownPath;
+    QString m_status;
+};
+
+// Each kind the menus offer asks the analyzer for its own code: the saved file is that kind's.
+TEST_F(TransferTest, EveryKindOfBothModelsRequestsItsCode)
+{
+    const std::map<qint32, QStringList> files{
+        {KelAnalyzer, {"LoggedData", "Calibration", "RouteAll", "RouteModified", "Setup"}},
+        {DaxAnalyzer,
+         {"LoggedSiteData", "LibraryNames", "FullSetup", "GeneralSetup", "UserGasLibrary",
+          "ReportDefinition", "LocationList", "SupplementalLocationList"}},
+    };
+    for (const auto &[model, names] : files) {
+        for (const QString &name : names)
+            writeFile(m_data.filePath(name), "content of " + name.toLatin1() + "\r\n");
+        startAnalyzer(model);
+        for (int index = 0; index < names.size(); ++index) {
+            const quint8 code = *codeForMenuIndex(model, index);
+            const QString saved = m_target.filePath(QString::number(model) + names[index]);
+            m_prompt.chooseFile(saved);
+            m_controller.RequestData(code);
+            ASSERT_TRUE(waitForEnd()) << names[index].toStdString();
+            EXPECT_EQ(readFile(saved), "content of " + names[index].toLatin1() + "\r\n");
+            EXPECT_EQ(m_prompt.saves.back().title,
+                      LoadText(1196) + ' ' + DataKindName(model, code));
+            EXPECT_EQ(m_shownPath, saved);
+            EXPECT_EQ(m_status, "Transfer Complete");
+        }
+    }
+    EXPECT_TRUE(errorLogBoxes().isEmpty());
+    EXPECT_EQ(m_beeps, 0);
+}
+
+// 10 MiB of every byte value but the end and abort bytes arrive unchanged; the analyzer's
+// filler bytes, in the data and mixed in, are dropped.
+TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
+{
+    const QByteArray data = randomData(10 * 1024 * 1024);
+    writeFile(m_data.filePath("LoggedData"), data);
+    startAnalyzer(KelAnalyzer, {"--noise"});
+    m_selectedFile = target("old name.txt");
+    m_prompt.chooseFile(target("old name.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd(60000));
+    const QByteArray expected = withoutFillers(data);
+    const QByteArray saved = readFile(target("old name.txt"));
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected);
+    EXPECT_EQ(Transfer::RxFile.Size, expected.size());
+    EXPECT_TRUE(Transfer::RxFile.Path.isEmpty());
+    const platform::SaveFileRequest &request = m_prompt.saves.back();
+    EXPECT_EQ(request.title, "Save Logged Data");
+    EXPECT_EQ(request.startFolder, m_target.path());
+    EXPECT_EQ(request.fileName, "old name.txt");
+    EXPECT_EQ(request.filter, LoadText(1112));
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(QDir(GetTempDir()).entryList(QDir::Files), QStringList{"VELD.ERR"});
+}
+
+// The file goes out unchanged right after the announce byte, in both pump modes, and the
+// analyzer's acknowledgement ends the send.
+TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
+{
+    for (const bool compat : {false, true}) {
+        const QByteArray data = randomData(compat ? 20000 : 400000) + "last";
+        const QString path = target(compat ? "compat.txt" : "fast.txt");
+        writeFile(path, data);
+        const QString store = m_target.filePath(compat ? "store-compat" : "store-fast");
+        QDir().mkpath(store);
+        startAnalyzer(KelAnalyzer, {"--store", store});
+        Config::Serial.Compat = compat;
+        qint64 mostQueued = 0;
+        const auto watch =
+            QObject::connect(&m_controller, &TransferController::progressChanged, [&] {
+                mostQueued = std::max(mostQueued, m_controller.port().OutCount());
+            });
+        ASSERT_TRUE(m_controller.TxStart(path));
+        EXPECT_EQ(m_status, "Sending 0%");
+        ASSERT_TRUE(waitForEnd(30000));
+        QObject::disconnect(watch);
+        EXPECT_EQ(readFile(store + "/received-1"), data) << "compat " << compat;
+        EXPECT_EQ(m_status, "Transfer Complete");
+        EXPECT_LE(mostQueued, compat ? 1 : 64);
+        EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
+    }
+    EXPECT_TRUE(errorLogBoxes().isEmpty());
+}
+
+TEST_F(TransferTest, AnalyzerTextDuringASendIsShownAfterIt)
+{
+    writeFile(target("route.txt"), "ROUTE DATABASE\r\nEND\r\n");
+    startAnalyzer(KelAnalyzer, {"--text", "E7 \x0bRoute\x13 memory full"});
+    ASSERT_TRUE(m_controller.TxStart(target("route.txt")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(errorLogBoxes(), QStringList{"E7 Route memory full"});
+    EXPECT_EQ(m_status, "Transfer Complete");
+}
+
+// A silent analyzer ends the receive after the inactivity limit; the user may still save.
+TEST_F(TransferTest, SilentAnalyzerTimesOut)
+{
+    useShortLimit();
+    startAnalyzer(KelAnalyzer, {"--silent"});
+    m_prompt.chooseFile(target("nothing.txt"));
+    m_controller.RequestData(4);
+    EXPECT_EQ(Transfer::TransferMode, TransferState::Receiving);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(errorLogBoxes(), QStringList{LoadText(1157)});
+    EXPECT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    EXPECT_TRUE(m_analyzer->output().contains("request 4 LoggedData"));
+    EXPECT_FALSE(m_analyzer->output().contains("abort"));
+}
+
+// Code 14 waits for the analyzer however long it takes; meanwhile further requests only beep
+// and the port may not be tested. The user's abort reaches the analyzer.
+TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)
+{
+    useShortLimit();
+    startAnalyzer(KelAnalyzer, {"--silent"});
+    QSignalSpy cursor(&m_controller, &TransferController::cursorBusy);
+    m_controller.RequestData(Protocol::kUntimedCode);
+    QSignalSpy none(&m_controller, &TransferController::transferEnded);
+    EXPECT_FALSE(none.wait(3 * kShortLimitMs));
+    EXPECT_EQ(Transfer::TransferMode, TransferState::Receiving);
+
+    m_controller.RequestData(4);
+    EXPECT_FALSE(m_controller.TxStart(target("any.txt")));
+    EXPECT_EQ(m_beeps, 2);
+    ASSERT_EQ(cursor.count(), 1);
+    EXPECT_TRUE(cursor.first().at(0).toBool());
+    EXPECT_FALSE(m_controller.TestPort(2));
+    EXPECT_EQ(boxes(LoadText(1109)), QStringList{LoadText(1174)});
+    EXPECT_TRUE(m_controller.port().isOpen());
+
+    m_prompt.chooseFile(std::nullopt);
+    m_controller.AbortTransfer();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(m_analyzer->waitForLine("abort").isEmpty());
+    EXPECT_EQ(m_analyzer->output().count("request"), 1);
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    EXPECT_TRUE(errorLogBoxes().isEmpty());
+    EXPECT_FALSE(m_controller.port().isOpen());
+    EXPECT_FALSE(cursor.last().at(0).toBool());
+}
+
+// The analyzer aborting keeps what it sent before; so does the user aborting.
+TEST_F(TransferTest, AbortFromEitherSideDuringAReceive)
+{
+    const QByteArray data = randomData(60000);
+    writeFile(m_data.filePath("LoggedData"), data);
+
+    startAnalyzer(KelAnalyzer, {"--abort-after", "1000"});
+    m_prompt.chooseFile(target("analyzer.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(readFile(target("analyzer.txt")), withoutFillers(data.left(1000)));
+    EXPECT_EQ(m_status, "Transfer Aborted");
+
+    startAnalyzer(KelAnalyzer, {"--baud", "100000"});
+    m_prompt.chooseFile(target("user.txt"));
+    m_controller.RequestData(4);
+    QSignalSpy status(&m_controller, &TransferController::statusText);
+    while (Transfer::RxFile.Count < 2000 && status.wait(2000)) {
+    }
+    m_controller.AbortTransfer();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(m_analyzer->waitForLine("abort").isEmpty());
+    const QByteArray saved = readFile(target("user.txt"));
+    EXPECT_GE(saved.size(), 2000);
+    EXPECT_LT(saved.size(), data.size());
+    EXPECT_TRUE(withoutFillers(data).startsWith(saved));
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    EXPECT_TRUE(errorLogBoxes().isEmpty());
+}
+
+TEST_F(TransferTest, AbortFromEitherSideDuringASend)
+{
+    writeFile(target("big.txt"), randomData(30000) + "end");
+
+    startAnalyzer(KelAnalyzer, {"--abort-after", "100"});
+    ASSERT_TRUE(m_controller.TxStart(target("big.txt")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    EXPECT_TRUE(errorLogBoxes().isEmpty());
+
+    startAnalyzer(KelAnalyzer, {"--silent"});
+    ASSERT_TRUE(m_controller.TxStart(target("big.txt")));
+    QSignalSpy status(&m_controller, &TransferController::statusText);
+    while (m_status != LoadText(1099) && status.wait(2000)) {
+    }
+    EXPECT_EQ(m_status, "Waiting for analyzer response...");
+    m_controller.AbortTransfer();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(m_analyzer->waitForLine("abort").isEmpty());
+    EXPECT_EQ(errorLogBoxes(), QStringList{"Transfer aborted at PC"});
+    EXPECT_EQ(m_status, "Transfer Aborted");
+}
+
+// Cancelling the Save dialog keeps everything in the temporary file and says where it is; the
+// next receive gets a file of its own.
+TEST_F(TransferTest, CancelledSaveKeepsTheData)
+{
+    writeFile(m_data.filePath("Setup"), "setup data");
+    startAnalyzer(KelAnalyzer);
+    m_prompt.chooseFile(std::nullopt);
+    m_controller.RequestData(7);
+    ASSERT_TRUE(waitForEnd());
+    const QString kept = Transfer::RxFile.Path;
+    EXPECT_EQ(readFile(kept), "setup data");
+    ASSERT_FALSE(m_prompt.messages.empty());
+    EXPECT_TRUE(m_prompt.messages.back().text.contains(kept));
+    EXPECT_TRUE(m_prompt.saves.back().fileName.isEmpty());
+    EXPECT_TRUE(m_shownPath.isEmpty());
+    EXPECT_EQ(m_status, "Transfer Complete");
+
+    m_prompt.chooseFile(target("setup.txt"));
+    m_controller.RequestData(7);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_NE(Transfer::RxFile.Name, QFileInfo(kept).fileName());
+    EXPECT_EQ(readFile(kept), "setup data");
+    EXPECT_EQ(readFile(target("setup.txt")), "setup data");
+}
+
+// The line going away ends the transfer once, as aborted, with the port closed; what arrived
+// before can still be saved.
+TEST_F(TransferTest, LostLineEndsAReceiveOnce)
+{
+    const QByteArray data = randomData(20000);
+    writeFile(m_data.filePath("LoggedData"), data);
+    startAnalyzer(KelAnalyzer, {"--hangup-after", "3000"});
+    m_prompt.chooseFile(target("partial.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(readFile(target("partial.txt")), withoutFillers(data.left(3000)));
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    ASSERT_EQ(errorLogBoxes().size(), 1);
+    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
+    EXPECT_FALSE(m_controller.port().isOpen());
+    QSignalSpy more(&m_controller, &TransferController::transferEnded);
+    EXPECT_FALSE(more.wait(300));
+}
+
+TEST_F(TransferTest, LostLineEndsASendOnce)
+{
+    writeFile(target("long.txt"), randomData(200000));
+    startAnalyzer(KelAnalyzer, {"--hangup-after", "5000"});
+    ASSERT_TRUE(m_controller.TxStart(target("long.txt")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    ASSERT_EQ(errorLogBoxes().size(), 1);
+    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
+    EXPECT_FALSE(m_controller.port().isOpen());
+    EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
+    QSignalSpy more(&m_controller, &TransferController::transferEnded);
+    EXPECT_FALSE(more.wait(300));
+}
+
+TEST_F(TransferTest, PortThatCannotBeOpenedSaysWhy)
+{
+    Config::Serial.Analyzer = KelAnalyzer;
+    Config::Serial.Models[KelAnalyzer].Port = 3;
+    Config::Serial.PortDevices[2] = "/dev/ttyKZmissing";
+    m_controller.InitCommX();
+    QSignalSpy panes(&m_controller, &TransferController::panesEnabled);
+    EXPECT_FALSE(m_controller.TestPort(3));
+    writeFile(target("some.txt"), "x");
+    for (const bool send : {false, true}) {
+        EXPECT_FALSE(send ? m_controller.TxStart(target("some.txt")) : m_controller.RxStart(4));
+        ASSERT_FALSE(m_prompt.messages.empty());
+        const platform::MessageRequest &box = m_prompt.messages.back();
+        EXPECT_EQ(box.text, LoadText(1106) + "\r\n/dev/ttyKZmissing: " + LoadText(1361));
+        EXPECT_EQ(Transfer::TransferMode, TransferState::Idle);
+        ASSERT_GE(panes.count(), 2);
+        EXPECT_TRUE(panes.last().at(0).toBool());
+    }
+    EXPECT_EQ(m_prompt.messages.size(), 2u);
+}
+
+TEST_F(TransferTest, EmptyFileIsNotSent)
+{
+    startAnalyzer(KelAnalyzer);
+    writeFile(target("empty.txt"), {});
+    EXPECT_FALSE(m_controller.TxStart(target("empty.txt")));
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1108));
+    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Information);
+    EXPECT_FALSE(m_controller.port().isOpen());
+}
+
+// A temporary folder that fills up stops the receive with a message; what was written is kept
+// and offered for saving.
+TEST_F(TransferTest, FullTemporaryFolderKeepsWhatWasWritten)
+{
+    const QByteArray data = randomData(2 * 1024 * 1024);
+    writeFile(m_data.filePath("LoggedData"), data);
+    startAnalyzer(KelAnalyzer);
+    m_prompt.chooseFile(target("kept.txt"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 256 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    m_controller.RequestData(4);
+    const bool ended = waitForEnd();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    EXPECT_FALSE(m_analyzer->waitForLine("abort").isEmpty());
+    const QStringList stored = boxes(QString());
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_TRUE(stored.front().startsWith(LoadText(1364)));
+    const QByteArray kept = readFile(target("kept.txt"));
+    EXPECT_EQ(kept.size(), 256 * 1024);
+    EXPECT_TRUE(withoutFillers(data).startsWith(kept));
+}
+
+TEST_F(TransferTest, StatusTextFollowsTheTransfer)
+{
+    m_controller.ViewTransferErrors();
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text, "No errors occurred during the last transfer");
+
+    Transfer::TransferAborted = false;
+    Transfer::TransferComplete = false;
+    m_controller.UpdateProgress();
+    EXPECT_EQ(m_status, "Idle");
+    Transfer::TransferMode = TransferState::Receiving;
+    Transfer::RxFile.Count = 250;
+    m_controller.UpdateProgress();
+    EXPECT_EQ(m_status, "Receiving 200 bytes...");
+    Transfer::TransferMode = TransferState::Sending;
+    Transfer::TxFile.Size = 3;
+    Transfer::TxFile.Count = 2;
+    Transfer::SendDone = false;
+    QSignalSpy progress(&m_controller, &TransferController::progressChanged);
+    m_controller.UpdateProgress();
+    EXPECT_EQ(m_status, "Sending 67%");
+    EXPECT_EQ(progress.last().at(0).toInt(), 66);
+    Transfer::SendDone = true;
+    m_controller.UpdateProgress();
+    EXPECT_EQ(m_status, "Waiting for analyzer response...");
+    Transfer::TransferMode = TransferState::Idle;
+}
+
+TEST_F(TransferTest, SettingsAppliedWithoutOpeningThePort)
+{
+    Config::Serial.Analyzer = DaxAnalyzer;
+    Config::Serial.Models[DaxAnalyzer] = {0, "4800"};
+    Config::Serial.PortDevices[0] = "/dev/ttyKZone";
+    m_controller.InitCommX();
+    EXPECT_EQ(m_controller.portNumber(), 1);
+    EXPECT_EQ(m_controller.port().device(), "/dev/ttyKZone");
+    EXPECT_EQ(m_controller.port().baudRate(), 4800);
+    EXPECT_EQ(m_controller.port().dataBits(), 8);
+
+    Config::Serial.Analyzer = KelAnalyzer;
+    Config::Serial.Models[KelAnalyzer] = {2, "fast"};
+    Config::Serial.PortDevices[1] = "/dev/ttyKZtwo";
+    m_controller.InitCommX();
+    EXPECT_EQ(m_controller.port().device(), "/dev/ttyKZtwo");
+    EXPECT_EQ(m_controller.port().baudRate(), 4800);
+    EXPECT_EQ(m_controller.port().dataBits(), 7);
+    EXPECT_FALSE(m_controller.port().isOpen());
+    Config::Serial = SerialSettings();
+}
+
+} // namespace

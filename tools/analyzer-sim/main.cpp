@@ -1,0 +1,469 @@
+// A stand-in for a KEL or DAX analyzer at the other end of a serial line, for tests and demos.
+// It answers each control code with the content of that kind's file and then 1Ah, stores a file
+// announced with 19h and acknowledges it with 1Ah, and can misbehave on request.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <getopt.h>
+#include <iterator>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned char kAbort = 0x01;
+constexpr unsigned char kAnnounce = 0x19;
+constexpr unsigned char kEnd = 0x1A;
+constexpr unsigned char kFillerVT = 0x0B;
+constexpr unsigned char kFillerDC3 = 0x13;
+
+// The file that answers each control code, per model.
+const std::map<int, std::string> kKelFiles{
+    {4, "LoggedData"}, {12, "Calibration"}, {5, "RouteAll"}, {14, "RouteModified"}, {7, "Setup"}};
+const std::map<int, std::string> kDaxFiles{{9, "LoggedSiteData"}, {2, "LibraryNames"},
+                                           {21, "FullSetup"},     {14, "GeneralSetup"},
+                                           {7, "UserGasLibrary"}, {18, "ReportDefinition"},
+                                           {4, "LocationList"},   {16, "SupplementalLocationList"}};
+
+const char kUsage[] = R"(Usage: analyzer-sim [options]
+
+Plays a KEL or DAX analyzer on a serial line. Without --device it makes a pseudo-terminal and
+prints the path of its terminal side as the first line of its output; programs open that path
+as their serial port. Each further line of output reports what happened:
+  request <code> <kind>      a control code arrived and is being answered
+  answered <code> <bytes>    the kind's file went out (followed by 1Ah unless aborted)
+  unknown <code>             a byte that is no control code of this model, ignored
+  received <bytes> <path>    a file announced with 19h was stored
+  abort                      the PC sent 01h
+  aborted <bytes>            this analyzer sent 01h after that many bytes
+  hangup <bytes>             the line was closed after that many bytes sent or received
+
+Requests: the answer to a control code is the file named after its kind in the data folder,
+sent unchanged and ended with 1Ah (an empty answer when the file is missing).
+  KEL:  4 LoggedData, 12 Calibration, 5 RouteAll, 14 RouteModified, 7 Setup
+  DAX:  9 LoggedSiteData, 2 LibraryNames, 21 FullSetup, 14 GeneralSetup, 7 UserGasLibrary,
+        18 ReportDefinition, 4 LocationList, 16 SupplementalLocationList
+Files from the PC: after the announce byte 19h every byte belongs to the file until the line
+has been quiet for the gap (--gap). The file is then stored and acknowledged with the reply
+text (--text) and 1Ah. A file whose last byte is 01h counts as aborted by the PC and is not
+stored.
+
+Options:
+  --model kel|dax       the analyzer to play (default kel)
+  --data DIR            folder with the kinds' files (default: the working folder)
+  --store DIR           folder for files received from the PC (default: the data folder)
+  --device PATH         use this serial device instead of a pseudo-terminal, with the
+                        model's data bits (DAX 8, KEL 7) at the --baud rate (default 9600)
+  --baud N              pace outgoing bytes at N/10 bytes a second (default: unpaced)
+  --gap MS              quiet time that ends a file from the PC (default 500)
+  --silent              never answer: requests and files get no reply at all
+  --abort-after N       send 01h after N data bytes (answer or file) and stop
+  --hangup-after N      close the line and exit after sending N bytes, or after receiving N
+                        bytes of a file
+  --text TEXT           text sent before the 1Ah that acknowledges a file
+  --noise               mix 0Bh and 13h into the data sent
+  --help                this text
+)";
+
+struct Options
+{
+    bool dax = false;
+    std::string dataDir = ".";
+    std::string storeDir;
+    std::string device;
+    long baud = 0;
+    int gapMs = 500;
+    bool silent = false;
+    long abortAfter = -1;
+    long hangupAfter = -1;
+    std::string text;
+    bool noise = false;
+};
+
+void report(const std::string &line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "analyzer-sim: %s: %s\n", what.c_str(), std::strerror(errno));
+    std::exit(EXIT_FAILURE);
+}
+
+Options parseOptions(int argc, char **argv)
+{
+    enum {
+        Model = 1,
+        Data,
+        Store,
+        Device,
+        Baud,
+        Gap,
+        Silent,
+        AbortAfter,
+        Hangup,
+        Text,
+        Noise,
+        Help
+    };
+    const option longOptions[] = {
+        {"model", required_argument, nullptr, Model},
+        {"data", required_argument, nullptr, Data},
+        {"store", required_argument, nullptr, Store},
+        {"device", required_argument, nullptr, Device},
+        {"baud", required_argument, nullptr, Baud},
+        {"gap", required_argument, nullptr, Gap},
+        {"silent", no_argument, nullptr, Silent},
+        {"abort-after", required_argument, nullptr, AbortAfter},
+        {"hangup-after", required_argument, nullptr, Hangup},
+        {"text", required_argument, nullptr, Text},
+        {"noise", no_argument, nullptr, Noise},
+        {"help", no_argument, nullptr, Help},
+        {nullptr, 0, nullptr, 0},
+    };
+    Options options;
+    int choice = 0;
+    while ((choice = getopt_long(argc, argv, "", longOptions, nullptr)) != -1) {
+        switch (choice) {
+        case Model:
+            options.dax = std::string(optarg) == "dax";
+            break;
+        case Data:
+            options.dataDir = optarg;
+            break;
+        case Store:
+            options.storeDir = optarg;
+            break;
+        case Device:
+            options.device = optarg;
+            break;
+        case Baud:
+            options.baud = std::atol(optarg);
+            break;
+        case Gap:
+            options.gapMs = std::atoi(optarg);
+            break;
+        case Silent:
+            options.silent = true;
+            break;
+        case AbortAfter:
+            options.abortAfter = std::atol(optarg);
+            break;
+        case Hangup:
+            options.hangupAfter = std::atol(optarg);
+            break;
+        case Text:
+            options.text = optarg;
+            break;
+        case Noise:
+            options.noise = true;
+            break;
+        case Help:
+            std::fputs(kUsage, stdout);
+            std::exit(EXIT_SUCCESS);
+        default:
+            std::fputs(kUsage, stderr);
+            std::exit(EXIT_FAILURE);
+        }
+    }
+    if (options.storeDir.empty())
+        options.storeDir = options.dataDir;
+    return options;
+}
+
+speed_t lineSpeed(long baud)
+{
+    switch (baud) {
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    default:
+        return B9600;
+    }
+}
+
+// Raw bytes; on a real serial device also the model's line settings: 8 data bits for the DAX
+// analyzer, 7 for the KEL analyzer, no parity, 1 stop bit, at the --baud rate (9600 without).
+void setUpLine(int fd, const Options &options, bool device)
+{
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0)
+        return;
+    cfmakeraw(&settings);
+    if (device) {
+        settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        settings.c_cflag |= (options.dax ? CS8 : CS7) | CLOCAL | CREAD;
+        cfsetspeed(&settings, lineSpeed(options.baud));
+    }
+    tcsetattr(fd, TCSANOW, &settings);
+}
+
+// The line this analyzer talks on. For a pseudo-terminal it also keeps the terminal side open,
+// so that the PC closing its port between transfers does not hang up the line.
+int openLine(const Options &options)
+{
+    if (!options.device.empty()) {
+        const int fd = open(options.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            fail(options.device);
+        setUpLine(fd, options, true);
+        report(options.device);
+        return fd;
+    }
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        fail("pseudo-terminal");
+    const std::string path = ptsname(master);
+    const int terminal = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (terminal < 0)
+        fail(path);
+    setUpLine(terminal, options, false);
+    report(path);
+    return master;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Analyzer
+{
+public:
+    Analyzer(const Options &options, int line) : m_options(options), m_line(line) {}
+
+    void run()
+    {
+        char buffer[65536];
+        for (;;) {
+            pollfd watch{m_line, POLLIN, 0};
+            if (pendingOutput())
+                watch.events |= POLLOUT;
+            const int ready = poll(&watch, 1, pollTimeout());
+            if (ready < 0 && errno != EINTR)
+                fail("poll");
+            if (ready > 0 && (watch.revents & POLLIN)) {
+                const ssize_t got = read(m_line, buffer, sizeof buffer);
+                if (got > 0)
+                    received(buffer, static_cast<size_t>(got));
+            }
+            writeSome();
+            checkQuietGap();
+        }
+    }
+
+private:
+    bool pendingOutput() const { return m_sent < m_output.size(); }
+
+    int pollTimeout() const
+    {
+        if (pendingOutput() && m_options.baud > 0)
+            return 5;
+        if (m_receivingFile)
+            return 10;
+        return pendingOutput() ? 100 : 1000;
+    }
+
+    void received(const char *bytes, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            receivedByte(static_cast<unsigned char>(bytes[i]));
+    }
+
+    void receivedByte(unsigned char byte)
+    {
+        m_lastInput = Clock::now();
+        if (m_receivingFile) {
+            receivedFileByte(byte);
+            return;
+        }
+        if (byte == kAbort) {
+            report("abort");
+            dropOutput();
+            return;
+        }
+        if (pendingOutput())
+            return;
+        if (byte == kAnnounce) {
+            m_receivingFile = true;
+            m_file.clear();
+            m_fileAborted = false;
+            return;
+        }
+        const auto &files = m_options.dax ? kDaxFiles : kKelFiles;
+        const auto kind = files.find(byte);
+        if (kind == files.end()) {
+            report("unknown " + std::to_string(byte));
+            return;
+        }
+        report("request " + std::to_string(byte) + " " + kind->second);
+        if (!m_options.silent)
+            answer(byte, readFile(m_options.dataDir + "/" + kind->second));
+    }
+
+    [[noreturn]] void hangUp(size_t bytes)
+    {
+        // Give the other side time to read what was sent: closing a pseudo-terminal drops what
+        // its terminal side has not read yet.
+        usleep(300 * 1000);
+        report("hangup " + std::to_string(bytes));
+        close(m_line);
+        std::exit(EXIT_SUCCESS);
+    }
+
+    void receivedFileByte(unsigned char byte)
+    {
+        if (m_fileAborted)
+            return;
+        m_file.push_back(static_cast<char>(byte));
+        if (m_options.hangupAfter >= 0 &&
+            m_file.size() >= static_cast<size_t>(m_options.hangupAfter))
+            hangUp(m_file.size());
+        if (m_options.abortAfter >= 0 &&
+            m_file.size() >= static_cast<size_t>(m_options.abortAfter)) {
+            m_fileAborted = true;
+            report("aborted " + std::to_string(m_file.size()));
+            queue(std::string(1, static_cast<char>(kAbort)));
+        }
+    }
+
+    void checkQuietGap()
+    {
+        if (!m_receivingFile ||
+            Clock::now() - m_lastInput < std::chrono::milliseconds(m_options.gapMs))
+            return;
+        m_receivingFile = false;
+        if (m_fileAborted)
+            return;
+        if (!m_file.empty() && static_cast<unsigned char>(m_file.back()) == kAbort) {
+            report("abort");
+            return;
+        }
+        const std::string path =
+            m_options.storeDir + "/received-" + std::to_string(++m_storedFiles);
+        std::ofstream(path, std::ios::binary) << m_file;
+        report("received " + std::to_string(m_file.size()) + " " + path);
+        if (!m_options.silent)
+            queue(m_options.text + static_cast<char>(kEnd));
+    }
+
+    // The answer to a request: the data, with filler bytes mixed in on request, then 1Ah; or
+    // 01h in its place after the abort count.
+    void answer(int code, const std::string &data)
+    {
+        std::string output;
+        output.reserve(data.size() + data.size() / 8 + 1);
+        size_t dataBytes = 0;
+        for (const char byte : data) {
+            if (m_options.abortAfter >= 0 && dataBytes == static_cast<size_t>(m_options.abortAfter))
+                break;
+            output.push_back(byte);
+            ++dataBytes;
+            if (m_options.noise && dataBytes % 10 == 0)
+                output.push_back(static_cast<char>(kFillerVT));
+            if (m_options.noise && dataBytes % 17 == 0)
+                output.push_back(static_cast<char>(kFillerDC3));
+        }
+        const bool aborting = dataBytes < data.size();
+        output.push_back(static_cast<char>(aborting ? kAbort : kEnd));
+        queue(output);
+        if (aborting) {
+            report("aborted " + std::to_string(dataBytes));
+        } else {
+            m_answeredCode = code;
+            m_answeredBytes = dataBytes;
+        }
+    }
+
+    void queue(const std::string &output)
+    {
+        m_output = output;
+        m_sent = 0;
+        m_outputStart = Clock::now();
+    }
+
+    void dropOutput()
+    {
+        m_output.clear();
+        m_sent = 0;
+        m_answeredCode = -1;
+    }
+
+    // How many more bytes the pacing allows now.
+    size_t allowance() const
+    {
+        if (m_options.baud <= 0)
+            return m_output.size() - m_sent;
+        const double seconds = std::chrono::duration<double>(Clock::now() - m_outputStart).count();
+        const auto due =
+            static_cast<size_t>(seconds * static_cast<double>(m_options.baud) / 10.0) + 1;
+        return due > m_sent ? std::min(due - m_sent, m_output.size() - m_sent) : 0;
+    }
+
+    void writeSome()
+    {
+        if (!pendingOutput())
+            return;
+        size_t count = allowance();
+        const bool hangingUp = m_options.hangupAfter >= 0;
+        const auto hangupAt = static_cast<size_t>(m_options.hangupAfter);
+        if (hangingUp)
+            count = std::min(count, hangupAt > m_sent ? hangupAt - m_sent : 0);
+        if (count > 0) {
+            const ssize_t written = write(m_line, m_output.data() + m_sent, count);
+            if (written > 0)
+                m_sent += static_cast<size_t>(written);
+        }
+        if (hangingUp && m_sent >= hangupAt)
+            hangUp(m_sent);
+        if (!pendingOutput() && m_answeredCode >= 0) {
+            report("answered " + std::to_string(m_answeredCode) + " " +
+                   std::to_string(m_answeredBytes));
+            m_answeredCode = -1;
+        }
+    }
+
+    const Options &m_options;
+    int m_line;
+    std::string m_output; // what is being sent
+    size_t m_sent = 0;
+    int m_answeredCode = -1; // reported once its answer is out
+    size_t m_answeredBytes = 0;
+    Clock::time_point m_outputStart;
+    bool m_receivingFile = false;
+    bool m_fileAborted = false;
+    std::string m_file;
+    int m_storedFiles = 0;
+    Clock::time_point m_lastInput;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Options options = parseOptions(argc, argv);
+    const int line = openLine(options);
+    Analyzer analyzer(options, line);
+    analyzer.run();
+}

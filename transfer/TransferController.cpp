@@ -1,0 +1,657 @@
+#include "TransferController.h"
+
+#include "app/AppError.h"
+#include "app/Catalogue.h"
+#include "app/Paths.h"
+#include "platform/Beep.h"
+#include "platform/Prompt.h"
+#include "transfer/AnalyzerModels.h"
+
+#include <algorithm>
+
+using platform::MessageButtons;
+using platform::MessageIcon;
+using Transfer::ErrFile;
+using Transfer::RxFile;
+using Transfer::TxFile;
+
+namespace {
+
+const QString kErrorLogName = QStringLiteral("VELD.ERR");
+const QLatin1String kLineBreak("\r\n");
+
+constexpr qint64 kQueueLimit = 64; // bytes queued ahead of the line while sending
+constexpr qint64 kCompatQueueLimit = 1;
+constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
+
+void setMode(TransferState mode)
+{
+    Transfer::TransferMode = mode;
+}
+
+// Appends text to the file's open stream and empties text; failure gets the reason otherwise.
+bool appendTo(TransferFile &file, QByteArray &text, QString &failure)
+{
+    if (text.isEmpty())
+        return true;
+    QByteArray pending;
+    pending.swap(text);
+    if (!file.Stream)
+        return false;
+    try {
+        file.Stream->Write(pending);
+        return true;
+    } catch (const AppError &error) {
+        failure = error.description();
+        return false;
+    }
+}
+
+void showMessage(MessageIcon icon, const QString &text, const QString &title = {})
+{
+    platform::prompt().message(icon, MessageButtons::Ok, text, title);
+}
+
+} // namespace
+
+TransferController::TransferController(const TransferTimings &timings, QObject *parent)
+    : QObject(parent), m_timings(timings)
+{
+    m_tmrCursor.setSingleShot(true);
+    connect(&m_tmrCursor, &QTimer::timeout, this, [this] {
+        m_cursorBusy = true;
+        emit cursorBusy(true);
+    });
+    connect(&m_tmrComms, &QTimer::timeout, this, &TransferController::onCommsTick);
+    connect(&m_port, &platform::SerialPort::IncomingData, this,
+            &TransferController::onIncomingData);
+    connect(&m_port, &platform::SerialPort::TransmitReady, this, &TransferController::pumpSend);
+    connect(&m_port, &platform::SerialPort::LineError, this, &TransferController::onLineError);
+    connect(&m_port, &platform::SerialPort::LineLost, this, &TransferController::onLineLost);
+}
+
+TransferController::~TransferController()
+{
+    m_port.ClosePort();
+}
+
+QString TransferController::deviceFor(int portNumber)
+{
+    if (portNumber < 1 || portNumber > kComPortCount)
+        return {};
+    return Config::Serial.PortDevices[static_cast<std::size_t>(portNumber - 1)];
+}
+
+void TransferController::InitCommX()
+{
+    const qint32 model = Config::Serial.Analyzer;
+    if (findAnalyzerModel(model)) {
+        const ModelSerialSettings &settings =
+            Config::Serial.Models[static_cast<std::size_t>(model)];
+        m_portNumber = std::max<int>(settings.Port, 1);
+        m_port.setDevice(deviceFor(m_portNumber));
+        bool isNumber = false;
+        const qint32 rate = settings.Baud.toInt(&isNumber);
+        if (isNumber)
+            m_port.setBaudRate(rate);
+    }
+    m_port.setDataBits(dataBitsFor(model));
+    m_port.ResetLine();
+}
+
+bool TransferController::TestPort(int portNumber)
+{
+    if (Transfer::transferRunning()) {
+        showMessage(MessageIcon::Critical, LoadText(1174), LoadText(1109));
+        return false;
+    }
+    const QString remembered = m_port.device();
+    m_port.setDevice(deviceFor(portNumber));
+    const bool opened = m_port.OpenPort();
+    if (opened)
+        m_port.ClosePort();
+    m_port.setDevice(remembered);
+    return opened;
+}
+
+void TransferController::RequestData(quint8 code)
+{
+    if (Transfer::transferRunning()) {
+        platform::beep();
+        return;
+    }
+    RxStart(code);
+}
+
+void TransferController::Cursor_Wait()
+{
+    m_tmrCursor.start(m_timings.cursorMs);
+}
+
+void TransferController::Cursor_Normal()
+{
+    m_tmrCursor.stop();
+    // Only a pointer that was set is restored: the window keeps a stack of them.
+    if (!m_cursorBusy)
+        return;
+    m_cursorBusy = false;
+    emit cursorBusy(false);
+}
+
+void TransferController::createErrorLog(const QString &tempDir)
+{
+    ErrFile.Stream.reset();
+    ErrFile.Path = tempDir + QLatin1Char('/') + kErrorLogName;
+    ErrFile.Name = kErrorLogName;
+    ErrFile.Size = 0;
+    ErrFile.Count = 0;
+    // A file of that name left in a shared folder may be anyone's: remove it, make our own.
+    ErrFile.Stream = m_files.CreateExclusiveFile(ErrFile.Path, true);
+}
+
+void TransferController::closeFiles()
+{
+    for (TransferFile *file : {&RxFile, &TxFile, &ErrFile}) {
+        if (!file->Stream)
+            continue;
+        try {
+            file->Stream->Close();
+        } catch (const AppError &) {
+            // Closing a file we only wrote through unbuffered writes, or only read, loses nothing.
+        }
+        file->Stream.reset();
+    }
+}
+
+void TransferController::beginStart()
+{
+    Cursor_Wait();
+    Transfer::SendDone = false;
+    Transfer::TransferComplete = false;
+    Transfer::TransferAborted = false;
+    emit panesEnabled(false);
+}
+
+// Opens and clears the port, then gives the analyzer a moment. A port that cannot be opened is
+// reported and ends the start.
+bool TransferController::openForTransfer(int pauseMs)
+{
+    if (!m_port.OpenPort()) {
+        Cursor_Normal();
+        reportOpenFailure();
+        setMode(TransferState::Idle);
+        emit panesEnabled(true);
+        closeFiles();
+        return false;
+    }
+    UpdateProgress();
+    m_port.ClearOutput();
+    m_port.ClearInput();
+    Delay(static_cast<float>(pauseMs));
+    return true;
+}
+
+void TransferController::startFailed(const AppError &error)
+{
+    m_port.ClosePort();
+    setMode(TransferState::Idle);
+    Cursor_Normal();
+    emit panesEnabled(true);
+    closeFiles();
+    showMessage(MessageIcon::Critical, LoadText(1107) + QStringLiteral(" (") +
+                                           QString::number(error.number()) + QStringLiteral("): ") +
+                                           error.description());
+}
+
+// Text 1106, and on a second line what the user can do about it.
+void TransferController::reportOpenFailure()
+{
+    QString why;
+    switch (m_port.openFailure()) {
+    case platform::SerialPort::OpenFailure::Permission:
+        why = LoadText(1360);
+        break;
+    case platform::SerialPort::OpenFailure::NoDevice:
+    case platform::SerialPort::OpenFailure::NotFound:
+        why = LoadText(1361);
+        break;
+    case platform::SerialPort::OpenFailure::InUse:
+        why = LoadText(1362);
+        break;
+    default:
+        why = m_port.openErrorText();
+        break;
+    }
+    const QString device =
+        m_port.device().isEmpty() ? QString() : m_port.device() + QStringLiteral(": ");
+    showMessage(MessageIcon::Warning, LoadText(1106) + kLineBreak + device + why);
+}
+
+bool TransferController::RxStart(quint8 code)
+{
+    beginStart();
+    m_rxWriteError.clear();
+    try {
+        const QString tempDir = GetTempDir();
+        createErrorLog(tempDir);
+        RxFile.Stream.reset();
+        RxFile.Name = m_files.GetTempName();
+        RxFile.Path = tempDir + QLatin1Char('/') + RxFile.Name;
+        RxFile.Code = code;
+        RxFile.Size = 0;
+        RxFile.Count = 0;
+        RxFile.Stream = m_files.CreateExclusiveFile(RxFile.Path, false);
+
+        if (!openForTransfer(m_timings.openPauseMs))
+            return false;
+        setMode(TransferState::Receiving);
+        m_port.SendByte(static_cast<char>(code));
+        if (code != Protocol::kUntimedCode)
+            m_tmrComms.start(m_timings.inactivityMs);
+        return true;
+    } catch (const AppError &error) {
+        startFailed(error);
+        return false;
+    }
+}
+
+void TransferController::onIncomingData()
+{
+    // A handler already running reads everything that waits, this too.
+    if (m_inIncoming)
+        return;
+    m_inIncoming = true;
+    try {
+        dispatchIncoming();
+    } catch (const AppError &error) {
+        m_inIncoming = false;
+        onIncomingFailure(error);
+        return;
+    }
+    m_inIncoming = false;
+}
+
+void TransferController::dispatchIncoming()
+{
+    UpdateProgress();
+    switch (Transfer::TransferMode) {
+    case TransferState::Receiving:
+        receiveIncoming();
+        break;
+    case TransferState::Sending:
+        sendIncoming();
+        break;
+    case TransferState::Idle:
+        if (m_port.InCount() > 0)
+            m_port.ClearInput();
+        break;
+    }
+}
+
+void TransferController::onIncomingFailure(const AppError &error)
+{
+    ErrWrite(error.description());
+    AbortTransfer();
+    Cursor_Normal();
+    FatalError(LoadText(1308), error.error());
+}
+
+void TransferController::receiveIncoming()
+{
+    if (m_tmrComms.isActive())
+        m_tmrComms.start(m_timings.inactivityMs);
+    drainReceived();
+    UpdateProgress();
+    // Nothing more can be stored: the analyzer is stopped, what was written is offered.
+    if (!m_rxWriteError.isEmpty() && Transfer::TransferMode == TransferState::Receiving)
+        AbortTransfer();
+}
+
+// Reads every byte that waits into the temporary file, up to the analyzer's end or abort byte.
+void TransferController::drainReceived()
+{
+    readIncoming(&TransferController::RxWrite, &TransferController::RxEnd, &RxFile.Count);
+}
+
+// Reads what waits while the transfer runs: 0Bh and 13h are dropped, other bytes collected and
+// handed to store; 01h or 1Ah ends the transfer through end once store has what came before.
+void TransferController::readIncoming(bool (TransferController::*store)(QByteArray &),
+                                      bool (TransferController::*end)(), qint32 *count)
+{
+    const TransferState mode = Transfer::TransferMode;
+    QByteArray buffer;
+    while (Transfer::TransferMode == mode && m_port.InCount() > 0) {
+        const int value = m_port.ReadByte();
+        if (value < 0)
+            break;
+        const char byte = static_cast<char>(value);
+        if (byte == Protocol::kAbort || byte == Protocol::kEnd) {
+            (this->*store)(buffer);
+            setMode(TransferState::Idle);
+            bool &flag =
+                byte == Protocol::kAbort ? Transfer::TransferAborted : Transfer::TransferComplete;
+            flag = true;
+            (this->*end)();
+        } else if (byte != Protocol::kDropVT && byte != Protocol::kDropDC3) {
+            buffer.append(byte);
+            if (count)
+                ++*count;
+            if (buffer.size() >= kStoreBlock)
+                (this->*store)(buffer);
+        }
+    }
+    (this->*store)(buffer);
+}
+
+bool TransferController::RxWrite(QByteArray &text)
+{
+    QString failure;
+    if (appendTo(RxFile, text, failure))
+        return true;
+    // Whatever fit is on disk; the rest cannot be kept, so the receive is ended.
+    if (m_rxWriteError.isEmpty())
+        m_rxWriteError = failure;
+    return false;
+}
+
+bool TransferController::RxEnd()
+{
+    setMode(TransferState::Idle);
+    m_tmrComms.stop();
+    emit panesEnabled(true);
+    m_port.ClearOutput();
+    m_port.ClearInput();
+    m_port.ClosePort();
+    // The normal pointer over the log and the Save dialog: the transfer itself is over.
+    Cursor_Normal();
+    // The temporary file is closed here, not only after a choice: a cancelled dialog leaves it
+    // complete on disk, and the next receive starts a new one.
+    closeFiles();
+    ErrShow();
+    if (!m_rxWriteError.isEmpty())
+        tellWhereDataIs(MessageIcon::Critical, LoadText(1364) + QLatin1Char(' ') + m_rxWriteError);
+
+    const std::optional<QString> chosen = platform::prompt().saveFile(saveRequest());
+    const bool saved = chosen && saveReceived(*chosen);
+    UpdateProgress();
+    if (!chosen && RxFile.Count > 0)
+        tellWhereDataIs(MessageIcon::Information, QString());
+    emit transferEnded();
+    return saved;
+}
+
+platform::SaveFileRequest TransferController::saveRequest() const
+{
+    platform::SaveFileRequest request;
+    request.title = LoadText(1196) + QLatin1Char(' ') + DataKindName(RxFile.Code);
+    request.filter = LoadText(1112);
+    request.startFolder = m_selectedFolder ? m_selectedFolder() : QString();
+    const QString selected = m_selectedFile ? m_selectedFile() : QString();
+    request.fileName = selected.isEmpty() ? QString() : FileNamePart(selected);
+    request.overwritePrompt = true;
+    request.createPrompt = true;
+    return request;
+}
+
+// Copies the received data to the user's file and shows it in the browser. A failed copy is
+// told, with where the data still is.
+bool TransferController::saveReceived(const QString &path)
+{
+    try {
+        m_files.CopyFile(RxFile.Path, path, true);
+    } catch (const AppError &error) {
+        tellWhereDataIs(MessageIcon::Critical, error.description());
+        return false;
+    }
+    try {
+        m_files.DeleteFile(RxFile.Path);
+    } catch (const AppError &) {
+        // The data is saved; a temporary file left behind harms nothing.
+    }
+    RxFile.Path.clear();
+    RxFile.Name.clear();
+    RxFile.Code = 0;
+    RxFile.Size = RxFile.Count;
+    if (m_setFilePath)
+        m_setFilePath(path);
+    return true;
+}
+
+void TransferController::tellWhereDataIs(MessageIcon icon, const QString &why)
+{
+    const QString where = LoadText(1365) + QLatin1Char(' ') + RxFile.Path;
+    showMessage(icon, why.isEmpty() ? where : why + kLineBreak + where);
+}
+
+bool TransferController::TxStart(const QString &path)
+{
+    if (Transfer::transferRunning()) {
+        platform::beep();
+        return false;
+    }
+    beginStart();
+    try {
+        const qint64 length = m_files.GetFile(path).Size;
+        if (length < 1) {
+            setMode(TransferState::Idle);
+            emit panesEnabled(true);
+            Cursor_Normal();
+            showMessage(MessageIcon::Information, LoadText(1108));
+            return false;
+        }
+        TxFile.Stream.reset();
+        TxFile.Size = static_cast<qint32>(std::min<qint64>(length, INT32_MAX));
+        TxFile.Path = path;
+        TxFile.Name = FileNamePart(path);
+        TxFile.Count = 0;
+        TxFile.Stream = m_files.OpenTextFile(path);
+        createErrorLog(GetTempDir());
+
+        setMode(TransferState::Sending);
+        if (!openForTransfer(m_timings.announcePauseMs))
+            return false;
+        m_port.SendByte(Protocol::kAnnounce);
+        m_tmrComms.start(m_timings.pumpMs);
+        return true;
+    } catch (const AppError &error) {
+        startFailed(error);
+        return false;
+    }
+}
+
+void TransferController::pumpSend()
+{
+    if (Transfer::TransferMode != TransferState::Sending || TxFile.Path.isEmpty() ||
+        TxFile.Name.isEmpty() || !TxFile.Stream)
+        return;
+    m_tmrComms.start(m_timings.pumpMs);
+    try {
+        if (TxFile.Stream->AtEndOfStream()) {
+            Transfer::SendDone = true;
+        } else {
+            const qint64 limit = Config::Serial.Compat ? kCompatQueueLimit : kQueueLimit;
+            const qint64 room = limit - m_port.OutCount();
+            if (room > 0) {
+                const QByteArray bytes = TxFile.Stream->Read(room);
+                m_port.SendText(bytes);
+                TxFile.Count += static_cast<qint32>(bytes.size());
+            }
+        }
+    } catch (const AppError &) {
+        // A failed refill is tried again at the next tick.
+    }
+    UpdateProgress();
+}
+
+// What the analyzer says during a send, other than its end or abort byte, goes to the error log.
+void TransferController::sendIncoming()
+{
+    readIncoming(&TransferController::ErrWrite, &TransferController::TxEnd, nullptr);
+}
+
+bool TransferController::TxEnd()
+{
+    setMode(TransferState::Idle);
+    m_tmrComms.stop();
+    emit panesEnabled(true);
+    m_port.ClearOutput();
+    m_port.ClearInput();
+    m_port.ClosePort();
+    closeFiles();
+    TxFile.Path.clear();
+    TxFile.Name.clear();
+    UpdateProgress();
+    Cursor_Normal();
+    ErrShow();
+    emit transferEnded();
+    return true;
+}
+
+void TransferController::onCommsTick()
+{
+    switch (Transfer::TransferMode) {
+    case TransferState::Idle:
+        m_tmrComms.stop();
+        break;
+    case TransferState::Receiving:
+        setMode(TransferState::Idle);
+        Transfer::TransferAborted = true;
+        ErrWrite(LoadText(1157));
+        RxEnd();
+        break;
+    case TransferState::Sending:
+        if (m_port.OutCount() == 0)
+            pumpSend();
+        break;
+    }
+}
+
+void TransferController::AbortTransfer()
+{
+    switch (Transfer::TransferMode) {
+    case TransferState::Receiving:
+        m_port.ClearOutput();
+        m_port.SendByte(Protocol::kAbort);
+        Transfer::TransferAborted = true;
+        Delay(static_cast<float>(m_timings.abortPauseMs));
+        // What had arrived before the analyzer stopped is still data.
+        if (m_rxWriteError.isEmpty())
+            drainReceived();
+        if (Transfer::TransferMode == TransferState::Receiving)
+            RxEnd();
+        break;
+    case TransferState::Sending:
+        m_port.ClearOutput();
+        Transfer::TransferAborted = true;
+        UpdateProgress();
+        m_port.SendByte(Protocol::kAbort);
+        ErrWrite(LoadText(1215));
+        Delay(static_cast<float>(m_timings.abortPauseMs));
+        TxEnd();
+        break;
+    case TransferState::Idle:
+        break;
+    }
+}
+
+void TransferController::onLineError()
+{
+    if (m_port.framingError())
+        ErrWrite(LoadText(1113) + kLineBreak);
+    if (m_port.overrunError())
+        ErrWrite(LoadText(1114) + kLineBreak);
+    if (m_port.parityError())
+        ErrWrite(LoadText(1115) + kLineBreak);
+    m_port.ResetLine();
+}
+
+// The adapter was unplugged or the line went away: the port is already closed. What arrived
+// before is kept, and the transfer ends once, as aborted.
+void TransferController::onLineLost(const QString &reason)
+{
+    if (Transfer::TransferMode == TransferState::Receiving && m_rxWriteError.isEmpty())
+        drainReceived();
+    if (!Transfer::transferRunning())
+        return;
+    ErrWrite(LoadText(1363) + QLatin1Char(' ') + reason + kLineBreak);
+    const TransferState mode = Transfer::TransferMode;
+    setMode(TransferState::Idle);
+    Transfer::TransferAborted = true;
+    if (mode == TransferState::Receiving)
+        RxEnd();
+    else
+        TxEnd();
+}
+
+bool TransferController::ErrWrite(QByteArray &text)
+{
+    QString failure;
+    return appendTo(ErrFile, text, failure);
+}
+
+bool TransferController::ErrWrite(const QString &text)
+{
+    QByteArray bytes = text.toLatin1();
+    return ErrWrite(bytes);
+}
+
+bool TransferController::ErrShow()
+{
+    try {
+        if (ErrFile.Path.isEmpty() || !m_files.FileExists(ErrFile.Path))
+            return false;
+        TextStream log = m_files.OpenTextFile(ErrFile.Path);
+        const QByteArray text = log.ReadAll();
+        log.Close();
+        if (text.isEmpty())
+            return false;
+        showMessage(MessageIcon::Information, QString::fromLatin1(text), LoadText(1152));
+        return true;
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+void TransferController::ViewTransferErrors()
+{
+    if (Transfer::transferRunning())
+        return;
+    if (!ErrShow())
+        showMessage(MessageIcon::Information, LoadText(1199));
+}
+
+void TransferController::ShutDown()
+{
+    AbortTransfer();
+    m_port.ShutDown();
+}
+
+void TransferController::UpdateProgress()
+{
+    QString text;
+    int percent = 0;
+    switch (Transfer::TransferMode) {
+    case TransferState::Idle:
+        text = LoadText(Transfer::TransferAborted    ? 1103
+                        : Transfer::TransferComplete ? 1104
+                                                     : 1105);
+        break;
+    case TransferState::Receiving:
+        text = LoadText(1101) + QLatin1Char(' ') + QString::number(RxFile.Count / 100 * 100) +
+               QLatin1Char(' ') + LoadText(1102);
+        break;
+    case TransferState::Sending: {
+        const float share = TxFile.Size > 0 ? static_cast<float>(TxFile.Count) /
+                                                  static_cast<float>(TxFile.Size) * 100.0f
+                                            : 0.0f;
+        const float clamped = std::clamp(share, 0.0f, 100.0f);
+        percent = static_cast<int>(clamped);
+        text = Transfer::SendDone ? LoadText(1099)
+                                  : LoadText(1100) + QLatin1Char(' ') +
+                                        QString::number(clamped, 'f', 0) + QLatin1Char('%');
+        break;
+    }
+    }
+    emit statusText(text);
+    emit progressChanged(percent);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/AppError.h"
+#include "app/FileSystem.h"
+#include "platform/Prompt.h"
+#include "platform/SerialPort.h"
+#include "transfer/TransferState.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+// How long the transfers wait. The defaults are the analyzers' own; tests pass shorter ones.
+struct TransferTimings
+{
+    int inactivityMs = 20000;  // a receive ends after this long without data (never for code 14)
+    int openPauseMs = 500;     // between opening the port and sending a request
+    int announcePauseMs = 250; // between opening the port and announcing a file
+    int abortPauseMs = 250;    // between sending the abort byte and closing the port
+    int pumpMs = 2;            // the send pump's tick
+    int cursorMs = 400;        // a transfer shorter than this never shows the busy pointer
+};
+
+// The serial transfers with the analyzer: receiving a kind of data into a temporary file and
+// saving it where the user says, sending a file, the inactivity limit, abort from either side,
+// line errors, and the transfer error log "VELD.ERR". It owns the serial port and the timers
+// tmrComms and tmrCursor, and uses the transfer state and records of TransferState.h.
+//
+// The main window, in app/frmMainTransfer.cpp:
+// - creates one controller and calls InitCommX() after the settings are loaded, and again after
+//   the options dialog stored new serial settings;
+// - sets the three callbacks: setSelectedFolder (the tree's selected folder), setSelectedFile
+//   (the list's selected file's full path, or "") and setFilePathHandler (SetFilePath);
+// - connects statusText to the first status bar panel, progressChanged to the progress bar (its
+//   range is 0 to 100), cursorBusy to the busy pointer (true: set Qt::BusyCursor as the override
+//   cursor; false, which always follows a true: restore it) and panesEnabled to enabling the
+//   folder tree and the file list;
+// - routes receive menu items and the "Get" button through RequestData (codes from
+//   AnalyzerModels.h), Send through TxStart after its own checks, Abort through AbortTransfer,
+//   View Transfer Errors through ViewTransferErrors, and calls ShutDown when the window closes.
+// Every message box and the Save dialog go through platform::prompt().
+class TransferController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TransferController(const TransferTimings &timings = {}, QObject *parent = nullptr);
+    ~TransferController() override;
+
+    // Takes effect from the next transfer on.
+    void setTimings(const TransferTimings &timings) { m_timings = timings; }
+
+    void setSelectedFolder(std::function<QString()> folder)
+    {
+        m_selectedFolder = std::move(folder);
+    }
+    void setSelectedFile(std::function<QString()> path) { m_selectedFile = std::move(path); }
+    void setFilePathHandler(std::function<void(const QString &)> handler)
+    {
+        m_setFilePath = std::move(handler);
+    }
+
+    // Applies the selected model's serial settings to the port; never opens it.
+    void InitCommX();
+    // Whether that port (1 = COM1) can be opened; refused while a transfer runs.
+    bool TestPort(int portNumber);
+    int portNumber() const { return m_portNumber; }
+    // The device behind a port number, from the "Ports" settings; "" for a number out of range.
+    static QString deviceFor(int portNumber);
+
+    // A receive request from a menu or the toolbar: beeps while a transfer runs or starts.
+    void RequestData(quint8 code);
+    // Starts receiving that kind; true when the request went out.
+    bool RxStart(quint8 code);
+    // Starts sending the file; true when the announce byte went out.
+    bool TxStart(const QString &path);
+    void AbortTransfer();
+    // Shows the last transfer's error log if it holds text; true when something was shown.
+    bool ErrShow();
+    void ViewTransferErrors();
+    // Aborts a running transfer, drops the line switches and closes the port.
+    void ShutDown();
+    void UpdateProgress();
+
+    platform::SerialPort &port() { return m_port; }
+
+signals:
+    void statusText(const QString &text);
+    void progressChanged(int percent);
+    void cursorBusy(bool busy);
+    void panesEnabled(bool enabled);
+    // A transfer has ended and its Save dialog (receive) or error log (send) is done with.
+    void transferEnded();
+
+private:
+    void Cursor_Wait();
+    void Cursor_Normal();
+    void beginStart();
+    bool openForTransfer(int pauseMs);
+    void startFailed(const AppError &error);
+    void reportOpenFailure();
+    void createErrorLog(const QString &tempDir);
+    void closeFiles();
+
+    void onIncomingData();
+    void dispatchIncoming();
+    void receiveIncoming();
+    void drainReceived();
+    void readIncoming(bool (TransferController::*store)(QByteArray &),
+                      bool (TransferController::*end)(), qint32 *count);
+    void sendIncoming();
+    void onCommsTick();
+    void onLineError();
+    void onLineLost(const QString &reason);
+    void onIncomingFailure(const AppError &error);
+
+    bool RxWrite(QByteArray &text);
+    bool RxEnd();
+    platform::SaveFileRequest saveRequest() const;
+    bool saveReceived(const QString &path);
+    void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
+    void pumpSend();
+    bool TxEnd();
+    bool ErrWrite(QByteArray &text);
+    bool ErrWrite(const QString &text);
+
+    TransferTimings m_timings;
+    platform::SerialPort m_port;
+    QTimer m_tmrComms;
+    QTimer m_tmrCursor;
+    FileSystem m_files;
+    int m_portNumber = 1;
+    bool m_inIncoming = false; // the incoming-data handler is running
+    bool m_cursorBusy = false; // the busy pointer is showing
+    QString m_rxWriteError;    // why the received data could not be stored, or ""
+    std::function<QString()> m_selectedFolder;
+    std::function<QString()> m_selectedFile;
+    std::function<void(const QString &)> m_setFilePath;
+};

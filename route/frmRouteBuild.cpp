@@ -6,6 +6,7 @@
 #include "SpinButton.h"
 
 #include "app/Catalogue.h"
+#include "app/Help.h"
 #include "app/Localize.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
@@ -28,7 +29,6 @@ namespace route {
 
 namespace {
 
-constexpr int kHelpContext = 4;
 constexpr int kBoxHeight = 315; // text and combo boxes without a height of their own
 constexpr int kTabHeight = 375; // page positions count from the top of the tab control
 constexpr int kStatusHeight = 375;
@@ -102,14 +102,14 @@ void syncList(QListWidget *list, const QStringList &items, int selected)
 } // namespace
 
 frmRouteBuild::frmRouteBuild(QWidget *parent)
-    : QDialog(parent), m_template(new RouteTemplate(this)), m_flash(new FormFlash(this))
+    : QDialog(parent), m_scale(logicalDpiX(), logicalDpiY()), m_template(new RouteTemplate(this)),
+      m_flash(new FormFlash(this))
 {
     setObjectName(QStringLiteral("frmRouteBuild"));
     setWindowTitle(textNumber(1246));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
-    m_dpi = logicalDpiX();
     // The layout is made for 8-point text.
     QFont font = this->font();
     font.setPointSize(8);
@@ -141,12 +141,6 @@ void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)
 void frmRouteBuild::setShowFile(std::function<void(const QString &)> showFile)
 {
     m_showFile = std::move(showFile);
-}
-
-// Positions come in twips: 1440 to the logical inch.
-int frmRouteBuild::px(int twips) const
-{
-    return twips * m_dpi / 1440;
 }
 
 void frmRouteBuild::place(QWidget *widget, int left, int top, int width, int height)
@@ -248,7 +242,10 @@ void frmRouteBuild::buildFrame()
     save->setObjectName(QStringLiteral("cmdSave"));
     connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
+    // The viewer opens at the wizard's topic; asking for the contents first as well would
+    // start a second viewer.
+    connect(help, &QPushButton::clicked, this,
+            [] { Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT); });
     connect(cancel, &QPushButton::clicked, this, &frmRouteBuild::reject);
     connect(save, &QPushButton::clicked, this, &frmRouteBuild::save);
 

@@ -3,6 +3,7 @@
 #include "RouteTemplate.h"
 
 #include "app/FileSystem.h"
+#include "app/Twips.h"
 
 #include <QDialog>
 
@@ -46,10 +47,6 @@ public slots:
     // Every way of closing asks first; No keeps the wizard as it is.
     void reject() override;
 
-signals:
-    // The Help button: open the help file at the wizard's topic.
-    void helpRequested(int context);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -70,7 +67,7 @@ private:
         QCheckBox *rightJustified = nullptr;
     };
 
-    int px(int twips) const;
+    int px(int twips) const { return m_scale.toPixelsX(twips); }
     // Positions in twips; a widget given no size is sized to its text.
     void place(QWidget *widget, int left, int top, int width = 0, int height = 0);
     void fitToTexts();
@@ -102,7 +99,7 @@ private:
     void save();
     void turnPage(int step);
 
-    int m_dpi = 96;
+    TwipsScale m_scale;
     RouteTemplate *m_template;
     FormFlash *m_flash;
     FileSystem m_fileSystem; // the wizard's own, while it is open

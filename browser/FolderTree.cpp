@@ -219,6 +219,23 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     return true;
 }
 
+void FolderTree::removeNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    forgetNodes(node);
+    delete node;
+}
+
+void FolderTree::forgetNodes(QTreeWidgetItem *node)
+{
+    m_nodes.remove(keyOf(node));
+    if (m_dropHighlight == node)
+        m_dropHighlight = nullptr;
+    for (int i = 0; i < node->childCount(); ++i)
+        forgetNodes(node->child(i));
+}
+
 // The folders below a renamed one live at new paths as well.
 void FolderTree::rekeyChildren(QTreeWidgetItem *node)
 {

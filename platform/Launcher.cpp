@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace platform {
@@ -83,6 +84,16 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
     if (error)
         *error = process.errorString();
     return false;
+}
+
+QString findProgram(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
 }
 
 } // namespace platform

@@ -34,4 +34,7 @@ ShellResult printWithDesktop(const QString &file, const QString &folder);
 bool startProgram(const QString &program, const QStringList &arguments, const QString &folder,
                   QString *error);
 
+// The full path of the first of these programs found on the PATH, or an empty string.
+QString findProgram(const QStringList &names);
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 
 #include "platform/HelpViewer.h"
+#include "platform/Launcher.h"
 #include "platform/Prompt.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,7 @@ bool Show(int data, int command)
         showError(LoadText(1380));
         return false;
     }
-    if (!platform::startProgram(*viewer)) {
+    if (!platform::startProgram(viewer->program, viewer->arguments, QString(), nullptr)) {
         showError(LoadText(1381) + QLatin1Char(' ') + viewer->program);
         return false;
     }

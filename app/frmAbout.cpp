@@ -5,6 +5,7 @@
 #include "ProgramVersion.h"
 #include "Twips.h"
 
+#include "platform/Launcher.h"
 #include "platform/Prompt.h"
 #include "platform/SystemInfo.h"
 
@@ -115,8 +116,8 @@ void frmAbout::LayOut()
 
 void frmAbout::StartSysInfo()
 {
-    const std::optional<platform::ProgramCommand> tool = platform::findSystemInfo();
-    if (tool && platform::startProgram(*tool))
+    const QString tool = platform::findSystemInfo();
+    if (!tool.isEmpty() && platform::startProgram(tool, {}, QString(), nullptr))
         return;
     platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::Ok,
                                LoadText(1158));

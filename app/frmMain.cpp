@@ -76,6 +76,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     picSplitter->hide();
     ConnectBrowser();
     ConnectHelp();
+    ConnectFileOps();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);

@@ -196,6 +196,9 @@ private:
     void ShowFirstFolder();
     void ShowToolbar(bool visible);
 
+    // The file commands (frmMainFileOps.cpp).
+    void ConnectFileOps();
+
     // Help, the About box and the splash (frmMainHelp.cpp).
     void ConnectHelp();
     void ShowSplash();

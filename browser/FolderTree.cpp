@@ -183,6 +183,13 @@ void FolderTree::onCollapsed(QTreeWidgetItem *node)
         setImage(node, kClosedFolder);
 }
 
+void FolderTree::startRename()
+{
+    QTreeWidgetItem *node = currentItem();
+    if (node && node->parent())
+        editItem(node);
+}
+
 bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
 {
     const QString oldPath = pathOf(node);
@@ -210,6 +217,23 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     rekeyChildren(node);
     emit folderRenamed(newPath);
     return true;
+}
+
+void FolderTree::removeNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    forgetNodes(node);
+    delete node;
+}
+
+void FolderTree::forgetNodes(QTreeWidgetItem *node)
+{
+    m_nodes.remove(keyOf(node));
+    if (m_dropHighlight == node)
+        m_dropHighlight = nullptr;
+    for (int i = 0; i < node->childCount(); ++i)
+        forgetNodes(node->child(i));
 }
 
 // The folders below a renamed one live at new paths as well.

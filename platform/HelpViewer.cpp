@@ -1,4 +1,5 @@
 #include "HelpViewer.h"
+#include "Launcher.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

@@ -1,10 +1,19 @@
 #pragma once
 
-#include "StartProgram.h"
+#include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace platform {
+
+// A program and its arguments, each argument passed on as it is: the viewer is never started
+// through a shell, so a path with blanks, quotes or '$' stays one argument.
+struct ProgramCommand
+{
+    QString program; // the full path of the executable
+    QStringList arguments;
+};
 
 // The help file is a compiled HTML help file. It is shown by the first installed CHM viewer,
 // else by the program the desktop opens such files with:

@@ -1,14 +1,11 @@
 #include "SystemInfo.h"
+#include "Launcher.h"
 
 namespace platform {
 
-std::optional<ProgramCommand> findSystemInfo()
+QString findSystemInfo()
 {
-    const QString program =
-        findProgram({QStringLiteral("hardinfo"), QStringLiteral("kinfocenter")});
-    if (program.isEmpty())
-        return std::nullopt;
-    return ProgramCommand{program, {}};
+    return findProgram({QStringLiteral("hardinfo"), QStringLiteral("kinfocenter")});
 }
 
 } // namespace platform

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "StartProgram.h"
-
-#include <optional>
+#include <QString>
 
 namespace platform {
 
-// The desktop's system information tool: the first of hardinfo and kinfocenter installed.
-// Nothing when neither is.
-std::optional<ProgramCommand> findSystemInfo();
+// The full path of the desktop's system information tool: the first of hardinfo and
+// kinfocenter installed, or an empty string when neither is.
+QString findSystemInfo();
 
 } // namespace platform

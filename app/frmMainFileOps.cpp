@@ -1,11 +1,12 @@
-// The main window's side of the file commands: open, print, Mendalo, the web page and the
-// recent files, over the window's tree and list.
+// The main window's side of the file commands: delete, rename, new, open, print, Mendalo, the
+// web page and the recent files, over the window's tree and list.
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "fileops/BrowserView.h"
+#include "fileops/ItemCommands.h"
 #include "fileops/LaunchCommands.h"
 #include "fileops/cClipFiles.h"
 
@@ -70,9 +71,13 @@ private:
 class FileCommands : public QObject
 {
 public:
-    explicit FileCommands(frmMain &window) : QObject(&window), m_view(window), m_launch(m_view) {}
+    explicit FileCommands(frmMain &window)
+        : QObject(&window), m_view(window), m_items(m_view, window.fileSystem), m_launch(m_view)
+    {
+    }
 
     MainWindowView m_view;
+    ItemCommands m_items;
     LaunchCommands m_launch;
     cClipFiles m_clipFiles;
 };
@@ -82,6 +87,14 @@ public:
 void frmMain::ConnectFileOps()
 {
     auto *commands = new FileCommands(*this);
+    ItemCommands &items = commands->m_items;
+    for (QAction *remove : {mnuFileDelete, mnuPopupDelete})
+        connect(remove, &QAction::triggered, this, [&items] { items.Delete(); });
+    for (QAction *rename : {mnuFileRename, mnuPopupRename})
+        connect(rename, &QAction::triggered, this, [&items] { items.Rename(); });
+    for (QAction *create : {mnuFileNew, mnuPopupNew})
+        connect(create, &QAction::triggered, this, [&items] { items.New(); });
+
     LaunchCommands &launch = commands->m_launch;
     for (QAction *open : {mnuFileOpen, mnuPopupOpen})
         connect(open, &QAction::triggered, this, [&launch] { launch.Open(); });

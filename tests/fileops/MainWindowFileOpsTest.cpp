@@ -4,12 +4,14 @@
 #include "app/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
+#include "browser/FolderTree.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,7 +29,8 @@ protected:
         Config::Display = {};
         Config::Files = {};
         Config::MendaloPath.clear();
-        for (const char *name : {"a data.txt", "b.txt"}) {
+        QDir().mkpath(pathOf("sub/inner"));
+        for (const char *name : {"a data.txt", "b.txt", "sub/c.txt"}) {
             QFile file(pathOf(name));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -73,6 +76,51 @@ TEST_F(MainWindowFileOps, WebPageIsTheBuildsAddress)
 {
     m_window.mnuHelpWeb->trigger();
     EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{KZ_WEB_ADDRESS});
+}
+
+TEST_F(MainWindowFileOps, DeletedFileLeavesTheListAndTheNextOneIsCurrent)
+{
+    m_prompt.answer(platform::Answer::Yes);
+    m_window.mnuFileDelete->trigger();
+    EXPECT_FALSE(QFile::exists(pathOf("a data.txt")));
+    EXPECT_EQ(m_window.lvListView->model()->rowCount(), 1);
+    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("b.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("b.txt"));
+}
+
+TEST_F(MainWindowFileOps, DeletedFolderLeavesTheTreeAndTheNewSelectionIsListed)
+{
+    m_window.SetFilePath(pathOf("sub"));
+    ASSERT_EQ(m_window.Browser()->SelectedFolder(), pathOf("sub"));
+    m_window.FocusInTree = true;
+    m_prompt.answer(platform::Answer::Yes);
+    m_window.mnuPopupDelete->trigger();
+
+    EXPECT_FALSE(QFileInfo::exists(pathOf("sub")));
+    EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub")), nullptr);
+    EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub/inner")), nullptr);
+    const QString shown = m_window.Browser()->SelectedFolder();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_NE(shown, pathOf("sub"));
+}
+
+TEST_F(MainWindowFileOps, NewFileIsShownAndSelected)
+{
+    m_prompt.chooseFile(pathOf("new one.txt"));
+    m_window.mnuFileNew->trigger();
+    ASSERT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
+    EXPECT_TRUE(QFile::exists(pathOf("new one.txt")));
+    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("new one.txt"));
+}
+
+TEST_F(MainWindowFileOps, RenameStartsTheInPlaceEdit)
+{
+    m_window.show();
+    m_window.mnuFileRename->trigger();
+    const auto *editor = m_window.lvListView->currentView()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "a data.txt");
 }
 
 } // namespace

@@ -176,6 +176,7 @@ TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)
     EXPECT_EQ(deletes.count(), 1);
     QTest::keyClick(window.tvTreeView, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(deletes.count(), 2);
+    prompt.chooseFile(std::nullopt); // New asks for the new file's name
     QTest::keyClick(window.tvTreeView, Qt::Key_Insert);
     EXPECT_EQ(news.count(), 1);
 

@@ -101,8 +101,13 @@ bool RunningWin95()
 
 bool RecycleFile(const QString &path)
 {
-    // Without the data folder Qt 6.4 puts the "trashed" item in the working folder.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // When the home trash cannot be made (no data folder, or a file where it belongs), Qt 6.4
+    // moves the "trashed" item into the working folder and reports success.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash");
+    if (!QDir().mkpath(trash + QStringLiteral("/files")) ||
+        !QDir().mkpath(trash + QStringLiteral("/info")))
+        return false;
     return QFile::moveToTrash(path);
 }
 

@@ -75,6 +75,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
     picSplitter->hide();
     ConnectBrowser();
+    ConnectHelp();
+    ConnectFileOps();
+    ConnectRoute();
     CreateTransfer();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
@@ -89,7 +92,9 @@ frmMain::~frmMain()
 void frmMain::StartUp()
 {
     BeginBusyPointer();
+    ShowSplash();
     LocalizeMainWindow();
+    InitHelp();
     LoadSettings();
     ApplyDisplaySettings();
     SetViewMode(Config::Display.ViewMode);
@@ -103,7 +108,7 @@ void frmMain::StartUp()
     SetFocusInList();
     StartUpTransfer();
     EndBusyPointer();
-    OfferFirstStartOptions();
+    SplashMainLoaded();
 }
 
 void frmMain::BeginBusyPointer()
@@ -183,7 +188,6 @@ void frmMain::StoreDisplaySettings()
     DisplaySettings &display = Config::Display;
     display.State = stateOf(*this);
     // A minimised window has no geometry worth keeping: the values loaded at start-up stay.
-    // The view mode is kept in the settings by the list whenever it changes.
     if (isMinimized())
         return;
     const TwipsScale scale = Scale();
@@ -198,6 +202,7 @@ void frmMain::StoreDisplaySettings()
     store(display.Left, scale.toPixelsX(display.Left), x(), scale.toTwipsX(x()));
     store(display.Width, scale.toPixelsX(display.Width), width(), scale.toTwipsX(width()));
     storeInt16(display.Split, static_cast<int>(std::lround(m_splitterLeft)));
+    storeInt16(display.ViewMode, lvListView->viewMode());
 }
 
 void frmMain::SaveAllSettings()

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class FileBrowser;
@@ -13,6 +14,7 @@ class FileList;
 class FolderTree;
 class PathLabel;
 class SplitterGrip;
+class frmSplash;
 class QAction;
 class QFrame;
 class QLabel;
@@ -44,11 +46,12 @@ public:
     ~frmMain() override;
 
     // Start-up, run once after the window is made and before it is shown. The steps run in
-    // this order: busy pointer, localize the window, load the settings, place the window,
-    // (view mode, list columns, menus and buttons for the analyzer model, current file),
-    // transfer idle, enable the panes, (drive tree, first folder), focus in the list,
-    // (clipboard list, serial port, progress), normal pointer. The steps in parentheses are
-    // added by the subsystems that own them, each as one call in its place.
+    // this order: busy pointer, (splash), localize the window, (help file), load the settings,
+    // place the window, (view mode, list columns, menus and buttons for the analyzer model,
+    // current file), transfer idle, enable the panes, (drive tree, first folder), focus in the
+    // list, (clipboard list, serial port, progress), normal pointer, (the splash may go). The
+    // steps in parentheses are added by the subsystems that own them, each as one call in its
+    // place.
     void StartUp();
 
     // Lays the window out for splitter position x (twips), which is clamped in place.
@@ -152,7 +155,7 @@ public:
     // Transfers (frmMainTransfer.cpp). The menus, the "Get" drop-down list and the caption
     // follow the selected analyzer model.
     void UpdateMenusButtons();
-    // Edit > Options; at the first start it opens by itself.
+    // Edit > Options; at the first start the splash opens it.
     void ShowOptions();
     TransferController *transferController() const { return m_transfer; }
 
@@ -201,6 +204,20 @@ private:
     void ShowFirstFolder();
     void ShowToolbar(bool visible);
 
+    // The file commands (frmMainFileOps.cpp).
+    void ConnectFileOps();
+
+    // The route template wizard (frmMainRoute.cpp).
+    void ConnectRoute();
+    void ShowRouteBuilder();
+
+    // Help, the About box and the splash (frmMainHelp.cpp).
+    void ConnectHelp();
+    void ShowSplash();
+    void InitHelp();
+    void SplashMainLoaded();
+    void ShowAbout();
+
     // Shut-down steps.
     void CloseOtherWindows();
     void StoreDisplaySettings();
@@ -218,6 +235,7 @@ private:
 
     QWidget *m_client;
     FileBrowser *m_browser = nullptr;
+    QPointer<frmSplash> m_splash;
     QLabel *m_statusText;
     bool m_SplitterMoving = false;
     float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels
@@ -228,7 +246,6 @@ private:
     // Transfers (frmMainTransfer.cpp).
     void CreateTransfer();
     void StartUpTransfer();
-    void OfferFirstStartOptions();
     void ShutDownTransfer();
     void SendSelectedFile();
     void tbToolBar_ButtonClick(const QString &key);

@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTimer>
 #include <utility>
 
 namespace {
@@ -78,13 +77,6 @@ void frmMain::StartUpTransfer()
 {
     m_transfer->InitCommX();
     m_transfer->UpdateProgress();
-}
-
-void frmMain::OfferFirstStartOptions()
-{
-    // A first start begins with the port settings, once the window is up.
-    if (!Config::SerialSettingsStored())
-        QTimer::singleShot(0, this, &frmMain::ShowOptions);
 }
 
 void frmMain::ShutDownTransfer()

@@ -83,6 +83,7 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
     if (!node || Transfer::transferRunning())
         return;
     WaitCursor wait;
+    const int listing = ++m_listings;
     node->setExpanded(true);
     m_list->model()->clear();
     const QString previous = Config::Files.Current;
@@ -99,6 +100,9 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
     // Paint the busy pointer and the cleared list; a click now would list a second folder
     // into this one's list, so input waits until the list is filled.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A click queued earlier may have listed its folder meanwhile: the later click wins.
+    if (listing != m_listings)
+        return;
     try {
         m_list->model()->setEntries(browser::listFiles(folder, m_types, m_icons));
     } catch (const AppError &error) {
@@ -231,6 +235,9 @@ void FileBrowser::renameFile(int row, const QString &typedName)
         return;
     FileListModel *model = m_list->model();
     const QString oldPath = model->entry(row).path;
+    // Enter on the unchanged name changes nothing, not even "README" into "README.txt".
+    if (typedName == model->entry(row).name)
+        return;
     QString name = typedName;
     if (FileExtension(name).isEmpty())
         name += QStringLiteral(".txt");

@@ -75,4 +75,5 @@ private:
     platform::FileTypes m_types;
     VolumeSource m_volumes;
     std::function<void()> m_updateFiles;
+    int m_listings = 0; // node clicks so far
 };

@@ -9,6 +9,7 @@
 #include "app/Paths.h"
 #include "transfer/TransferState.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -43,6 +44,8 @@ FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // The one column is as wide as its longest name: deep folders scroll instead of shrinking.
+    header()->setStretchLastSection(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setItemDelegate(new RenameDelegate(
@@ -77,6 +80,7 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
         for (const QString &name : browser::subfolderNames(volume.rootPath))
             addFolderNode(root, name);
     }
+    resizeColumnToContents(0);
 }
 
 QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QString &name)
@@ -103,7 +107,7 @@ QTreeWidgetItem *FolderTree::nodeForKey(const QString &key) const
 QTreeWidgetItem *FolderTree::rootNode(const QString &rootPath) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
-        if (pathOf(topLevelItem(i)) == rootPath)
+        if (SamePath(pathOf(topLevelItem(i)), rootPath))
             return topLevelItem(i);
     }
     return nullptr;
@@ -168,6 +172,7 @@ void FolderTree::onExpanded(QTreeWidgetItem *node)
         for (const QString &name : browser::subfolderNames(pathOf(child)))
             addFolderNode(child, name);
     }
+    resizeColumnToContents(0);
 }
 
 void FolderTree::onCollapsed(QTreeWidgetItem *node)
@@ -176,6 +181,13 @@ void FolderTree::onCollapsed(QTreeWidgetItem *node)
         return;
     if (imageOf(node) == kOpenFolder)
         setImage(node, kClosedFolder);
+}
+
+void FolderTree::startRename()
+{
+    QTreeWidgetItem *node = currentItem();
+    if (node && node->parent())
+        editItem(node);
 }
 
 bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
@@ -205,6 +217,23 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     rekeyChildren(node);
     emit folderRenamed(newPath);
     return true;
+}
+
+void FolderTree::removeNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    forgetNodes(node);
+    delete node;
+}
+
+void FolderTree::forgetNodes(QTreeWidgetItem *node)
+{
+    m_nodes.remove(keyOf(node));
+    if (m_dropHighlight == node)
+        m_dropHighlight = nullptr;
+    for (int i = 0; i < node->childCount(); ++i)
+        forgetNodes(node->child(i));
 }
 
 // The folders below a renamed one live at new paths as well.

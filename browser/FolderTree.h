@@ -40,6 +40,10 @@ public:
 
     // Selects the node and scrolls it into view; expanding its ancestors loads the levels below.
     void revealNode(QTreeWidgetItem *node);
+    // Takes the node and the folders below it out of the tree.
+    void removeNode(QTreeWidgetItem *node);
+    // Starts editing the selected folder's name in place (File > Rename); roots keep theirs.
+    void startRename();
     // Renames the node's folder on disk; false (with a message) when that is refused or fails.
     bool renameFolder(QTreeWidgetItem *node, const QString &newName);
 
@@ -75,6 +79,7 @@ private:
     void setImage(QTreeWidgetItem *node, const QString &image);
     void setDropHighlight(QTreeWidgetItem *node);
     void rekeyChildren(QTreeWidgetItem *node);
+    void forgetNodes(QTreeWidgetItem *node);
     int pixelsToTwips(int pixels) const;
 
     const IconStore *m_icons = nullptr;

@@ -1,5 +1,7 @@
 #include "PathWalk.h"
 
+#include "app/Paths.h"
+
 #include <QDir>
 
 namespace browser {
@@ -9,7 +11,9 @@ bool liesUnder(const QString &path, const QString &root)
     if (root == QStringLiteral("/"))
         return path.startsWith(QLatin1Char('/'));
     const QString folder = root.endsWith(QLatin1Char('/')) ? root.chopped(1) : root;
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+    if (path.size() > folder.size() && path.at(folder.size()) != QLatin1Char('/'))
+        return false;
+    return SamePath(path.left(folder.size()), folder);
 }
 
 PathWalk planPathWalk(const QString &path, const QStringList &rootPaths)

@@ -116,47 +116,51 @@ QMimeType FileTypes::mimeTypeOf(const QFileInfo &file)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const bool cacheable = dot > 0 && dot + 1 < name.size() && decidedBySuffix(name.toLower());
     const QString suffix = cacheable ? name.mid(dot + 1) : QString();
-    if (cacheable) {
-        const auto cached = m_bySuffix.constFind(suffix);
-        if (cached != m_bySuffix.constEnd())
-            return *cached;
-    }
-    const QList<QMimeType> byName = m_database.mimeTypesForFileName(name);
-    if (!byName.isEmpty()) {
+    // An invalid type in the cache: names with that ending say nothing.
+    QMimeType byName;
+    const auto cached = cacheable ? m_bySuffix.constFind(suffix) : m_bySuffix.constEnd();
+    if (cached != m_bySuffix.constEnd()) {
+        byName = *cached;
+    } else {
+        const QList<QMimeType> matches = m_database.mimeTypesForFileName(name);
+        if (!matches.isEmpty())
+            byName = matches.first();
         if (cacheable)
-            m_bySuffix.insert(suffix, byName.first());
-        return byName.first();
+            m_bySuffix.insert(suffix, byName);
     }
+    if (byName.isValid())
+        return byName;
     // The name decides nothing: look at the first bytes.
     return m_database.mimeTypeForFile(file, QMimeDatabase::MatchContent);
 }
 
-QString FileTypes::typeNameOf(const QMimeType &mime)
+const FileTypes::MimeFacts &FileTypes::factsOf(const QMimeType &mime)
 {
-    const auto known = m_typeNames.constFind(mime.name());
-    if (known != m_typeNames.constEnd())
+    const auto known = m_facts.constFind(mime.name());
+    if (known != m_facts.constEnd())
         return *known;
-    QString name = mime.comment();
+    MimeFacts facts;
+    facts.typeName = mime.comment();
     // Some entries carry no comment of their own; their parent type's describes them.
     for (const QString &parent : mime.parentMimeTypes()) {
-        if (!name.isEmpty())
+        if (!facts.typeName.isEmpty())
             break;
-        name = m_database.mimeTypeForName(parent).comment();
+        facts.typeName = m_database.mimeTypeForName(parent).comment();
     }
-    m_typeNames.insert(mime.name(), name);
-    return name;
+    facts.launcher = mime.inherits(QStringLiteral("application/x-desktop"));
+    facts.program = mime.inherits(QStringLiteral("application/x-executable")) ||
+                    mime.inherits(QStringLiteral("application/x-pie-executable"));
+    return *m_facts.insert(mime.name(), facts);
 }
 
 FileType FileTypes::typeOf(const QFileInfo &file)
 {
     const QMimeType mime = mimeTypeOf(file);
+    const MimeFacts &facts = factsOf(mime);
     FileType type;
     type.mimeName = mime.name();
-    type.typeName = typeNameOf(mime);
-    const bool program = mime.inherits(QStringLiteral("application/x-executable")) ||
-                         mime.inherits(QStringLiteral("application/x-pie-executable"));
-    type.ownIcon =
-        mime.inherits(QStringLiteral("application/x-desktop")) || (program && file.isExecutable());
+    type.typeName = facts.typeName;
+    type.ownIcon = facts.launcher || (facts.program && file.isExecutable());
     return type;
 }
 

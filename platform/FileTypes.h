@@ -40,14 +40,22 @@ private:
         QStringList inner;
     };
 
+    // What the list needs of a MIME type, worked out once per type.
+    struct MimeFacts
+    {
+        QString typeName;
+        bool launcher = false;
+        bool program = false;
+    };
+
     QMimeType mimeTypeOf(const QFileInfo &file);
     bool decidedBySuffix(const QString &lowerName) const;
-    QString typeNameOf(const QMimeType &mime);
+    const MimeFacts &factsOf(const QMimeType &mime);
 
     QMimeDatabase m_database;
     std::vector<NamePattern> m_namePatterns;
     QHash<QString, QMimeType> m_bySuffix;
-    QHash<QString, QString> m_typeNames;
+    QHash<QString, MimeFacts> m_facts;
 };
 
 // The first of these theme icons that exists, else the fallback.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <cerrno>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -62,11 +63,13 @@ void SerialPort::recordOpenFailure()
         m_openFailure = OpenFailure::NotFound;
         break;
     case QSerialPort::PermissionError:
-        // Qt reports a device locked or held by another program this way too; only a device
-        // the user may not read and write is a matter of permissions.
-        m_openFailure = ::access(QFile::encodeName(m_device).constData(), R_OK | W_OK) == 0
-                            ? OpenFailure::InUse
-                            : OpenFailure::Permission;
+        // Qt reports a device locked or held by another program this way too, and takes the
+        // lock before it looks for the device: only a device there that the user may not read
+        // and write is a matter of permissions.
+        if (::access(QFile::encodeName(m_device).constData(), R_OK | W_OK) == 0)
+            m_openFailure = OpenFailure::InUse;
+        else
+            m_openFailure = errno == ENOENT ? OpenFailure::NotFound : OpenFailure::Permission;
         break;
     default:
         m_openFailure = OpenFailure::Other;

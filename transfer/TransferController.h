@@ -49,6 +49,9 @@ public:
     explicit TransferController(const TransferTimings &timings = {}, QObject *parent = nullptr);
     ~TransferController() override;
 
+    // Takes effect from the next transfer on.
+    void setTimings(const TransferTimings &timings) { m_timings = timings; }
+
     void setSelectedFolder(std::function<QString()> folder)
     {
         m_selectedFolder = std::move(folder);

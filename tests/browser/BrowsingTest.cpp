@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -82,6 +83,18 @@ TEST_F(BrowsingTest, ListingAFolderKeepsThePreviousCurrentFileSelected)
     clickFolder("empty");
     EXPECT_EQ(m_list.model()->rowCount(), 0);
     EXPECT_EQ(Config::Files.Current, QString());
+}
+
+TEST_F(BrowsingTest, AClickArrivingWhileAFolderIsListedWins)
+{
+    makeFile("empty/only.txt");
+    QTreeWidgetItem *data = m_tree.nodeForKey(PathKey(pathOf("data")));
+    QTreeWidgetItem *other = m_tree.nodeForKey(PathKey(pathOf("empty")));
+    // The second click waits in the queue when the first folder starts listing.
+    QTimer::singleShot(0, &m_browser, [this, other] { m_browser.NodeClick(other); });
+    m_browser.NodeClick(data);
+    EXPECT_EQ(listedNames(), QStringList({"only.txt"}));
+    EXPECT_EQ(Config::Files.Current, pathOf("empty/only.txt"));
 }
 
 TEST_F(BrowsingTest, RefreshShowsFoldersMadeOutsideAndKeepsTheCurrentFile)

@@ -173,6 +173,13 @@ TEST_F(FileListTest, RenamingAFileInPlace)
     EXPECT_TRUE(QFile::exists(pathOf("data/report.dat")));
     EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
 
+    makeFile("data/README", "notes");
+    m_browser.SetFilePath(pathOf("data/README"));
+    renameSelectedFile("README");
+    EXPECT_TRUE(QFile::exists(pathOf("data/README")));
+    EXPECT_FALSE(QFile::exists(pathOf("data/README.txt")));
+    m_browser.SetFilePath(pathOf("data/report.dat"));
+
     renameSelectedFile("taken");
     ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));
     EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));

@@ -33,7 +33,7 @@ protected:
     void renameFolder(const QString &relative, const QString &name)
     {
         m_tree.revealNode(node(relative));
-        m_tree.editItem(node(relative));
+        m_tree.startRename();
         auto *editor = m_tree.findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         editor->setText(name);
@@ -119,6 +119,24 @@ TEST_F(FolderTreeTest, UserClickOnANodeListsItsFolder)
     EXPECT_EQ(Config::Files.Current, pathOf("data/log.txt"));
 }
 
+TEST_F(FolderTreeTest, RightPressSelectsAndArrowKeysListTheFolderReached)
+{
+    makeFile("alpha/a.txt");
+    makeFile("beta/b.txt");
+    m_browser.LoadDriveTree();
+    m_tree.topLevelItem(0)->setExpanded(true);
+    QTest::mousePress(m_tree.viewport(), Qt::RightButton, {},
+                      m_tree.visualItemRect(node("alpha")).center());
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("alpha")));
+    QTest::mouseRelease(m_tree.viewport(), Qt::RightButton, {},
+                        m_tree.visualItemRect(node("alpha")).center());
+    m_tree.setFocus();
+    QTest::keyClick(&m_tree, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("beta")));
+    EXPECT_EQ(listedNames(), QStringList({"b.txt"}));
+}
+
 TEST_F(FolderTreeTest, FolderDeletedOutsideIsReportedAndTheParentShown)
 {
     makeFolder("data/gone");
@@ -163,6 +181,14 @@ TEST_F(FolderTreeTest, RenamingAFolderInPlace)
     clickFolder("Data Ünïcode/sub/inner");
     EXPECT_EQ(listedNames(), QStringList({"file.txt"}));
     EXPECT_EQ(messageTexts().size(), 1);
+}
+
+TEST_F(FolderTreeTest, AVolumeRootIsNotRenamed)
+{
+    m_browser.LoadDriveTree();
+    m_tree.revealNode(node(""));
+    m_tree.startRename();
+    EXPECT_EQ(m_tree.findChild<QLineEdit *>(), nullptr);
 }
 
 TEST_F(FolderTreeTest, ANameThatWouldLeaveTheFolderIsRefused)

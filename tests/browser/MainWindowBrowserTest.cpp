@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
+#include "app/Catalogue.h"
 #include "app/Config.h"
 #include "app/PathLabel.h"
 #include "app/Paths.h"
@@ -11,8 +12,11 @@
 #include "platform/Beep.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -87,7 +91,9 @@ TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
     EXPECT_EQ(window.CurrentFileLabel()->path(), Config::Files.Current);
     EXPECT_TRUE(window.lvListView->detailView()->isColumnHidden(5));
     EXPECT_FALSE(window.FocusInTree);
-    EXPECT_TRUE(m_prompt.messages.empty());
+    // The only box at start-up is the note that the test has no help file beside it.
+    for (const platform::MessageRequest &message : m_prompt.messages)
+        EXPECT_TRUE(message.text.startsWith(LoadText(1204))) << message.text.toStdString();
 }
 
 TEST_F(MainWindowBrowser, StartUpInTheLastPlaceWhenAskedTo)
@@ -176,6 +182,25 @@ TEST_F(MainWindowBrowser, DoubleClickRunsFileOpenAndRefreshFindsNewFiles)
     window.mnuViewRefresh->trigger();
     EXPECT_EQ(window.lvListView->model()->rowCount(), 3);
     EXPECT_EQ(window.mnuViewRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
+TEST_F(MainWindowBrowser, RightButtonOpensThePopupAndFocusIsTracked)
+{
+    frmMain window;
+    startUp(window, 3);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTreeView *view = window.lvListView->detailView();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {},
+                      view->visualRect(window.lvListView->model()->index(1, 0)).center());
+    EXPECT_TRUE(window.mnuPopup->isVisible());
+    window.mnuPopup->hide();
+
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(window.tvTreeView, &focusIn);
+    EXPECT_TRUE(window.FocusInTree);
+    QApplication::sendEvent(view, &focusIn);
+    EXPECT_FALSE(window.FocusInTree);
 }
 
 TEST_F(MainWindowBrowser, DesktopButtonShowsTheDesktopOrBeeps)

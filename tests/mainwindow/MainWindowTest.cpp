@@ -75,6 +75,7 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    ScriptedPrompt prompt; // answers the start-up's note that there is no help file
     frmMain window;
 };
 
@@ -175,6 +176,7 @@ TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)
     EXPECT_EQ(deletes.count(), 1);
     QTest::keyClick(window.tvTreeView, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(deletes.count(), 2);
+    prompt.chooseFile(std::nullopt); // New asks for the new file's name
     QTest::keyClick(window.tvTreeView, Qt::Key_Insert);
     EXPECT_EQ(news.count(), 1);
 
@@ -271,6 +273,20 @@ TEST_F(MainWindow, StoredGeometryIsRestoredAndWrittenBack)
     EXPECT_EQ(storedDisplay("Left"), QStringLiteral("600"));
     EXPECT_EQ(storedDisplay("Top"), QStringLiteral("450"));
     EXPECT_EQ(storedDisplay("Split"), QStringLiteral("1500"));
+}
+
+TEST_F(MainWindow, SizeBeyondSixteenBitsKeepsTheStoredValue)
+{
+    storeDisplay("Width", 9000);
+    storeDisplay("Height", 5000);
+    window.StartUp();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.Scale().toPixelsX(40005), window.Scale().toPixelsY(6000));
+    ASSERT_GT(window.width(), pixelsX(32767));
+    window.close();
+    EXPECT_EQ(storedDisplay("Width"), QStringLiteral("9000"));
+    EXPECT_EQ(storedDisplay("Height"), QStringLiteral("6000"));
 }
 
 TEST_F(MainWindow, ClosingMinimisedKeepsTheLoadedGeometryAndReopensMinimised)

@@ -1,5 +1,6 @@
 #include "app/Catalogue.h"
 #include "app/frmMain.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,6 +20,8 @@ class MainWindowTexts : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The start-up tells that there is no help file; the box needs no answer.
+        ScriptedPrompt prompt;
         s_window = std::make_unique<frmMain>();
         s_window->StartUp();
     }

@@ -1,5 +1,6 @@
 #include "app/Config.h"
 #include "app/frmMain.h"
+#include "app/frmSplash.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -94,6 +95,15 @@ protected:
         return window;
     }
 
+    // A click on the splash closes it at once.
+    static void dismissSplash(frmMain &window)
+    {
+        auto *splash = window.findChild<frmSplash *>();
+        ASSERT_NE(splash, nullptr);
+        QTest::mouseClick(splash, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
     static frmOptions *openOptions(frmMain &window) { return window.findChild<frmOptions *>(); }
 
     // Closes the options dialog with that button; its end is handled.
@@ -107,6 +117,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    ScriptedPrompt m_prompt; // answers the start-up's note that there is no help file
     int m_beeps = 0;
 };
 
@@ -233,6 +244,8 @@ TEST_F(MainWindowTransfer, FirstStartAsksForTheSerialSettingsOnce)
 {
     {
         auto window = startWindow();
+        EXPECT_EQ(openOptions(*window), nullptr) << "not before the splash has gone";
+        dismissSplash(*window);
         frmOptions *options = openOptions(*window);
         ASSERT_NE(options, nullptr);
         EXPECT_TRUE(options->isVisible());
@@ -240,6 +253,7 @@ TEST_F(MainWindowTransfer, FirstStartAsksForTheSerialSettingsOnce)
         EXPECT_TRUE(Config::SerialSettingsStored());
     }
     auto window = startWindow();
+    dismissSplash(*window);
     EXPECT_EQ(openOptions(*window), nullptr);
 }
 
@@ -249,8 +263,8 @@ TEST_F(MainWindowTransfer, OptionsTestTheDeviceShownForThePort)
     SimulatedAnalyzer analyzer;
     const QString line = analyzer.start({QStringLiteral("--model"), QStringLiteral("kel")});
     ASSERT_FALSE(line.isEmpty());
-    ScriptedPrompt prompt;
     auto window = startWindow();
+    const std::size_t notes = m_prompt.messages.size();
     window->ShowOptions();
     frmOptions *options = openOptions(*window);
     auto *device = options->findChild<QComboBox *>(QStringLiteral("cboDevice"));
@@ -263,9 +277,9 @@ TEST_F(MainWindowTransfer, OptionsTestTheDeviceShownForThePort)
         device->lineEdit()->selectAll();
         QTest::keyClicks(device->lineEdit(), c.device);
         click(options, "cmdTest");
-        ASSERT_FALSE(prompt.messages.empty());
-        EXPECT_EQ(prompt.messages.back().text.contains(QStringLiteral("can be opened")), c.opens)
-            << prompt.messages.back().text.toStdString();
+        ASSERT_GT(m_prompt.messages.size(), notes);
+        EXPECT_EQ(m_prompt.messages.back().text.contains(QStringLiteral("can be opened")), c.opens)
+            << m_prompt.messages.back().text.toStdString();
     }
     EXPECT_FALSE(window->transferController()->port().isOpen());
     EXPECT_EQ(Config::Serial.PortDevices[0], QStringLiteral("/dev/ttyS0")) << "nothing applied";
@@ -284,24 +298,24 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
     kind.write(logged);
     kind.close();
     SimulatedAnalyzer analyzer;
-    const QString line = analyzer.start({QStringLiteral("--model"), QStringLiteral("kel"),
-                                         QStringLiteral("--data"), data.path(),
-                                         QStringLiteral("--gap"), QStringLiteral("150")});
+    const QString line =
+        analyzer.start({QStringLiteral("--model"), QStringLiteral("kel"), QStringLiteral("--data"),
+                        data.path(), QStringLiteral("--gap"), QStringLiteral("150")});
     ASSERT_FALSE(line.isEmpty());
     storeSerialSettings(KelAnalyzer);
     store("Ports", "COM1", line);
     store("Files", "StartupDir", folder.path());
-    ScriptedPrompt prompt;
     const QString saved = folder.filePath(QStringLiteral("site 4.txt"));
-    prompt.chooseFile(saved);
+    m_prompt.chooseFile(saved);
     auto window = startWindow();
+    const std::size_t notes = m_prompt.messages.size();
     QSignalSpy ended(window->transferController(), &TransferController::transferEnded);
 
     window->mnuTransferKEL[0]->trigger();
     ASSERT_TRUE(ended.wait(10000));
-    ASSERT_EQ(prompt.saves.size(), 1u);
-    EXPECT_EQ(prompt.saves[0].title, QStringLiteral("Save Logged Data"));
-    EXPECT_EQ(prompt.saves[0].startFolder, folder.path());
+    ASSERT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_prompt.saves[0].title, QStringLiteral("Save Logged Data"));
+    EXPECT_EQ(m_prompt.saves[0].startFolder, folder.path());
     QFile received(saved);
     ASSERT_TRUE(received.open(QIODevice::ReadOnly));
     EXPECT_EQ(received.readAll(), logged);
@@ -316,7 +330,7 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
         << stored.toStdString();
     EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Complete"));
     EXPECT_EQ(Config::Files.RecentFiles[0], saved);
-    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text.toStdString();
+    EXPECT_EQ(m_prompt.messages.size(), notes) << m_prompt.messages.back().text.toStdString();
 }
 
 } // namespace

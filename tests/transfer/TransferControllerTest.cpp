@@ -57,10 +57,19 @@ QByteArray withoutFillers(QByteArray data)
 class TransferTest : public ::testing::Test
 {
 protected:
+    // The time-out tests' own short inactivity limit.
+    static constexpr int kShortLimitMs = 400;
+    void useShortLimit()
+    {
+        TransferTimings timings = quickTimings();
+        timings.inactivityMs = kShortLimitMs;
+        m_controller.setTimings(timings);
+    }
+
     static TransferTimings quickTimings()
     {
         TransferTimings timings;
-        timings.inactivityMs = 400;
+        timings.inactivityMs = 10000; // ample even for a slow machine: only the time-out tests wait
         timings.openPauseMs = 10;
         timings.announcePauseMs = 10;
         timings.abortPauseMs = 50;
@@ -92,7 +101,7 @@ protected:
         arguments << QStringLiteral("--model")
                   << (model == KelAnalyzer ? QStringLiteral("kel") : QStringLiteral("dax"))
                   << QStringLiteral("--data") << m_data.path() << QStringLiteral("--gap")
-                  << QStringLiteral("150");
+                  << QStringLiteral("400");
         m_analyzer = std::make_unique<SimulatedAnalyzer>();
         const QString path = m_analyzer->start(arguments);
         ASSERT_FALSE(path.isEmpty()) << "analyzer-sim did not start";
@@ -243,6 +252,7 @@ TEST_F(TransferTest, AnalyzerTextDuringASendIsShownAfterIt)
 // A silent analyzer ends the receive after the inactivity limit; the user may still save.
 TEST_F(TransferTest, SilentAnalyzerTimesOut)
 {
+    useShortLimit();
     startAnalyzer(KelAnalyzer, {"--silent"});
     m_prompt.chooseFile(target("nothing.txt"));
     m_controller.RequestData(4);
@@ -259,11 +269,12 @@ TEST_F(TransferTest, SilentAnalyzerTimesOut)
 // and the port may not be tested. The user's abort reaches the analyzer.
 TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)
 {
+    useShortLimit();
     startAnalyzer(KelAnalyzer, {"--silent"});
     QSignalSpy cursor(&m_controller, &TransferController::cursorBusy);
     m_controller.RequestData(Protocol::kUntimedCode);
     QSignalSpy none(&m_controller, &TransferController::transferEnded);
-    EXPECT_FALSE(none.wait(3 * quickTimings().inactivityMs));
+    EXPECT_FALSE(none.wait(3 * kShortLimitMs));
     EXPECT_EQ(Transfer::TransferMode, TransferState::Receiving);
 
     m_controller.RequestData(4);
@@ -366,7 +377,7 @@ TEST_F(TransferTest, CancelledSaveKeepsTheData)
 
 // The line going away ends the transfer once, as aborted, with the port closed; what arrived
 // before can still be saved.
-TEST_F(TransferTest, LostLineEndsTheTransferOnce)
+TEST_F(TransferTest, LostLineEndsAReceiveOnce)
 {
     const QByteArray data = randomData(20000);
     writeFile(m_data.filePath("LoggedData"), data);
@@ -379,6 +390,21 @@ TEST_F(TransferTest, LostLineEndsTheTransferOnce)
     ASSERT_EQ(errorLogBoxes().size(), 1);
     EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
     EXPECT_FALSE(m_controller.port().isOpen());
+    QSignalSpy more(&m_controller, &TransferController::transferEnded);
+    EXPECT_FALSE(more.wait(300));
+}
+
+TEST_F(TransferTest, LostLineEndsASendOnce)
+{
+    writeFile(target("long.txt"), randomData(200000));
+    startAnalyzer(KelAnalyzer, {"--hangup-after", "5000"});
+    ASSERT_TRUE(m_controller.TxStart(target("long.txt")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_status, "Transfer Aborted");
+    ASSERT_EQ(errorLogBoxes().size(), 1);
+    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
+    EXPECT_FALSE(m_controller.port().isOpen());
+    EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     QSignalSpy more(&m_controller, &TransferController::transferEnded);
     EXPECT_FALSE(more.wait(300));
 }

@@ -47,7 +47,7 @@ as their serial port. Each further line of output reports what happened:
   received <bytes> <path>    a file announced with 19h was stored
   abort                      the PC sent 01h
   aborted <bytes>            this analyzer sent 01h after that many bytes
-  hangup <bytes>             the line was closed after that many bytes
+  hangup <bytes>             the line was closed after that many bytes sent or received
 
 Requests: the answer to a control code is the file named after its kind in the data folder,
 sent unchanged and ended with 1Ah (an empty answer when the file is missing).
@@ -63,12 +63,14 @@ Options:
   --model kel|dax       the analyzer to play (default kel)
   --data DIR            folder with the kinds' files (default: the working folder)
   --store DIR           folder for files received from the PC (default: the data folder)
-  --device PATH         use this serial device instead of a pseudo-terminal
+  --device PATH         use this serial device instead of a pseudo-terminal, with the
+                        model's data bits (DAX 8, KEL 7) at the --baud rate (default 9600)
   --baud N              pace outgoing bytes at N/10 bytes a second (default: unpaced)
   --gap MS              quiet time that ends a file from the PC (default 500)
   --silent              never answer: requests and files get no reply at all
   --abort-after N       send 01h after N data bytes (answer or file) and stop
-  --hangup-after N      close the line after sending N data bytes and exit
+  --hangup-after N      close the line and exit after sending N bytes, or after receiving N
+                        bytes of a file
   --text TEXT           text sent before the 1Ah that acknowledges a file
   --noise               mix 0Bh and 13h into the data sent
   --help                this text
@@ -182,12 +184,37 @@ Options parseOptions(int argc, char **argv)
     return options;
 }
 
-void makeRaw(int fd)
+speed_t lineSpeed(long baud)
+{
+    switch (baud) {
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    default:
+        return B9600;
+    }
+}
+
+// Raw bytes; on a real serial device also the model's line settings: 8 data bits for the DAX
+// analyzer, 7 for the KEL analyzer, no parity, 1 stop bit, at the --baud rate (9600 without).
+void setUpLine(int fd, const Options &options, bool device)
 {
     termios settings{};
     if (tcgetattr(fd, &settings) != 0)
         return;
     cfmakeraw(&settings);
+    if (device) {
+        settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+        settings.c_cflag |= (options.dax ? CS8 : CS7) | CLOCAL | CREAD;
+        cfsetspeed(&settings, lineSpeed(options.baud));
+    }
     tcsetattr(fd, TCSANOW, &settings);
 }
 
@@ -199,7 +226,7 @@ int openLine(const Options &options)
         const int fd = open(options.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             fail(options.device);
-        makeRaw(fd);
+        setUpLine(fd, options, true);
         report(options.device);
         return fd;
     }
@@ -210,7 +237,7 @@ int openLine(const Options &options)
     const int terminal = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (terminal < 0)
         fail(path);
-    makeRaw(terminal);
+    setUpLine(terminal, options, false);
     report(path);
     return master;
 }
@@ -295,11 +322,24 @@ private:
             answer(byte, readFile(m_options.dataDir + "/" + kind->second));
     }
 
+    [[noreturn]] void hangUp(size_t bytes)
+    {
+        // Give the other side time to read what was sent: closing a pseudo-terminal drops what
+        // its terminal side has not read yet.
+        usleep(300 * 1000);
+        report("hangup " + std::to_string(bytes));
+        close(m_line);
+        std::exit(EXIT_SUCCESS);
+    }
+
     void receivedFileByte(unsigned char byte)
     {
         if (m_fileAborted)
             return;
         m_file.push_back(static_cast<char>(byte));
+        if (m_options.hangupAfter >= 0 &&
+            m_file.size() >= static_cast<size_t>(m_options.hangupAfter))
+            hangUp(m_file.size());
         if (m_options.abortAfter >= 0 &&
             m_file.size() >= static_cast<size_t>(m_options.abortAfter)) {
             m_fileAborted = true;
@@ -395,14 +435,8 @@ private:
             if (written > 0)
                 m_sent += static_cast<size_t>(written);
         }
-        if (hangingUp && m_sent >= hangupAt) {
-            // Give the other side time to read what was sent: closing a pseudo-terminal drops
-            // what its terminal side has not read yet.
-            usleep(300 * 1000);
-            report("hangup " + std::to_string(m_sent));
-            close(m_line);
-            std::exit(EXIT_SUCCESS);
-        }
+        if (hangingUp && m_sent >= hangupAt)
+            hangUp(m_sent);
         if (!pendingOutput() && m_answeredCode >= 0) {
             report("answered " + std::to_string(m_answeredCode) + " " +
                    std::to_string(m_answeredBytes));

@@ -1,0 +1,110 @@
+// The main window's side of the file commands: delete, rename, new, open, print, Mendalo, the
+// web page and the recent files, over the window's tree and list.
+#include "frmMain.h"
+
+#include "browser/FileBrowser.h"
+#include "browser/FileList.h"
+#include "browser/FolderTree.h"
+#include "fileops/BrowserView.h"
+#include "fileops/ItemCommands.h"
+#include "fileops/LaunchCommands.h"
+#include "fileops/cClipFiles.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+// The browser as the file commands see it: the window's tree, list and focus.
+class MainWindowView : public BrowserView
+{
+public:
+    explicit MainWindowView(frmMain &window) : m_window(window) {}
+
+    bool FocusInTree() const override { return m_window.FocusInTree; }
+    QString SelectedFolder() const override { return browser().SelectedFolder(); }
+    QString SelectedListKey() const override { return m_window.lvListView->selectedKey(); }
+    QString SelectedFilePath() const override { return browser().SelectedFilePath(); }
+    bool SelectedFileGone() override { return browser().SelectedFileGone(); }
+    void LoadDriveTree() override { browser().LoadDriveTree(); }
+    void SetFilePath(const QString &path) override { browser().SetFilePath(path); }
+    void UpdateFiles() override { browser().UpdateFiles(); }
+
+    void RemoveSelectedNode() override
+    {
+        FolderTree *tree = m_window.tvTreeView;
+        tree->removeNode(tree->currentItem());
+        if (QTreeWidgetItem *now = tree->currentItem()) {
+            tree->setCurrentItem(now);
+            browser().NodeClick(now);
+        }
+    }
+
+    void RemoveSelectedItem() override
+    {
+        FileList *list = m_window.lvListView;
+        const int row = list->selectedRow();
+        if (row < 0)
+            return;
+        list->model()->removeEntry(row);
+        list->selectRow(qMin(row, list->model()->rowCount() - 1));
+    }
+
+    void StartRename(bool inTree) override
+    {
+        if (inTree) {
+            m_window.tvTreeView->startRename();
+            m_window.tvTreeView->update();
+        } else {
+            m_window.lvListView->startRename();
+            m_window.lvListView->update();
+        }
+    }
+
+private:
+    FileBrowser &browser() const { return *m_window.Browser(); }
+
+    frmMain &m_window;
+};
+
+// The commands and the one clipboard file list, for as long as the window lives.
+class FileCommands : public QObject
+{
+public:
+    explicit FileCommands(frmMain &window)
+        : QObject(&window), m_view(window), m_items(m_view, window.fileSystem), m_launch(m_view)
+    {
+    }
+
+    MainWindowView m_view;
+    ItemCommands m_items;
+    LaunchCommands m_launch;
+    cClipFiles m_clipFiles;
+};
+
+} // namespace
+
+void frmMain::ConnectFileOps()
+{
+    auto *commands = new FileCommands(*this);
+    ItemCommands &items = commands->m_items;
+    for (QAction *remove : {mnuFileDelete, mnuPopupDelete})
+        connect(remove, &QAction::triggered, this, [&items] { items.Delete(); });
+    for (QAction *rename : {mnuFileRename, mnuPopupRename})
+        connect(rename, &QAction::triggered, this, [&items] { items.Rename(); });
+    for (QAction *create : {mnuFileNew, mnuPopupNew})
+        connect(create, &QAction::triggered, this, [&items] { items.New(); });
+
+    LaunchCommands &launch = commands->m_launch;
+    for (QAction *open : {mnuFileOpen, mnuPopupOpen})
+        connect(open, &QAction::triggered, this, [&launch] { launch.Open(); });
+    for (QAction *print : {mnuFilePrint, mnuPopupPrint})
+        connect(print, &QAction::triggered, this, [&launch] { launch.Print(); });
+    for (QAction *mendalo : {mnuFileOpenMD, mnuPopupOpenMD})
+        connect(mendalo, &QAction::triggered, this, [&launch] { launch.OpenWithMendalo(); });
+    connect(mnuHelpWeb, &QAction::triggered, this,
+            [&launch] { launch.OpenWebPage(QStringLiteral(KZ_WEB_ADDRESS)); });
+    for (int slot = 0; slot < static_cast<int>(mnuFileMRU.size()); ++slot)
+        connect(mnuFileMRU[static_cast<size_t>(slot)], &QAction::triggered, this,
+                [&launch, slot] { launch.OpenRecentFile(slot); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SplashSchedule.h"
+
+#include <QWidget>
+#include <array>
+
+class QFrame;
+class QLabel;
+
+// The splash shown while the main window starts: the product name, the maker, the version and
+// the legal notice. It stays until the minimum time has passed and the main window has loaded,
+// or goes at once on a click, a key or a drop. On a first start without stored serial settings
+// it then asks for the options dialog (optionsWanted), which the main window opens.
+class frmSplash : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmSplash(QWidget *owner, int minimumMs = SplashSchedule::kMinimumMs);
+
+    // Called by the main window at the very end of its start-up.
+    void MainLoaded();
+
+    QFrame *fraMainFrame;
+    QLabel *picLogo;
+    std::array<QLabel *, 2> lblProductName;
+    QLabel *lblCompanyProduct;
+    QLabel *lblVersion;
+    QLabel *lblLegalNotice;
+
+signals:
+    // The options dialog should open now, owned by the main window.
+    void optionsWanted();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void CreateControls();
+    void PlaceControls();
+    void Unload();
+    void OpenOptions();
+
+    SplashSchedule m_schedule;
+};

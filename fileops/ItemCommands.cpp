@@ -1,0 +1,104 @@
+#include "ItemCommands.h"
+#include "BrowserView.h"
+
+#include "app/AppError.h"
+#include "app/Catalogue.h"
+#include "app/Config.h"
+#include "app/FileSystem.h"
+#include "app/Paths.h"
+#include "platform/Prompt.h"
+#include "transfer/TransferState.h"
+
+namespace {
+
+void showCannotDelete()
+{
+    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                               LoadText(1162));
+}
+
+} // namespace
+
+void ItemCommands::Delete()
+{
+    if (Transfer::transferRunning())
+        return;
+    if (m_view.FocusInTree())
+        DeleteFolder();
+    else
+        DeleteFile();
+}
+
+bool ItemCommands::ConfirmDelete(int question, const QString &name) const
+{
+    return platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::YesNo,
+                                      LoadText(question) + QStringLiteral("\r\n") + name) ==
+           platform::Answer::Yes;
+}
+
+void ItemCommands::DeleteFolder()
+{
+    const QString folder = m_view.SelectedFolder();
+    // A folder another program removed meanwhile only leaves the tree.
+    if (PathExists(folder, kDirectoryAttribute)) {
+        if (!ConfirmDelete(1208, FileNamePart(folder)))
+            return;
+        if (!RecycleFile(folder)) {
+            showCannotDelete();
+            return;
+        }
+    }
+    m_view.RemoveSelectedNode();
+}
+
+void ItemCommands::DeleteFile()
+{
+    if (m_view.SelectedListKey().isEmpty()) {
+        showCannotDelete();
+        return;
+    }
+    const QString path = m_view.SelectedFilePath();
+    if (PathExists(path, 0)) {
+        if (!ConfirmDelete(1207, FileNamePart(path)))
+            return;
+        if (!RecycleFile(path)) {
+            showCannotDelete();
+            return;
+        }
+    }
+    m_view.RemoveSelectedItem();
+    // The current file follows the list's new selection, or becomes the folder when the list
+    // is empty now.
+    Config::Files.Current = m_view.SelectedFilePath();
+    if (Config::Files.Current.isEmpty())
+        Config::Files.Current = m_view.SelectedFolder();
+    m_view.UpdateFiles();
+}
+
+void ItemCommands::Rename()
+{
+    if (Transfer::transferRunning())
+        return;
+    m_view.StartRename(m_view.FocusInTree());
+}
+
+void ItemCommands::New()
+{
+    if (Transfer::transferRunning())
+        return;
+    platform::SaveFileRequest request;
+    request.title = LoadText(1041);
+    request.filter = LoadText(1112);
+    request.startFolder = m_view.SelectedFolder();
+    request.overwritePrompt = true;
+    request.createPrompt = true;
+    const std::optional<QString> chosen = platform::prompt().saveFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    try {
+        m_fileSystem.CreateTextFile(*chosen, true).Close();
+    } catch (const AppError &) {
+        return; // New ends without a word, as a cancelled dialog does
+    }
+    m_view.SetFilePath(*chosen);
+}

@@ -1,0 +1,82 @@
+#include "LaunchCommands.h"
+#include "BrowserView.h"
+#include "ShellLaunch.h"
+
+#include "app/AppError.h"
+#include "app/Catalogue.h"
+#include "app/Config.h"
+#include "app/Paths.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
+#include "transfer/TransferState.h"
+
+namespace {
+
+void showError(platform::MessageIcon icon, const QString &text, const QString &title = {})
+{
+    platform::prompt().message(icon, platform::MessageButtons::Ok, text, title);
+}
+
+} // namespace
+
+void LaunchCommands::Open()
+{
+    if (m_view.SelectedFileGone())
+        return;
+    const QString path = m_view.SelectedFilePath();
+    if (ShellOpen(path))
+        Config::SetCurrentFile(path, true);
+}
+
+void LaunchCommands::Print()
+{
+    const QString key = m_view.SelectedListKey();
+    if (!PathExists(key, 0))
+        return;
+    if (!ShellPrint(key))
+        showError(platform::MessageIcon::Critical, LoadText(1219));
+}
+
+void LaunchCommands::OpenWithMendalo()
+{
+    if (m_view.SelectedFileGone())
+        return;
+    const QString program = Config::MendaloPath;
+    if (!PathExists(program, 0))
+        return;
+    QString error;
+    if (!platform::startProgram(program, {m_view.SelectedFilePath()}, LaunchFolder(program),
+                                &error))
+        ShowError(LoadText(1201), PendingError{StartFailureNumber(program),
+                                               QStringLiteral("KorvexZelmora"), error});
+}
+
+void LaunchCommands::OpenWebPage(const QString &address)
+{
+    if (!ShellOpen(address))
+        showError(platform::MessageIcon::Critical, LoadText(1154));
+}
+
+void LaunchCommands::OpenRecentFile(int slot)
+{
+    if (Transfer::transferRunning())
+        return;
+    const QString path =
+        slot >= 0 && slot < kRecentFileCount ? Config::Files.RecentFiles[slot] : QString();
+    if (path.isEmpty()) {
+        showError(platform::MessageIcon::Critical, LoadText(1135) + QStringLiteral("\r\n") + path,
+                  QStringLiteral("mnuRecent_Click() ") + LoadText(1109));
+        return;
+    }
+    if (PathExists(path, 0)) {
+        // A name ending in its only dot ("run.") is passed over.
+        const qsizetype dot = path.indexOf(QLatin1Char('.'));
+        if (dot == path.size() - 1)
+            return;
+        m_view.SetFilePath(path);
+        return;
+    }
+    Config::DelRecentFile(slot);
+    m_view.UpdateFiles();
+    showError(platform::MessageIcon::Information, LoadText(1136) + QStringLiteral("\r\n") + path);
+}

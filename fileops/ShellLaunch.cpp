@@ -1,0 +1,100 @@
+#include "ShellLaunch.h"
+
+#include "app/Catalogue.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+int shellCodeText(int code)
+{
+    switch (code) {
+    case 2:
+        return 1221;
+    case 3:
+        return 1222;
+    case 5:
+        return 1223;
+    case 11:
+        return 1224;
+    case 26:
+        return 1225;
+    case 27:
+        return 1226;
+    case 28:
+        return 1227;
+    case 29:
+        return 1228;
+    case 30:
+        return 1229;
+    case 31:
+        return 1230;
+    case 32:
+        return 1231;
+    default:
+        return 1232;
+    }
+}
+
+void showCannotOpen(int number, const QString &description)
+{
+    platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
+                               LoadText(1159) + QStringLiteral("\r\n") + LoadText(1160) +
+                                   QStringLiteral(" (") + QString::number(number) +
+                                   QStringLiteral("): ") + description);
+}
+
+} // namespace
+
+int StartFailureNumber(const QString &program)
+{
+    const bool found = program.contains(QLatin1Char('/'))
+                           ? QFileInfo::exists(program)
+                           : !QStandardPaths::findExecutable(program).isEmpty();
+    return found ? 5 : 53;
+}
+
+QString LaunchFolder(const QString &command)
+{
+    if (!command.startsWith(QLatin1Char('/')))
+        return {};
+    QString folder = command.left(command.lastIndexOf(QLatin1Char('/')));
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
+}
+
+bool ShellLaunch(const QString &command, const QStringList &parameters, const QString &verb)
+{
+    const QString folder = LaunchFolder(command);
+    const bool print = verb.toLower() == QLatin1String("print");
+    const platform::ShellResult result = print ? platform::printWithDesktop(command, folder)
+                                               : platform::openWithDesktop(command, folder);
+    if (!result.started) {
+        showCannotOpen(StartFailureNumber(QStringLiteral("xdg-open")), result.error);
+        return false;
+    }
+    if (print || result.code > 32)
+        return true;
+    QString error;
+    if (!platform::startProgram(command, parameters, folder, &error)) {
+        showCannotOpen(StartFailureNumber(command), error);
+        return false;
+    }
+    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                               LoadText(shellCodeText(result.code)), LoadText(1220));
+    return true;
+}
+
+bool ShellOpen(const QString &command, const QStringList &parameters)
+{
+    return ShellLaunch(command, parameters, QStringLiteral("open"));
+}
+
+bool ShellPrint(const QString &command, const QStringList &parameters)
+{
+    return ShellLaunch(command, parameters, QStringLiteral("print"));
+}

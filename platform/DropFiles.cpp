@@ -1,0 +1,139 @@
+#include "DropFiles.h"
+
+#include <QMimeData>
+#include <QUrl>
+#include <QtEndian>
+
+namespace platform {
+
+namespace {
+
+constexpr quint32 kWideFlag = 0xFFFFFFFFu;
+
+void appendUInt32(QByteArray &block, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    block.append(bytes, 4);
+}
+
+quint32 uint32At(const QByteArray &block, int offset)
+{
+    return qFromLittleEndian<quint32>(block.constData() + offset);
+}
+
+QByteArray header(bool wide)
+{
+    QByteArray block;
+    appendUInt32(block, kDropFilesHeaderSize); // pFiles
+    appendUInt32(block, 0);                    // pt.x
+    appendUInt32(block, 0);                    // pt.y
+    appendUInt32(block, 0);                    // fNC
+    appendUInt32(block, wide ? kWideFlag : 0); // fWide
+    return block;
+}
+
+void appendWide(QByteArray &block, const QString &text)
+{
+    for (const QChar c : text) {
+        block.append(static_cast<char>(c.unicode() & 0xFF));
+        block.append(static_cast<char>(c.unicode() >> 8));
+    }
+    block.append(2, '\0');
+}
+
+void appendNarrow(QByteArray &block, const QString &text)
+{
+    for (const QChar c : text)
+        block.append(static_cast<char>(c.unicode() & 0xFF));
+    block.append('\0');
+}
+
+QString wideText(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size() / 2);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text.append(QChar(qFromLittleEndian<quint16>(bytes.constData() + i)));
+    return text; // an odd last byte is no whole character
+}
+
+QStringList localFiles(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
+
+QByteArray buildDropFiles(const QStringList &paths, bool wide)
+{
+    QByteArray block = header(wide);
+    for (const QString &path : paths) {
+        if (wide)
+            appendWide(block, path);
+        else
+            appendNarrow(block, path);
+    }
+    // The list's final NUL, then one spare byte the shell's blocks carry.
+    block.append(wide ? 3 : 2, '\0');
+    return block;
+}
+
+QStringList parseDropFiles(const QByteArray &block)
+{
+    if (block.size() < kDropFilesHeaderSize)
+        return {};
+    const quint32 listOffset = uint32At(block, 0);
+    if (listOffset < kDropFilesHeaderSize || listOffset > static_cast<quint32>(block.size()))
+        return {};
+    const QByteArray list = block.mid(listOffset);
+    const QString text = uint32At(block, 16) != 0 ? wideText(list) : QString::fromLatin1(list);
+    QStringList paths;
+    for (const QString &piece : text.split(QChar(0))) {
+        if (piece.isEmpty())
+            break;
+        paths.append(piece);
+    }
+    return paths;
+}
+
+QString dropFilesFormat()
+{
+    return QStringLiteral("application/x-korvexzelmora-dropfiles");
+}
+
+QMimeData *dropFilesMimeData(const QByteArray &block)
+{
+    QList<QUrl> urls;
+    QByteArrayList encoded;
+    for (const QString &path : parseDropFiles(block)) {
+        urls.append(QUrl::fromLocalFile(path));
+        encoded.append(urls.last().toEncoded());
+    }
+    auto *data = new QMimeData;
+    data->setData(dropFilesFormat(), block);
+    data->setUrls(urls);
+    data->setData(QStringLiteral("x-special/gnome-copied-files"),
+                  QByteArray("copy\n") + encoded.join('\n'));
+    data->setData(QStringLiteral("application/x-kde-cutselection"), QByteArray("0"));
+    return data;
+}
+
+QByteArray dropFilesOf(const QMimeData *data)
+{
+    if (!data)
+        return {};
+    if (data->hasFormat(dropFilesFormat()))
+        return data->data(dropFilesFormat());
+    const QStringList paths = localFiles(data->urls());
+    if (paths.isEmpty())
+        return {};
+    return buildDropFiles(paths, true);
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The shell's answer when it was asked to open or print something, in its return codes: above
+// 32 done, 2 file not found, 31 no program for the file's type, 0 any other failure.
+constexpr int kShellDone = 42;
+constexpr int kShellFileNotFound = 2;
+constexpr int kShellNoAssociation = 31;
+constexpr int kShellOtherFailure = 0;
+
+struct ShellResult
+{
+    bool started = false; // false: the desktop's tool could not be started at all
+    int code = kShellOtherFailure;
+    QString error; // why the tool could not be started
+};
+
+// How long Open waits for the desktop's answer. Without a desktop environment xdg-open runs the
+// program in the foreground, so a program still running then counts as opened.
+constexpr int kOpenAnswerWaitMs = 3000;
+
+// Opens a file or an address with the desktop's program for it (xdg-open, the target as one
+// argument). While it waits, events other than user input go on, so a transfer keeps running.
+ShellResult openWithDesktop(const QString &target, const QString &folder,
+                            int waitMs = kOpenAnswerWaitMs);
+// Hands a file to the print spooler (lp -- file); the spooler's answer is not awaited.
+ShellResult printWithDesktop(const QString &file, const QString &folder);
+// Starts a program with its arguments, each passed as it is, never through a shell.
+// False, with the reason in error, when it cannot be started.
+bool startProgram(const QString &program, const QStringList &arguments, const QString &folder,
+                  QString *error);
+
+// The full path of the first of these programs found on the PATH, or an empty string.
+QString findProgram(const QStringList &names);
+
+} // namespace platform

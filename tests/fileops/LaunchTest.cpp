@@ -1,0 +1,273 @@
+#include "FakeBrowserView.h"
+#include "FakePrograms.h"
+
+#include "app/Config.h"
+#include "fileops/LaunchCommands.h"
+#include "fileops/ShellLaunch.h"
+#include "platform/Launcher.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompt.h"
+#include "transfer/TransferState.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MessageIcon;
+
+class LaunchTest : public ::testing::Test
+{
+protected:
+    LaunchTest()
+    {
+        Config::Files = FileSettings();
+        Config::MendaloPath.clear();
+        Transfer::TransferMode = TransferState::Idle;
+        QDir().mkpath(m_data.filePath(QStringLiteral("my data")));
+    }
+
+    // A data file in a folder whose name has a blank; the name has quotes and a dollar sign.
+    QString makeDataFile(const QString &name = QStringLiteral("it's \"a\" $HOME.txt"))
+    {
+        const QString path = m_data.filePath(QStringLiteral("my data/") + name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("data");
+        return path;
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const platform::MessageRequest &request : m_prompt.messages)
+            texts.append(request.text);
+        return texts;
+    }
+
+    QTemporaryDir m_data;
+    FakePrograms m_programs;
+    ScriptedPrompt m_prompt;
+    FakeBrowserView m_view;
+    LaunchCommands m_commands{m_view};
+};
+
+TEST_F(LaunchTest, OpenHandsThePathToTheDesktopAsOneArgument)
+{
+    const QString path = makeDataFile();
+    EXPECT_TRUE(ShellOpen(path));
+    EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{path});
+    EXPECT_EQ(m_programs.workingFolder("xdg-open"), m_data.filePath("my data"));
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(LaunchTest, DesktopFailureStartsAProgramDirectlyAndSaysWhatTheDesktopSaid)
+{
+    const struct
+    {
+        int exitCode;
+        const char *text;
+    } cases[] = {
+        {2, "The specified file was not found."},
+        {3, "There is no application associated with the given file name extension."},
+        {1, "Unknown error when opening file."},
+        {4, "Unknown error when opening file."},
+    };
+    const QString program = m_data.filePath("my data/run $me.sh");
+    m_programs.makeProgram(program, "direct");
+    for (const auto &c : cases) {
+        m_prompt.messages.clear();
+        m_programs.setExitCode("xdg-open", c.exitCode);
+        EXPECT_TRUE(ShellOpen(program)) << c.exitCode;
+        EXPECT_EQ(m_programs.arguments("direct"), QStringList{}) << c.exitCode;
+        ASSERT_EQ(m_prompt.messages.size(), 1u) << c.exitCode;
+        EXPECT_EQ(m_prompt.messages[0].text, c.text);
+        EXPECT_EQ(m_prompt.messages[0].title, "Application Launch Error");
+        EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Warning);
+    }
+}
+
+TEST_F(LaunchTest, FileThatIsNoProgramCannotBeOpenedWithoutAnAssociation)
+{
+    m_programs.setExitCode("xdg-open", 3);
+    const QString path = makeDataFile();
+    m_view.showFiles({path});
+    m_commands.Open();
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_TRUE(m_prompt.messages[0].text.startsWith(
+        "The selected file can not be opened, check associations for this file type.\r\n"
+        "Error (5): "))
+        << m_prompt.messages[0].text.toStdString();
+    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(Config::Files.RecentFiles[0].isEmpty());
+}
+
+TEST_F(LaunchTest, OpenedFileBecomesCurrentAndMostRecent)
+{
+    const QString older = makeDataFile("older.txt");
+    const QString path = makeDataFile();
+    Config::Files.RecentFiles = {older, path};
+    m_view.showFiles({older, path}, 1);
+    m_commands.Open();
+    EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{path});
+    EXPECT_EQ(Config::Files.Current, path);
+    EXPECT_EQ(Config::Files.RecentFiles[0], path);
+    EXPECT_EQ(Config::Files.RecentFiles[1], older);
+    EXPECT_TRUE(Config::Files.RecentFiles[2].isEmpty());
+}
+
+TEST_F(LaunchTest, OpenOfAVanishedOrMissingSelectionLaunchesNothing)
+{
+    m_view.showFiles({m_data.filePath("gone.txt")});
+    m_commands.Open();
+    m_view.showFiles({});
+    m_commands.Open();
+    m_commands.OpenWithMendalo();
+    EXPECT_EQ(m_view.goneReports, 1);
+    EXPECT_FALSE(m_programs.called("xdg-open"));
+}
+
+TEST_F(LaunchTest, MissingDesktopToolIsReported)
+{
+    m_programs.removeProgram("xdg-open");
+    EXPECT_FALSE(ShellOpen(makeDataFile()));
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_TRUE(m_prompt.messages[0].text.contains("\r\nError (53): "))
+        << m_prompt.messages[0].text.toStdString();
+}
+
+TEST_F(LaunchTest, WebPageThatCannotBeShownGivesBothMessages)
+{
+    m_commands.OpenWebPage("https://www.korvex.example/a b?x=$y");
+    EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{"https://www.korvex.example/a b?x=$y"});
+    EXPECT_TRUE(m_prompt.messages.empty());
+
+    m_programs.removeProgram("xdg-open");
+    m_commands.OpenWebPage("https://www.korvex.example/");
+    const QStringList texts = messageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith("The selected file can not be opened"));
+    EXPECT_EQ(texts[1], "Can not load default web browser");
+    EXPECT_EQ(m_prompt.messages[1].icon, MessageIcon::Critical);
+}
+
+TEST_F(LaunchTest, PrintHandsTheFileToTheSpoolerWhateverItAnswers)
+{
+    const QString path = makeDataFile("-n 2 copies.txt");
+    m_programs.setExitCode("lp", 1);
+    m_view.showFiles({path});
+    m_commands.Print();
+    EXPECT_EQ(m_programs.arguments("lp"), (QStringList{"--", path}));
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(LaunchTest, PrintWithoutASpoolerSaysSo)
+{
+    m_programs.removeProgram("lp");
+    m_view.showFiles({m_data.filePath("gone.txt")});
+    m_commands.Print();
+    EXPECT_TRUE(m_prompt.messages.empty());
+
+    m_view.showFiles({makeDataFile()});
+    m_commands.Print();
+    const QStringList texts = messageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1], "Can not print selected file");
+}
+
+TEST_F(LaunchTest, MendaloGetsTheSelectedFileAsOneArgument)
+{
+    const QString program = m_data.filePath("my data/Men 'da' $lo");
+    m_programs.makeProgram(program, "mendalo");
+    const QString path = makeDataFile();
+    m_view.showFiles({path});
+
+    m_commands.OpenWithMendalo();
+    EXPECT_FALSE(m_programs.called("mendalo"));
+
+    Config::MendaloPath = program;
+    m_commands.OpenWithMendalo();
+    EXPECT_EQ(m_programs.arguments("mendalo"), QStringList{path});
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(LaunchTest, MendaloThatCannotStartIsReported)
+{
+    Config::MendaloPath = makeDataFile("not a program");
+    m_view.showFiles({makeDataFile()});
+    m_commands.OpenWithMendalo();
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(m_prompt.messages[0].title.endsWith("Open with Mendalo"));
+}
+
+TEST_F(LaunchTest, RecentFileClickShowsTheFileOrDropsAVanishedEntry)
+{
+    const QString kept = makeDataFile("kept.txt");
+    const QString gone = m_data.filePath("my data/gone.txt");
+    const QString dotted = makeDataFile("run.");
+    Config::Files.RecentFiles = {gone, kept, dotted};
+
+    m_commands.OpenRecentFile(1);
+    EXPECT_EQ(m_view.shownPaths, QStringList{kept});
+
+    m_commands.OpenRecentFile(0);
+    EXPECT_EQ(Config::Files.RecentFiles[0], kept);
+    EXPECT_EQ(Config::Files.RecentFiles[1], dotted);
+    EXPECT_EQ(m_view.updates, 1);
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text,
+              "File no longer exists, so it can not be loaded:\r\n" + gone);
+    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Information);
+
+    m_commands.OpenRecentFile(1);
+    EXPECT_EQ(m_view.shownPaths, QStringList{kept});
+}
+
+TEST_F(LaunchTest, RecentFileClickOnAnEmptySlotOrDuringATransfer)
+{
+    m_commands.OpenRecentFile(4);
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text, "Recent file path does not exist:\r\n");
+    EXPECT_EQ(m_prompt.messages[0].title, "mnuRecent_Click() Program Error");
+    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Critical);
+
+    Config::Files.RecentFiles[0] = makeDataFile();
+    Transfer::TransferMode = TransferState::Receiving;
+    m_commands.OpenRecentFile(0);
+    Transfer::TransferMode = TransferState::Idle;
+    EXPECT_TRUE(m_view.shownPaths.isEmpty());
+    EXPECT_EQ(m_prompt.messages.size(), 1u);
+}
+
+TEST(LaunchFolder, IsTheFolderBeforeTheLastSlash)
+{
+    const struct
+    {
+        const char *command, *folder;
+    } cases[] = {
+        {"/data/x.dat", "/data"},
+        {"/x.dat", "/"},
+        {"/data//x.dat", "/data"},
+        {"https://www.korvex.example/", ""},
+        {"x.dat", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LaunchFolder(c.command), c.folder) << c.command;
+}
+
+TEST(DesktopOpen, ProgramStillRunningCountsAsOpened)
+{
+    FakePrograms programs;
+    programs.makeProgram(programs.binFolder() + "/xdg-open", "xdg-open", 3, "sleep 2\n");
+    QElapsedTimer clock;
+    clock.start();
+    const platform::ShellResult result = platform::openWithDesktop("/x", "/", 300);
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.code, platform::kShellDone);
+    EXPECT_LT(clock.elapsed(), 1500);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "FakePrograms.h"
+
+#include "app/Config.h"
+#include "app/frmMain.h"
+#include "browser/FileBrowser.h"
+#include "browser/FileList.h"
+#include "browser/FolderTree.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window started up on a folder of the test's own, with fake desktop programs.
+class MainWindowFileOps : public ::testing::Test
+{
+protected:
+    MainWindowFileOps()
+    {
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      QStringLiteral("/Korvex/ZM.ini"));
+        Config::Display = {};
+        Config::Files = {};
+        Config::MendaloPath.clear();
+        QDir().mkpath(pathOf("sub/inner"));
+        for (const char *name : {"a data.txt", "b.txt", "sub/c.txt"}) {
+            QFile file(pathOf(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        Config::SaveRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
+                               QStringLiteral("Files"), QStringLiteral("StartupDir"),
+                               m_folder.path());
+        m_window.StartUp();
+    }
+
+    QString pathOf(const QString &name) const { return m_folder.filePath(name); }
+
+    ScriptedPrompt m_prompt;
+    FakePrograms m_programs;
+    QTemporaryDir m_folder;
+    frmMain m_window;
+};
+
+TEST_F(MainWindowFileOps, OpenFromTheMenusAndTheListGoesToTheDesktop)
+{
+    ASSERT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("a data.txt"));
+    m_window.mnuPopupOpen->trigger();
+    EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{pathOf("a data.txt")});
+    EXPECT_EQ(Config::Files.RecentFiles[0], pathOf("a data.txt"));
+    EXPECT_TRUE(m_window.mnuFileMRU[0]->isVisible());
+
+    m_window.mnuFilePrint->trigger();
+    EXPECT_EQ(m_programs.arguments("lp"), (QStringList{"--", pathOf("a data.txt")}));
+}
+
+TEST_F(MainWindowFileOps, RecentFileThatVanishedLeavesTheMenu)
+{
+    m_window.mnuFileOpen->trigger();
+    ASSERT_TRUE(m_window.mnuFileMRU[0]->isVisible());
+    QFile::remove(pathOf("a data.txt"));
+    m_window.mnuFileMRU[0]->trigger();
+    EXPECT_FALSE(m_window.mnuFileMRU[0]->isVisible());
+    ASSERT_FALSE(m_prompt.messages.empty());
+    EXPECT_EQ(m_prompt.messages.back().text,
+              "File no longer exists, so it can not be loaded:\r\n" + pathOf("a data.txt"));
+}
+
+TEST_F(MainWindowFileOps, WebPageIsTheBuildsAddress)
+{
+    m_window.mnuHelpWeb->trigger();
+    EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{KZ_WEB_ADDRESS});
+}
+
+TEST_F(MainWindowFileOps, DeletedFileLeavesTheListAndTheNextOneIsCurrent)
+{
+    m_prompt.answer(platform::Answer::Yes);
+    m_window.mnuFileDelete->trigger();
+    EXPECT_FALSE(QFile::exists(pathOf("a data.txt")));
+    EXPECT_EQ(m_window.lvListView->model()->rowCount(), 1);
+    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("b.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("b.txt"));
+}
+
+TEST_F(MainWindowFileOps, DeletedFolderLeavesTheTreeAndTheNewSelectionIsListed)
+{
+    m_window.SetFilePath(pathOf("sub"));
+    ASSERT_EQ(m_window.Browser()->SelectedFolder(), pathOf("sub"));
+    m_window.FocusInTree = true;
+    m_prompt.answer(platform::Answer::Yes);
+    m_window.mnuPopupDelete->trigger();
+
+    EXPECT_FALSE(QFileInfo::exists(pathOf("sub")));
+    EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub")), nullptr);
+    EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub/inner")), nullptr);
+    const QString shown = m_window.Browser()->SelectedFolder();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_NE(shown, pathOf("sub"));
+}
+
+TEST_F(MainWindowFileOps, NewFileIsShownAndSelected)
+{
+    m_prompt.chooseFile(pathOf("new one.txt"));
+    m_window.mnuFileNew->trigger();
+    ASSERT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
+    EXPECT_TRUE(QFile::exists(pathOf("new one.txt")));
+    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("new one.txt"));
+}
+
+TEST_F(MainWindowFileOps, RenameStartsTheInPlaceEdit)
+{
+    m_window.show();
+    m_window.mnuFileRename->trigger();
+    const auto *editor = m_window.lvListView->currentView()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "a data.txt");
+}
+
+} // namespace

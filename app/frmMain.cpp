@@ -77,6 +77,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     ConnectBrowser();
     ConnectHelp();
     ConnectFileOps();
+    ConnectRoute();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);
@@ -183,7 +184,6 @@ void frmMain::StoreDisplaySettings()
     DisplaySettings &display = Config::Display;
     display.State = stateOf(*this);
     // A minimised window has no geometry worth keeping: the values loaded at start-up stay.
-    // The view mode is kept in the settings by the list whenever it changes.
     if (isMinimized())
         return;
     const TwipsScale scale = Scale();
@@ -198,6 +198,7 @@ void frmMain::StoreDisplaySettings()
     store(display.Left, scale.toPixelsX(display.Left), x(), scale.toTwipsX(x()));
     store(display.Width, scale.toPixelsX(display.Width), width(), scale.toTwipsX(width()));
     storeInt16(display.Split, static_cast<int>(std::lround(m_splitterLeft)));
+    storeInt16(display.ViewMode, lvListView->viewMode());
 }
 
 void frmMain::SaveAllSettings()

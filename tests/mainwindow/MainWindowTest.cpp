@@ -273,6 +273,20 @@ TEST_F(MainWindow, StoredGeometryIsRestoredAndWrittenBack)
     EXPECT_EQ(storedDisplay("Split"), QStringLiteral("1500"));
 }
 
+TEST_F(MainWindow, SizeBeyondSixteenBitsKeepsTheStoredValue)
+{
+    storeDisplay("Width", 9000);
+    storeDisplay("Height", 5000);
+    window.StartUp();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.Scale().toPixelsX(40005), window.Scale().toPixelsY(6000));
+    ASSERT_GT(window.width(), pixelsX(32767));
+    window.close();
+    EXPECT_EQ(storedDisplay("Width"), QStringLiteral("9000"));
+    EXPECT_EQ(storedDisplay("Height"), QStringLiteral("6000"));
+}
+
 TEST_F(MainWindow, ClosingMinimisedKeepsTheLoadedGeometryAndReopensMinimised)
 {
     storeDisplay("Left", 600);

@@ -77,6 +77,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     ConnectBrowser();
     ConnectHelp();
     ConnectFileOps();
+    ConnectRoute();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);

@@ -202,6 +202,10 @@ private:
     // The file commands (frmMainFileOps.cpp).
     void ConnectFileOps();
 
+    // The route template wizard (frmMainRoute.cpp).
+    void ConnectRoute();
+    void ShowRouteBuilder();
+
     // Help, the About box and the splash (frmMainHelp.cpp).
     void ConnectHelp();
     void ShowSplash();

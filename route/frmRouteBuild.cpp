@@ -6,6 +6,7 @@
 #include "SpinButton.h"
 
 #include "app/Catalogue.h"
+#include "app/Help.h"
 #include "app/Localize.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
@@ -28,7 +29,6 @@ namespace route {
 
 namespace {
 
-constexpr int kHelpContext = 4;
 constexpr int kBoxHeight = 315; // text and combo boxes without a height of their own
 constexpr int kTabHeight = 375; // page positions count from the top of the tab control
 constexpr int kStatusHeight = 375;
@@ -102,18 +102,23 @@ void syncList(QListWidget *list, const QStringList &items, int selected)
 } // namespace
 
 frmRouteBuild::frmRouteBuild(QWidget *parent)
-    : QDialog(parent), m_template(new RouteTemplate(this)), m_flash(new FormFlash(this))
+    : QDialog(parent), m_scale(logicalDpiX(), logicalDpiY()), m_template(new RouteTemplate(this)),
+      m_flash(new FormFlash(this))
 {
     setObjectName(QStringLiteral("frmRouteBuild"));
     setWindowTitle(textNumber(1246));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
-    m_dpi = logicalDpiX();
+    // The layout is made for 8-point text.
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
     setFixedSize(px(kWindowWidth), px(kWindowHeight));
 
     buildFrame();
     LocalizeForm(this);
+    fitToTexts();
     for (int page = 0; page < m_tabs->count(); ++page)
         m_tabs->setTabText(page, LoadText(1250 + page));
 
@@ -138,32 +143,46 @@ void frmRouteBuild::setShowFile(std::function<void(const QString &)> showFile)
     m_showFile = std::move(showFile);
 }
 
-// Positions come in twips: 1440 to the logical inch.
-int frmRouteBuild::px(int twips) const
-{
-    return twips * m_dpi / 1440;
-}
-
 void frmRouteBuild::place(QWidget *widget, int left, int top, int width, int height)
 {
     if (widget->parentWidget() != this)
         top = std::max(0, top - kTabHeight);
     if (width == 0 || height == 0) {
-        widget->adjustSize();
+        // Sized to its text once LocalizeForm has put the text in.
         widget->move(px(left), px(top));
-        if (width)
-            widget->resize(px(width), widget->height());
+        m_sizedToText.push_back(widget);
         return;
     }
     widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+// Labels and check boxes without a size take their text's; wrapped labels grow downwards
+// when their text needs more lines than they were given.
+void frmRouteBuild::fitToTexts()
+{
+    for (QWidget *widget : m_sizedToText)
+        widget->adjustSize();
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->wordWrap())
+            label->resize(label->width(),
+                          std::max(label->height(), label->heightForWidth(label->width())));
+        if (label->alignment() & Qt::AlignRight) {
+            // Right-aligned beside its button: grows to the left.
+            const int right = label->geometry().right();
+            const int width = std::max(label->width(), label->sizeHint().width());
+            label->setGeometry(right - width + 1, label->y(), width, label->height());
+        }
+    }
 }
 
 QLabel *frmRouteBuild::addLabel(QWidget *page, int textNumber, int left, int top, int width,
                                 int height)
 {
     auto *label = new QLabel(QString::number(textNumber), page);
-    if (width && height)
+    if (width && height) {
         label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     place(label, left, top, width, height);
     return label;
 }
@@ -223,7 +242,10 @@ void frmRouteBuild::buildFrame()
     save->setObjectName(QStringLiteral("cmdSave"));
     connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpContext); });
+    // The viewer opens at the wizard's topic; asking for the contents first as well would
+    // start a second viewer.
+    connect(help, &QPushButton::clicked, this,
+            [] { Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT); });
     connect(cancel, &QPushButton::clicked, this, &frmRouteBuild::reject);
     connect(save, &QPushButton::clicked, this, &frmRouteBuild::save);
 

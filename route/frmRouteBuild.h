@@ -3,11 +3,13 @@
 #include "RouteTemplate.h"
 
 #include "app/FileSystem.h"
+#include "app/Twips.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -45,10 +47,6 @@ public slots:
     // Every way of closing asks first; No keeps the wizard as it is.
     void reject() override;
 
-signals:
-    // The Help button: open the help file at the wizard's topic.
-    void helpRequested(int context);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -69,8 +67,10 @@ private:
         QCheckBox *rightJustified = nullptr;
     };
 
-    int px(int twips) const;
+    int px(int twips) const { return m_scale.toPixelsX(twips); }
+    // Positions in twips; a widget given no size is sized to its text.
     void place(QWidget *widget, int left, int top, int width = 0, int height = 0);
+    void fitToTexts();
     QLabel *addLabel(QWidget *page, int textNumber, int left, int top, int width = 0,
                      int height = 0);
     QLineEdit *addTextBox(QWidget *page, int maxLength, int left, int top, int width, int height);
@@ -99,7 +99,7 @@ private:
     void save();
     void turnPage(int step);
 
-    int m_dpi = 96;
+    TwipsScale m_scale;
     RouteTemplate *m_template;
     FormFlash *m_flash;
     FileSystem m_fileSystem; // the wizard's own, while it is open
@@ -108,6 +108,7 @@ private:
     bool m_refreshing = false;
     bool m_refocusing = false;
     QHash<QObject *, std::function<void()>> m_leaveHandlers;
+    std::vector<QWidget *> m_sizedToText; // labels and check boxes without a size of their own
 
     QTabWidget *m_tabs = nullptr;
     QStatusBar *m_statusBar = nullptr;

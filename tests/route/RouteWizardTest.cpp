@@ -207,10 +207,11 @@ TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
     EXPECT_EQ(child<QListWidget>("lstPickLists")->count(), 2);
 
     // Positions are twips: 1440 to the logical inch.
-    const int dpi = m_wizard.logicalDpiX();
-    EXPECT_EQ(m_wizard.width(), 6855 * dpi / 1440);
-    EXPECT_EQ(child<QWidget>("cmdSave")->geometry(),
-              QRect(6000 * dpi / 1440, 7200 * dpi / 1440, 735 * dpi / 1440, 375 * dpi / 1440));
+    const auto px = [dpi = m_wizard.logicalDpiX()](int twips) {
+        return qRound(twips * dpi / 1440.0);
+    };
+    EXPECT_EQ(m_wizard.width(), px(6855));
+    EXPECT_EQ(child<QWidget>("cmdSave")->geometry(), QRect(px(6000), px(7200), px(735), px(375)));
 }
 
 TEST_F(RouteWizardTest, NavigationStopsAtTheFirstAndLastPage)
@@ -452,10 +453,11 @@ TEST_F(RouteWizardTest, CancelAsksBeforeClosing)
     EXPECT_EQ(m_prompt.messages.size(), 2u);
 }
 
-TEST_F(RouteWizardTest, HelpAsksForTheWizardTopic)
+// Without a help file the help module says so; with one it starts the viewer at topic 4.
+TEST_F(RouteWizardTest, HelpOpensTheWizardTopic)
 {
-    QSignalSpy help(&m_wizard, &frmRouteBuild::helpRequested);
     click("cmdHelp");
-    ASSERT_EQ(help.size(), 1);
-    EXPECT_EQ(help[0].at(0).toInt(), 4);
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1206));
+    EXPECT_TRUE(m_wizard.isVisible());
 }

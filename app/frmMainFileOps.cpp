@@ -2,6 +2,7 @@
 // Mendalo, the web page and the recent files, over the window's tree and list.
 #include "frmMain.h"
 
+#include "app/Paths.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -31,6 +32,14 @@ public:
     void LoadDriveTree() override { browser().LoadDriveTree(); }
     void SetFilePath(const QString &path) override { browser().SetFilePath(path); }
     void UpdateFiles() override { browser().UpdateFiles(); }
+
+    void AddFileToList(const QString &path) override { browser().AddFileToList(path); }
+
+    void SelectListItem(const QString &path) override
+    {
+        FileList *list = m_window.lvListView;
+        list->selectRow(list->model()->rowOfKey(PathKey(path)));
+    }
 
     void RemoveSelectedNode() override
     {

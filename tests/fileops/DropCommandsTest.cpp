@@ -184,8 +184,8 @@ TEST_F(DropCommandsTest, MissingTargetFolderAbortsTheDrop)
 TEST_F(DropCommandsTest, CopyThatFailsIsToldAfterTheOthersAreCopied)
 {
     QDir().mkpath(pathOf("target/a.txt"));
-    EXPECT_TRUE(m_drops.DropOnTree(
-        blockOf({makeFile("from/a.txt"), makeFile("from/b.txt")}), pathOf("data")));
+    EXPECT_TRUE(m_drops.DropOnTree(blockOf({makeFile("from/a.txt"), makeFile("from/b.txt")}),
+                                   pathOf("data")));
     EXPECT_TRUE(QFile::exists(pathOf("data/b.txt")));
 
     m_prompt.messages.clear();

@@ -38,6 +38,7 @@ protected:
                                QStringLiteral("Files"), QStringLiteral("StartupDir"),
                                m_folder.path());
         m_window.StartUp();
+        m_prompt.messages.clear(); // the start-up's note that there is no help file
     }
 
     QString pathOf(const QString &name) const { return m_folder.filePath(name); }
@@ -121,6 +122,32 @@ TEST_F(MainWindowFileOps, RenameStartsTheInPlaceEdit)
     const auto *editor = m_window.lvListView->currentView()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "a data.txt");
+}
+
+TEST_F(MainWindowFileOps, CopyAndPasteInTheSameFolderMakesANumberedCopy)
+{
+    m_window.mnuEditCopy->trigger();
+    m_window.mnuPopupPaste->trigger();
+    EXPECT_TRUE(QFile::exists(pathOf("Copy (1) of a data.txt")));
+    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("Copy (1) of a data.txt"));
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(MainWindowFileOps, PastedFolderAppearsInTheTreeAndIsShown)
+{
+    m_window.SetFilePath(pathOf("sub"));
+    m_window.FocusInTree = true;
+    m_window.mnuPopupCopy->trigger();
+    QDir().mkpath(pathOf("target"));
+    m_window.LoadDriveTree();
+    m_window.SetFilePath(pathOf("target"));
+    m_window.mnuEditPaste->trigger();
+
+    EXPECT_TRUE(QFile::exists(pathOf("target/sub/c.txt")));
+    EXPECT_NE(m_window.tvTreeView->nodeForKey(pathOf("target/sub")), nullptr);
+    EXPECT_EQ(m_window.Browser()->SelectedFolder(), pathOf("target/sub"));
+    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("target/sub/c.txt"));
+    EXPECT_TRUE(m_prompt.messages.empty());
 }
 
 } // namespace

@@ -167,6 +167,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Shut-down, never refused. In this order: (abort a running transfer, shut the serial port
+    // down), close the other windows, store the window's geometry and view, save all settings.
+    // The steps in parentheses belong to the transfer subsystem and go first.
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

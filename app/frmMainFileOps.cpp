@@ -1,14 +1,19 @@
-// The main window's side of the file commands: delete, rename, new, open, print, Mendalo, the
-// web page and the recent files, over the window's tree and list.
+// The main window's side of the file commands: copy, paste, drag and drop, delete, rename, new,
+// open, print, Mendalo, the web page and the recent files, over the window's tree and list.
+#include "PaneDragDrop.h"
+#include "Paths.h"
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "fileops/BrowserView.h"
+#include "fileops/ClipboardCommands.h"
+#include "fileops/DropCommands.h"
 #include "fileops/ItemCommands.h"
 #include "fileops/LaunchCommands.h"
 #include "fileops/cClipFiles.h"
+#include "platform/Clipboard.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,6 +34,14 @@ public:
     void LoadDriveTree() override { browser().LoadDriveTree(); }
     void SetFilePath(const QString &path) override { browser().SetFilePath(path); }
     void UpdateFiles() override { browser().UpdateFiles(); }
+
+    void AddFileToList(const QString &path) override { browser().AddFileToList(path); }
+
+    void SelectListItem(const QString &path) override
+    {
+        FileList *list = m_window.lvListView;
+        list->selectRow(list->model()->rowOfKey(PathKey(path)));
+    }
 
     void RemoveSelectedNode() override
     {
@@ -72,14 +85,18 @@ class FileCommands : public QObject
 {
 public:
     explicit FileCommands(frmMain &window)
-        : QObject(&window), m_view(window), m_items(m_view, window.fileSystem), m_launch(m_view)
+        : QObject(&window), m_view(window),
+          m_clipboard(m_view, m_clipFiles, platform::systemClipboard(), window.fileSystem),
+          m_drops(m_view, window.fileSystem), m_items(m_view, window.fileSystem), m_launch(m_view)
     {
     }
 
     MainWindowView m_view;
+    cClipFiles m_clipFiles;
+    ClipboardCommands m_clipboard;
+    DropCommands m_drops;
     ItemCommands m_items;
     LaunchCommands m_launch;
-    cClipFiles m_clipFiles;
 };
 
 } // namespace
@@ -87,6 +104,14 @@ public:
 void frmMain::ConnectFileOps()
 {
     auto *commands = new FileCommands(*this);
+    ClipboardCommands &clipboard = commands->m_clipboard;
+    for (QAction *copy : {mnuEditCopy, mnuPopupCopy})
+        connect(copy, &QAction::triggered, this, [&clipboard] { clipboard.Copy(); });
+    for (QAction *paste : {mnuEditPaste, mnuPopupPaste})
+        connect(paste, &QAction::triggered, this, [&clipboard] { clipboard.Paste(); });
+
+    new PaneDragDrop(tvTreeView, lvListView, commands->m_drops, this);
+
     ItemCommands &items = commands->m_items;
     for (QAction *remove : {mnuFileDelete, mnuPopupDelete})
         connect(remove, &QAction::triggered, this, [&items] { items.Delete(); });

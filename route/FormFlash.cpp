@@ -9,6 +9,7 @@ constexpr qint16 kFlashSteps = 3;
 
 FormFlash::FormFlash(QObject *parent) : QObject(parent)
 {
+    m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(kFlashStepMs);
     connect(&m_timer, &QTimer::timeout, this, &FormFlash::tick);
 }

@@ -458,11 +458,6 @@ bool RouteTemplate::showCheck(const Box &box, bool passed, const QString &messag
     return passed;
 }
 
-void RouteTemplate::setRowMisfit(int row, bool misfit)
-{
-    m_misfits[row] = misfit;
-}
-
 // A row emptied by a rebuild holds valid values again, so its earlier failures no longer apply.
 // No check runs here: it would empty the status bar and hide the message of the route field
 // check that has just failed.
@@ -476,7 +471,7 @@ void RouteTemplate::resetDisplayRow(int row)
     for (const BoxKind kind : {BoxKind::DisplayField, BoxKind::DisplayLine, BoxKind::DisplayStart,
                                BoxKind::DisplayLength})
         std::erase(m_redBoxes, Box{kind, row});
-    setRowMisfit(row, false);
+    m_misfits[row] = false;
 }
 
 void RouteTemplate::RebuildDependents()
@@ -521,7 +516,7 @@ int RouteTemplate::ComputeDisplayLayout()
     for (int row = 0; row < kDisplayRowCount; ++row) {
         const DisplayEntry &entry = m_rows[row];
         if (!entry.hasField()) {
-            setRowMisfit(row, false);
+            m_misfits[row] = false;
             continue;
         }
         const int first =
@@ -533,13 +528,13 @@ int RouteTemplate::ComputeDisplayLayout()
             continue;
         if (last >= kCellCount) {
             m_status = LoadText(1273);
-            setRowMisfit(row, true);
+            m_misfits[row] = true;
             misfit = row;
             emit attention(true);
             break;
         }
         m_status.clear();
-        setRowMisfit(row, false);
+        m_misfits[row] = false;
         for (int cell = first; cell <= last; ++cell)
             m_cellColors[cell] = m_cellColors[cell] == kFree ? entry.colour : kOverlap;
     }

@@ -178,7 +178,6 @@ private:
     int widthTotal() const;
     void runDisplayCheck(int row, DisplayValue which);
     bool showCheck(const Box &box, bool passed, const QString &message, bool focusBack);
-    void setRowMisfit(int row, bool misfit);
     void resetDisplayRow(int row);
     bool anyFieldItems() const;
     CheckResult failCheck(int message, const Box &box, int titleText = 0);

@@ -131,6 +131,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     connect(m_flash, &FormFlash::backgroundChanged, this, &frmRouteBuild::showFlash);
     refresh();
     m_tabs->setCurrentIndex(RunIdPage);
+    m_runId->setFocus();
 }
 
 void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)

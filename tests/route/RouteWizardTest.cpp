@@ -182,6 +182,7 @@ QByteArray readFile(const QString &path)
 TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
 {
     EXPECT_EQ(page(), RunIdPage);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtRunID"));
     EXPECT_EQ(m_wizard.windowTitle(), LoadText(1246));
     QTabWidget *tabs = child<QTabWidget>("SSTab1");
     for (int p = 0; p < 4; ++p)

@@ -1,0 +1,109 @@
+#include "ClipboardCommands.h"
+#include "BrowserView.h"
+#include "CopyChecks.h"
+#include "cClipFiles.h"
+
+#include "app/AppError.h"
+#include "app/Catalogue.h"
+#include "app/FileSystem.h"
+#include "app/Paths.h"
+#include "platform/Prompt.h"
+#include "transfer/TransferState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kMostCopies = 255;
+
+QString absolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+void ClipboardCommands::Copy()
+{
+    if (Transfer::transferRunning())
+        return;
+    // The list is looked at even when the tree has the focus.
+    if (m_view.SelectedFileGone())
+        return;
+    const QString path = m_view.FocusInTree() ? m_view.SelectedFolder() : m_view.SelectedListKey();
+    m_clipFiles.AddClipboardFile(m_clipboard, path);
+}
+
+void ClipboardCommands::Paste()
+{
+    if (!m_clipFiles.GetClipboardFiles(m_clipboard)) {
+        m_clipFiles.Clear();
+        return;
+    }
+    QString lastPasted;
+    bool folderPasted = false;
+    try {
+        for (const cFileInfo &entry : m_clipFiles)
+            PasteEntry(entry.Name(), lastPasted, folderPasted);
+    } catch (const AppError &error) {
+        // What was copied stays copied; the tree and the list are left as they are.
+        platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                   LoadText(1166) + QStringLiteral("\r\n") + error.description());
+        return;
+    }
+    if (folderPasted) {
+        m_view.LoadDriveTree();
+        if (m_fileSystem.FolderExists(lastPasted)) {
+            m_view.SetFilePath(lastPasted);
+            lastPasted.clear();
+        }
+    }
+    m_view.SetFilePath(lastPasted);
+}
+
+void ClipboardCommands::PasteEntry(const QString &source, QString &lastPasted, bool &folderPasted)
+{
+    const QString target = m_view.SelectedFolder();
+    const bool isFolder = m_fileSystem.FolderExists(source);
+    if (isFolder && LiesInside(target, source)) {
+        ShowFolderUnderneath(FileNamePart(source));
+        return;
+    }
+    if (!isFolder && !m_fileSystem.FileExists(source)) {
+        ShowSourceMissing(source);
+        return;
+    }
+    QString destination = ChildPath(target, FileNamePart(absolutePath(source)));
+    if (SamePath(source, destination)) {
+        destination = FreeCopyPath(target, source);
+        if (destination.isEmpty())
+            return;
+    }
+    if (m_fileSystem.FolderExists(destination) || m_fileSystem.FileExists(destination)) {
+        if (!ConfirmOverwrite(FileNamePart(destination)))
+            return;
+    }
+    if (isFolder) {
+        m_fileSystem.CopyFolder(source, destination, true);
+        folderPasted = true;
+    } else {
+        m_fileSystem.CopyFile(source, destination, true);
+    }
+    lastPasted = destination;
+}
+
+QString ClipboardCommands::FreeCopyPath(const QString &folder, const QString &source) const
+{
+    // Only files count as taken: a folder pasted into its own folder keeps its name.
+    QString candidate = ChildPath(folder, FileNamePart(source));
+    for (int n = 1; m_fileSystem.FileExists(candidate); ++n) {
+        if (n > kMostCopies) {
+            platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                       LoadText(1165));
+            return {};
+        }
+        candidate = ChildPath(folder, NumberedCopyName(n, FileNamePart(source)));
+    }
+    return candidate;
+}

@@ -1,0 +1,47 @@
+#include "CopyChecks.h"
+
+#include "app/Catalogue.h"
+#include "app/Paths.h"
+#include "platform/Prompt.h"
+
+bool LiesInside(const QString &path, const QString &folder)
+{
+    const QString inner = PathKey(path);
+    const QString outer = PathKey(folder);
+    if (inner.isEmpty() || outer.isEmpty())
+        return false;
+    if (inner == outer)
+        return true;
+    return inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
+}
+
+QString ChildPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString NumberedCopyName(int n, const QString &name)
+{
+    return LoadText(1163) + QStringLiteral(" (") + QString::number(n) + QStringLiteral(") ") +
+           LoadText(1164) + QLatin1Char(' ') + name;
+}
+
+void ShowFolderUnderneath(const QString &name)
+{
+    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                               LoadText(1241) + QLatin1Char(' ') + name + QStringLiteral(": ") +
+                                   LoadText(1242));
+}
+
+void ShowSourceMissing(const QString &path)
+{
+    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                               LoadText(1178) + QStringLiteral("\r\n") + path);
+}
+
+bool ConfirmOverwrite(const QString &name)
+{
+    return platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::YesNo,
+                                      name + QLatin1Char(' ') + LoadText(1180)) ==
+           platform::Answer::Yes;
+}

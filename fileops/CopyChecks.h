@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The rules and questions that Paste and a drop share when they copy items into a folder.
+
+// Whether path is folder itself or lies below it.
+bool LiesInside(const QString &path, const QString &folder);
+// folder and name joined by one "/", also when folder is a root ending in "/".
+QString ChildPath(const QString &folder, const QString &name);
+// "Copy (n) of name", the name of the n-th copy of an item in its own folder.
+QString NumberedCopyName(int n, const QString &name);
+
+// "Could not copy <name>: the destination folder is underneath the source folder!"
+void ShowFolderUnderneath(const QString &name);
+// "Source file does not exist and will not be copied:" and the path.
+void ShowSourceMissing(const QString &path);
+// "<name> already exists, overwrite?"; true for Yes.
+bool ConfirmOverwrite(const QString &name);

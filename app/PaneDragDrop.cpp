@@ -33,6 +33,10 @@ PaneDragDrop::PaneDragDrop(FolderTree *tree, FileList *list, DropCommands &drops
 
 bool PaneDragDrop::eventFilter(QObject *watched, QEvent *event)
 {
+    // A viewport tells of its own end while the window closes, when the other pane may
+    // already be gone.
+    if (event->type() == QEvent::Destroy)
+        return false;
     if (watched == m_tree->viewport())
         return treeEvent(event);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_list->iconView()),

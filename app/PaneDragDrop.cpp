@@ -18,31 +18,45 @@ namespace {
 // A point outside the tree: no drop highlight and no edge scrolling.
 const QPoint kOutsideTree(-1, -1);
 
+bool isHandled(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 PaneDragDrop::PaneDragDrop(FolderTree *tree, FileList *list, DropCommands &drops, QWidget *window)
-    : QObject(window), m_tree(tree), m_list(list), m_drops(drops), m_window(window)
+    : QObject(window), m_tree(tree), m_list(list), m_drops(drops),
+      m_window(window), m_listViews{list->iconView(), list->detailView()}
 {
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_tree),
-                                    static_cast<QAbstractItemView *>(m_list->iconView()),
-                                    static_cast<QAbstractItemView *>(m_list->detailView())}) {
+    for (QAbstractItemView *view :
+         {static_cast<QAbstractItemView *>(tree), m_listViews[0], m_listViews[1]}) {
         view->viewport()->setAcceptDrops(true);
         view->viewport()->installEventFilter(this);
     }
+    m_viewports = {tree->viewport(), m_listViews[0]->viewport(), m_listViews[1]->viewport()};
 }
 
 bool PaneDragDrop::eventFilter(QObject *watched, QEvent *event)
 {
-    // A viewport tells of its own end while the window closes, when the other pane may
-    // already be gone.
-    if (event->type() == QEvent::Destroy)
+    // Only the mouse and drag events: the panes may be half destroyed when others arrive.
+    if (!isHandled(event->type()))
         return false;
-    if (watched == m_tree->viewport())
+    if (watched == m_viewports[0])
         return treeEvent(event);
-    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_list->iconView()),
-                                    static_cast<QAbstractItemView *>(m_list->detailView())}) {
-        if (watched == view->viewport())
-            return listEvent(view, event);
+    for (size_t i = 0; i < m_listViews.size(); ++i) {
+        if (watched == m_viewports[i + 1])
+            return listEvent(m_listViews[i], event);
     }
     return false;
 }

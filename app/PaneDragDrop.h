@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <array>
 
 class FileList;
 class FolderTree;
@@ -36,5 +37,7 @@ private:
     FileList *m_list;
     DropCommands &m_drops;
     QWidget *m_window;
+    std::array<QAbstractItemView *, 2> m_listViews; // the icon and the details view
+    std::array<QWidget *, 3> m_viewports;           // the tree's, then the list views'
     QPoint m_pressPos;
 };

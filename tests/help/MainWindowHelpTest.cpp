@@ -60,7 +60,7 @@ TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsN
     for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
         EXPECT_EQ(prompt.messages[i].icon, MessageIcon::Information);
-        EXPECT_EQ(prompt.messages[i].title, LoadText(1060)) << "the main window's caption";
+        EXPECT_EQ(prompt.messages[i].title, window.windowTitle()) << "the main window's caption";
     }
 }
 

@@ -52,6 +52,10 @@ bool PaneDragDrop::eventFilter(QObject *watched, QEvent *event)
     // Only the mouse and drag events: the panes may be half destroyed when others arrive.
     if (!isHandled(event->type()))
         return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        return false;
+    }
     if (watched == m_viewports[0])
         return treeEvent(event);
     for (size_t i = 0; i < m_listViews.size(); ++i) {
@@ -71,9 +75,6 @@ bool PaneDragDrop::pulled(const QMouseEvent *event) const
 bool PaneDragDrop::listEvent(QAbstractItemView *view, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        return false;
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view->indexAt(mouse->position().toPoint());
@@ -99,9 +100,6 @@ bool PaneDragDrop::listEvent(QAbstractItemView *view, QEvent *event)
 bool PaneDragDrop::treeEvent(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        return false;
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         QTreeWidgetItem *node = m_tree->itemAt(mouse->position().toPoint());

@@ -204,6 +204,21 @@ TEST_F(ClipboardCommandsTest, FailedCopyEndsThePasteWithTheReason)
     EXPECT_TRUE(m_view.shownPaths.isEmpty());
 }
 
+TEST_F(ClipboardCommandsTest, PasteWithoutAFolderToPasteIntoCopiesNothing)
+{
+    const QString file = makeFile("from/a.txt");
+    for (const QString &folder : {QString(), pathOf("removed")}) {
+        m_prompt.messages.clear();
+        m_view.folder = folder;
+        putOnClipboard({file});
+        m_commands.Paste();
+        EXPECT_EQ(messageTexts(m_prompt),
+                  QStringList{"Destination directory does not exist, operation aborted!"});
+    }
+    EXPECT_FALSE(QFile::exists("/a.txt"));
+    EXPECT_TRUE(m_view.shownPaths.isEmpty());
+}
+
 TEST_F(ClipboardCommandsTest, ClipboardWithoutFilesPastesNothing)
 {
     QGuiApplication::clipboard()->setText(pathOf("data"));

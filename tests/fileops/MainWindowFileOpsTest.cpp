@@ -49,6 +49,14 @@ protected:
 
     QString pathOf(const QString &name) const { return m_folder.filePath(name); }
 
+    // An empty file outside the shown folders, as another program would offer it.
+    QString fileElsewhere(const QString &name) const
+    {
+        const QString path = m_elsewhere.filePath(name);
+        QFile(path).open(QIODevice::WriteOnly);
+        return path;
+    }
+
     // Drags data over target (a pane's viewport) at pos and drops it there when drop is set;
     // returns whether the pane would copy, and after a drop whether it did.
     static bool dragTo(QWidget *target, const QPoint &pos, const QMimeData &data, bool drop)
@@ -90,6 +98,7 @@ protected:
     ScriptedPrompt m_prompt;
     FakePrograms m_programs;
     QTemporaryDir m_folder;
+    QTemporaryDir m_elsewhere;
     frmMain m_window;
 };
 
@@ -197,10 +206,7 @@ TEST_F(MainWindowFileOps, PastedFolderAppearsInTheTreeAndIsShown)
 TEST_F(MainWindowFileOps, FilesDroppedOnTheListFromAnotherProgramAreCopiedThere)
 {
     showWindow();
-    QTemporaryDir elsewhere;
-    const QString dropped = elsewhere.filePath("from shell.txt");
-    QFile(dropped).open(QIODevice::WriteOnly);
-    const auto data = uriList({dropped});
+    const auto data = uriList({fileElsewhere("from shell.txt")});
     QWidget *viewport = m_window.lvListView->currentView()->viewport();
 
     EXPECT_TRUE(dragTo(viewport, viewport->rect().center(), *data, true));
@@ -213,10 +219,7 @@ TEST_F(MainWindowFileOps, FilesDroppedOnTheListFromAnotherProgramAreCopiedThere)
 TEST_F(MainWindowFileOps, FilesDroppedOnAnotherTreeFolderLeaveTheList)
 {
     showWindow();
-    QTemporaryDir elsewhere;
-    const QString dropped = elsewhere.filePath("x.txt");
-    QFile(dropped).open(QIODevice::WriteOnly);
-    const auto data = uriList({dropped});
+    const auto data = uriList({fileElsewhere("x.txt")});
     const int listed = m_window.lvListView->model()->rowCount();
     QWidget *viewport = m_window.tvTreeView->viewport();
     const QPoint sub = nodeCentre(pathOf("sub"));

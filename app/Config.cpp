@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "Catalogue.h"
 #include "Paths.h"
+#include "Twips.h"
 
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
@@ -118,9 +119,11 @@ QSizeF screenTwips(double width, double height)
                                 : nullptr;
     if (!screen)
         return {width, height};
-    const double twipsPerPixel = 1440.0 / screen->logicalDotsPerInch();
-    return {screen->geometry().width() * twipsPerPixel,
-            screen->geometry().height() * twipsPerPixel};
+    // At the screen's whole-number DPI, as the window converts the position back to pixels.
+    const TwipsScale scale(qRound(screen->logicalDotsPerInchX()),
+                           qRound(screen->logicalDotsPerInchY()));
+    return {static_cast<qreal>(scale.toTwipsX(screen->geometry().width())),
+            static_cast<qreal>(scale.toTwipsY(screen->geometry().height()))};
 }
 
 QString defaultStartupDir()

@@ -6,12 +6,12 @@
 
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -128,7 +128,7 @@ QSizeF screenTwips(double width, double height)
 
 QString defaultStartupDir()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = platform::documentsFolder();
     if (folder.isEmpty())
         folder = QCoreApplication::applicationDirPath();
     return folder.trimmed();

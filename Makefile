@@ -29,6 +29,10 @@ test-asan: deps
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# A simulated analyzer on a pseudo-terminal and the program on settings of its own (demo-home).
+demo: build
+	@BUILD=$(BUILD) bash scripts/demo.sh
+
 install: build
 	cmake --install $(BUILD)
 

@@ -78,6 +78,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     ConnectHelp();
     ConnectFileOps();
     ConnectRoute();
+    CreateTransfer();
     setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
 
     qApp->installEventFilter(this);
@@ -98,12 +99,14 @@ void frmMain::StartUp()
     ApplyDisplaySettings();
     SetViewMode(Config::Display.ViewMode);
     SetUpListColumns();
+    UpdateMenusButtons();
     UpdateFiles();
     SetTransferIdle();
     EnablePanes();
     LoadDriveTree();
     ShowFirstFolder();
     SetFocusInList();
+    StartUpTransfer();
     EndBusyPointer();
     SplashMainLoaded();
 }
@@ -159,6 +162,7 @@ void frmMain::EndBusyPointer()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Closing is never refused.
+    ShutDownTransfer();
     CloseOtherWindows();
     StoreDisplaySettings();
     SaveAllSettings();

@@ -23,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
+class TransferController;
 
 constexpr int kKelReceiveCount = 5;
 constexpr int kDaxReceiveCount = 8;
@@ -151,6 +152,13 @@ public:
     QPushButton *cmdDesktop;
     QPushButton *cmdMyDocuments;
 
+    // Transfers (frmMainTransfer.cpp). The menus, the "Get" drop-down list and the caption
+    // follow the selected analyzer model.
+    void UpdateMenusButtons();
+    // Edit > Options; at the first start the splash opens it.
+    void ShowOptions();
+    TransferController *transferController() const { return m_transfer; }
+
 signals:
     // A toolbar button was clicked, by its key.
     void toolbarButtonClicked(const QString &key);
@@ -237,4 +245,13 @@ private:
     QHash<QString, QAction *> m_toolbarButtons;
     QMenu *m_getMenu;
     QList<QAction *> m_getEntries;
+
+    // Transfers (frmMainTransfer.cpp).
+    void CreateTransfer();
+    void StartUpTransfer();
+    void ShutDownTransfer();
+    void SendSelectedFile();
+    void tbToolBar_ButtonClick(const QString &key);
+    void tbToolBar_ButtonMenuClick(const QString &key);
+    TransferController *m_transfer = nullptr;
 };

@@ -47,11 +47,10 @@ void frmMain::ConnectBrowser()
             [this] { m_browser->ShowFolderOrBeep(platform::documentsFolder()); });
     connect(mnuViewRefresh, &QAction::triggered, m_browser, &FileBrowser::Refresh);
     connect(mnuViewToolbar, &QAction::triggered, this, &frmMain::ShowToolbar);
+    // The toolbar's view buttons reach these items through the toolbar routing.
     for (int mode = 0; mode < kViewModeCount; ++mode) {
-        const auto choose = [this, mode] { SetViewMode(mode); };
-        connect(mnuListViewMode[static_cast<size_t>(mode)], &QAction::triggered, this, choose);
-        connect(ToolbarButton(kViewButtons[static_cast<size_t>(mode)]), &QAction::triggered, this,
-                choose);
+        connect(mnuListViewMode[static_cast<size_t>(mode)], &QAction::triggered, this,
+                [this, mode] { SetViewMode(mode); });
     }
 }
 

@@ -1,5 +1,7 @@
-// The main window's side of the file commands: copy, paste, delete, rename, new, open, print,
-// Mendalo, the web page and the recent files, over the window's tree and list.
+// The main window's side of the file commands: copy, paste, drag and drop, delete, rename, new,
+// open, print, Mendalo, the web page and the recent files, over the window's tree and list.
+#include "PaneDragDrop.h"
+#include "Paths.h"
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"
@@ -7,6 +9,7 @@
 #include "browser/FolderTree.h"
 #include "fileops/BrowserView.h"
 #include "fileops/ClipboardCommands.h"
+#include "fileops/DropCommands.h"
 #include "fileops/ItemCommands.h"
 #include "fileops/LaunchCommands.h"
 #include "fileops/cClipFiles.h"
@@ -31,6 +34,14 @@ public:
     void LoadDriveTree() override { browser().LoadDriveTree(); }
     void SetFilePath(const QString &path) override { browser().SetFilePath(path); }
     void UpdateFiles() override { browser().UpdateFiles(); }
+
+    void AddFileToList(const QString &path) override { browser().AddFileToList(path); }
+
+    void SelectListItem(const QString &path) override
+    {
+        FileList *list = m_window.lvListView;
+        list->selectRow(list->model()->rowOfKey(PathKey(path)));
+    }
 
     void RemoveSelectedNode() override
     {
@@ -76,13 +87,14 @@ public:
     explicit FileCommands(frmMain &window)
         : QObject(&window), m_view(window),
           m_clipboard(m_view, m_clipFiles, platform::systemClipboard(), window.fileSystem),
-          m_items(m_view, window.fileSystem), m_launch(m_view)
+          m_drops(m_view, window.fileSystem), m_items(m_view, window.fileSystem), m_launch(m_view)
     {
     }
 
     MainWindowView m_view;
     cClipFiles m_clipFiles;
     ClipboardCommands m_clipboard;
+    DropCommands m_drops;
     ItemCommands m_items;
     LaunchCommands m_launch;
 };
@@ -97,6 +109,8 @@ void frmMain::ConnectFileOps()
         connect(copy, &QAction::triggered, this, [&clipboard] { clipboard.Copy(); });
     for (QAction *paste : {mnuEditPaste, mnuPopupPaste})
         connect(paste, &QAction::triggered, this, [&clipboard] { clipboard.Paste(); });
+
+    new PaneDragDrop(tvTreeView, lvListView, commands->m_drops, this);
 
     ItemCommands &items = commands->m_items;
     for (QAction *remove : {mnuFileDelete, mnuPopupDelete})

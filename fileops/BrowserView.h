@@ -24,6 +24,10 @@ public:
     virtual void LoadDriveTree() = 0;
     virtual void SetFilePath(const QString &path) = 0;
     virtual void UpdateFiles() = 0;
+    // Adds a file to the list at its sorted place, replacing an item of the same path.
+    virtual void AddFileToList(const QString &path) = 0;
+    // Selects the list's item of that path and scrolls it into view.
+    virtual void SelectListItem(const QString &path) = 0;
     // Takes the selected node out of the tree and shows the files of the node then selected.
     virtual void RemoveSelectedNode() = 0;
     // Takes the selected item out of the list; the list selects a neighbour.

@@ -29,25 +29,26 @@ void ItemCommands::Delete()
         DeleteFile();
 }
 
-bool ItemCommands::ConfirmDelete(int question, const QString &name) const
+bool ItemCommands::RecycleConfirmed(int question, const QString &path) const
 {
-    return platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::YesNo,
-                                      LoadText(question) + QStringLiteral("\r\n") + name) ==
-           platform::Answer::Yes;
+    const platform::Answer answer = platform::prompt().message(
+        platform::MessageIcon::None, platform::MessageButtons::YesNo,
+        LoadText(question) + QStringLiteral("\r\n") + FileNamePart(path));
+    if (answer != platform::Answer::Yes)
+        return false;
+    if (!RecycleFile(path)) {
+        showCannotDelete();
+        return false;
+    }
+    return true;
 }
 
 void ItemCommands::DeleteFolder()
 {
     const QString folder = m_view.SelectedFolder();
     // A folder another program removed meanwhile only leaves the tree.
-    if (PathExists(folder, kDirectoryAttribute)) {
-        if (!ConfirmDelete(1208, FileNamePart(folder)))
-            return;
-        if (!RecycleFile(folder)) {
-            showCannotDelete();
-            return;
-        }
-    }
+    if (PathExists(folder, kDirectoryAttribute) && !RecycleConfirmed(1208, folder))
+        return;
     m_view.RemoveSelectedNode();
 }
 
@@ -58,14 +59,8 @@ void ItemCommands::DeleteFile()
         return;
     }
     const QString path = m_view.SelectedFilePath();
-    if (PathExists(path, 0)) {
-        if (!ConfirmDelete(1207, FileNamePart(path)))
-            return;
-        if (!RecycleFile(path)) {
-            showCannotDelete();
-            return;
-        }
-    }
+    if (PathExists(path, 0) && !RecycleConfirmed(1207, path))
+        return;
     m_view.RemoveSelectedItem();
     // The current file follows the list's new selection, or becomes the folder when the list
     // is empty now.

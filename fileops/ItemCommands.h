@@ -25,8 +25,9 @@ public:
 private:
     void DeleteFolder();
     void DeleteFile();
-    // Asks the question of text number question about name; true for Yes.
-    bool ConfirmDelete(int question, const QString &name) const;
+    // Asks the question (text number) about path, then sends it to the trash; false when the
+    // answer was No or the trash refused it (told with a message).
+    bool RecycleConfirmed(int question, const QString &path) const;
 
     BrowserView &m_view;
     const FileSystem &m_fileSystem;

@@ -4,6 +4,7 @@
 #include "app/Catalogue.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace Transfer {
 
@@ -25,6 +26,14 @@ CommandState commandStateFor(qint32 analyzer, const QString &mendaloPath)
     state.mendaloVisible =
         model.mendaloItems && !mendaloPath.isEmpty() && QFileInfo(mendaloPath).isFile();
     return state;
+}
+
+bool CommandState::showsButtonEntry(const QString &buttonKey) const
+{
+    const std::span<const DataKind> kinds = dataKinds(receiveModel);
+    return std::any_of(kinds.begin(), kinds.end(), [&](const DataKind &kind) {
+        return buttonKey == QLatin1String(kind.buttonKey);
+    });
 }
 
 ToolbarCommand toolbarCommand(const QString &key)

@@ -19,6 +19,9 @@ struct CommandState
     bool routeBuilderVisible = false;
     // mnuFileOpenMD, mnuPopupOpenMD and the toolbar button "Mendalo".
     bool mendaloVisible = false;
+
+    // Whether the "Get" drop-down entry with this key is shown; false for an unknown key.
+    bool showsButtonEntry(const QString &buttonKey) const;
 };
 
 // Any analyzer value other than 0 counts as the KEL analyzer. Mendalo is offered only for the

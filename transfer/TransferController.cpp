@@ -362,7 +362,9 @@ bool TransferController::RxEnd()
     m_port.ClearOutput();
     m_port.ClearInput();
     m_port.ClosePort();
-    // The normal pointer over the log and the Save dialog: the transfer itself is over.
+    // The transfer itself is over: the status says how it ended and the pointer is normal
+    // while the log and the Save dialog are up.
+    UpdateProgress();
     Cursor_Normal();
     // The temporary file is closed here, not only after a choice: a cancelled dialog leaves it
     // complete on disk, and the next receive starts a new one.

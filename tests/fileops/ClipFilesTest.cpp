@@ -1,3 +1,5 @@
+#include "FileOpsTestSupport.h"
+
 #include "fileops/cClipFiles.h"
 #include "platform/Clipboard.h"
 #include "platform/DropFiles.h"
@@ -40,11 +42,7 @@ class ClipFilesTest : public ::testing::Test
 protected:
     QString makeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_folder.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
+        return makeFileAt(m_folder.filePath(name), bytes);
     }
 
     QTemporaryDir m_folder;

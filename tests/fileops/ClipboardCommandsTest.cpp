@@ -1,4 +1,5 @@
 #include "FakeBrowserView.h"
+#include "FileOpsTestSupport.h"
 
 #include "app/FileSystem.h"
 #include "fileops/ClipboardCommands.h"
@@ -38,19 +39,7 @@ protected:
 
     QString makeFile(const QString &relative, const QByteArray &bytes = "x")
     {
-        const QString path = pathOf(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
+        return makeFileAt(pathOf(relative), bytes);
     }
 
     // The clipboard as another program leaves it.
@@ -62,14 +51,6 @@ protected:
         auto *data = new QMimeData;
         data->setUrls(urls);
         QGuiApplication::clipboard()->setMimeData(data);
-    }
-
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const platform::MessageRequest &request : m_prompt.messages)
-            texts.append(request.text);
-        return texts;
     }
 
     QTemporaryDir m_root;
@@ -111,8 +92,8 @@ TEST_F(ClipboardCommandsTest, PasteIntoItsOwnFolderTakesTheFirstFreeNumber)
     putOnClipboard({file});
     m_commands.Paste();
     m_commands.Paste();
-    EXPECT_EQ(contents(pathOf("data/Copy (1) of report.txt")), "r");
-    EXPECT_EQ(contents(pathOf("data/Copy (2) of report.txt")), "r");
+    EXPECT_EQ(contentsOf(pathOf("data/Copy (1) of report.txt")), "r");
+    EXPECT_EQ(contentsOf(pathOf("data/Copy (2) of report.txt")), "r");
     EXPECT_EQ(m_view.shownPaths.last(), pathOf("data/Copy (2) of report.txt"));
 
     QFile::remove(pathOf("data/Copy (1) of report.txt"));
@@ -129,7 +110,7 @@ TEST_F(ClipboardCommandsTest, PasteGivesUpAfter255Copies)
     const QString other = makeFile("b");
     putOnClipboard({file, other});
     m_commands.Paste();
-    EXPECT_EQ(messageTexts(),
+    EXPECT_EQ(messageTexts(m_prompt),
               QStringList{"Too many copies of this file already exist, paste not performed!"});
     EXPECT_FALSE(QFile::exists(pathOf("data/Copy (256) of a")));
     EXPECT_TRUE(QFile::exists(pathOf("data/b")));
@@ -145,13 +126,13 @@ TEST_F(ClipboardCommandsTest, PasteAsksBeforeReplacingAndGoesOnAfterNo)
     m_prompt.answer(Answer::Yes);
     m_commands.Paste();
 
-    EXPECT_EQ(messageTexts(), (QStringList{"one.txt already exists, overwrite?",
-                                           "two.txt already exists, overwrite?"}));
+    EXPECT_EQ(messageTexts(m_prompt), (QStringList{"one.txt already exists, overwrite?",
+                                                   "two.txt already exists, overwrite?"}));
     EXPECT_EQ(m_prompt.messages[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::None);
-    EXPECT_EQ(contents(pathOf("data/one.txt")), "old");
-    EXPECT_EQ(contents(pathOf("data/two.txt")), "new");
-    EXPECT_EQ(contents(pathOf("data/three.txt")), "new");
+    EXPECT_EQ(contentsOf(pathOf("data/one.txt")), "old");
+    EXPECT_EQ(contentsOf(pathOf("data/two.txt")), "new");
+    EXPECT_EQ(contentsOf(pathOf("data/three.txt")), "new");
     EXPECT_EQ(m_view.shownPaths, QStringList{pathOf("data/three.txt")});
     EXPECT_EQ(m_view.treeLoads, 0);
 }
@@ -162,8 +143,8 @@ TEST_F(ClipboardCommandsTest, PastedFolderIsCopiedWholeAndShown)
     makeFile("logs/b.txt", "b");
     putOnClipboard({pathOf("logs")});
     m_commands.Paste();
-    EXPECT_EQ(contents(pathOf("data/logs/day 1/a.txt")), "a");
-    EXPECT_EQ(contents(pathOf("data/logs/b.txt")), "b");
+    EXPECT_EQ(contentsOf(pathOf("data/logs/day 1/a.txt")), "a");
+    EXPECT_EQ(contentsOf(pathOf("data/logs/b.txt")), "b");
     EXPECT_EQ(m_view.treeLoads, 1);
     EXPECT_EQ(m_view.shownPaths, (QStringList{pathOf("data/logs"), QString()}));
 }
@@ -175,7 +156,7 @@ TEST_F(ClipboardCommandsTest, FolderIsNeverPastedIntoItselfOrBelowItself)
     m_view.folder = pathOf("data/inner");
     putOnClipboard({pathOf("data")});
     m_commands.Paste();
-    EXPECT_EQ(messageTexts(),
+    EXPECT_EQ(messageTexts(m_prompt),
               QStringList{"Could not copy data: the destination folder is underneath the source "
                           "folder!"});
     EXPECT_FALSE(QFileInfo::exists(pathOf("data/inner/data")));
@@ -193,7 +174,7 @@ TEST_F(ClipboardCommandsTest, FolderPastedIntoItsOwnFolderIsAskedAboutItself)
     putOnClipboard({pathOf("data/sub")});
     m_prompt.answer(Answer::No);
     m_commands.Paste();
-    EXPECT_EQ(messageTexts(), QStringList{"sub already exists, overwrite?"});
+    EXPECT_EQ(messageTexts(m_prompt), QStringList{"sub already exists, overwrite?"});
     EXPECT_FALSE(QFileInfo::exists(pathOf("data/Copy (1) of sub")));
 }
 
@@ -202,7 +183,7 @@ TEST_F(ClipboardCommandsTest, MissingSourceIsToldAndSkipped)
     const QString gone = pathOf("from/gone.txt");
     putOnClipboard({gone, makeFile("from/here.txt")});
     m_commands.Paste();
-    EXPECT_EQ(messageTexts(),
+    EXPECT_EQ(messageTexts(m_prompt),
               QStringList{"Source file does not exist and will not be copied:\r\n" + gone});
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_TRUE(QFile::exists(pathOf("data/here.txt")));
@@ -214,12 +195,27 @@ TEST_F(ClipboardCommandsTest, FailedCopyEndsThePasteWithTheReason)
     putOnClipboard({makeFile("from/one.txt"), makeFile("from/two.txt")});
     m_prompt.answer(Answer::Yes);
     m_commands.Paste();
-    const QStringList texts = messageTexts();
+    const QStringList texts = messageTexts(m_prompt);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[1].startsWith("Error copying file, paste not performed!\r\n"))
         << texts[1].toStdString();
     EXPECT_TRUE(texts[1].contains(pathOf("data/one.txt"))) << texts[1].toStdString();
     EXPECT_FALSE(QFile::exists(pathOf("data/two.txt")));
+    EXPECT_TRUE(m_view.shownPaths.isEmpty());
+}
+
+TEST_F(ClipboardCommandsTest, PasteWithoutAFolderToPasteIntoCopiesNothing)
+{
+    const QString file = makeFile("from/a.txt");
+    for (const QString &folder : {QString(), pathOf("removed")}) {
+        m_prompt.messages.clear();
+        m_view.folder = folder;
+        putOnClipboard({file});
+        m_commands.Paste();
+        EXPECT_EQ(messageTexts(m_prompt),
+                  QStringList{"Destination directory does not exist, operation aborted!"});
+    }
+    EXPECT_FALSE(QFile::exists("/a.txt"));
     EXPECT_TRUE(m_view.shownPaths.isEmpty());
 }
 

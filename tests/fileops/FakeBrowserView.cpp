@@ -36,3 +36,10 @@ void FakeBrowserView::showFiles(const QStringList &paths, int row)
     files = paths;
     selected = paths.isEmpty() ? -1 : row;
 }
+
+void FakeBrowserView::AddFileToList(const QString &path)
+{
+    files.removeAll(path);
+    files.append(path);
+    files.sort();
+}

@@ -17,6 +17,8 @@ public:
     void LoadDriveTree() override { ++treeLoads; }
     void SetFilePath(const QString &path) override { shownPaths.append(path); }
     void UpdateFiles() override { ++updates; }
+    void AddFileToList(const QString &path) override;
+    void SelectListItem(const QString &path) override { selected = files.indexOf(path); }
     void RemoveSelectedNode() override { ++removedNodes; }
     void RemoveSelectedItem() override;
     void StartRename(bool inTree) override { renames.append(inTree); }

@@ -1,4 +1,5 @@
 #include "FakeBrowserView.h"
+#include "FileOpsTestSupport.h"
 
 #include "app/Config.h"
 #include "app/FileSystem.h"
@@ -29,11 +30,7 @@ protected:
 
     QString makeFile(const QString &name, const QByteArray &bytes = "x")
     {
-        const QString path = m_folder.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
+        return makeFileAt(m_folder.filePath(name), bytes);
     }
 
     static bool inTrash(const QString &name)

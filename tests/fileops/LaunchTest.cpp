@@ -1,5 +1,6 @@
 #include "FakeBrowserView.h"
 #include "FakePrograms.h"
+#include "FileOpsTestSupport.h"
 
 #include "app/Config.h"
 #include "fileops/LaunchCommands.h"
@@ -32,19 +33,7 @@ protected:
     // A data file in a folder whose name has a blank; the name has quotes and a dollar sign.
     QString makeDataFile(const QString &name = QStringLiteral("it's \"a\" $HOME.txt"))
     {
-        const QString path = m_data.filePath(QStringLiteral("my data/") + name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("data");
-        return path;
-    }
-
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const platform::MessageRequest &request : m_prompt.messages)
-            texts.append(request.text);
-        return texts;
+        return makeFileAt(m_data.filePath(QStringLiteral("my data/") + name), "data");
     }
 
     QTemporaryDir m_data;
@@ -146,7 +135,7 @@ TEST_F(LaunchTest, WebPageThatCannotBeShownGivesBothMessages)
 
     m_programs.removeProgram("xdg-open");
     m_commands.OpenWebPage("https://www.korvex.example/");
-    const QStringList texts = messageTexts();
+    const QStringList texts = messageTexts(m_prompt);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].startsWith("The selected file can not be opened"));
     EXPECT_EQ(texts[1], "Can not load default web browser");
@@ -172,7 +161,7 @@ TEST_F(LaunchTest, PrintWithoutASpoolerSaysSo)
 
     m_view.showFiles({makeDataFile()});
     m_commands.Print();
-    const QStringList texts = messageTexts();
+    const QStringList texts = messageTexts(m_prompt);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[1], "Can not print selected file");
 }

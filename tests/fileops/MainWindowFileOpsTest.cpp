@@ -9,11 +9,17 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,9 +49,56 @@ protected:
 
     QString pathOf(const QString &name) const { return m_folder.filePath(name); }
 
+    // An empty file outside the shown folders, as another program would offer it.
+    QString fileElsewhere(const QString &name) const
+    {
+        const QString path = m_elsewhere.filePath(name);
+        QFile(path).open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    // Drags data over target (a pane's viewport) at pos and drops it there when drop is set;
+    // returns whether the pane would copy, and after a drop whether it did.
+    static bool dragTo(QWidget *target, const QPoint &pos, const QMimeData &data, bool drop)
+    {
+        QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted() || !drop)
+            return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
+        QDropEvent dropped(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
+    }
+
+    static std::unique_ptr<QMimeData> uriList(const QStringList &paths)
+    {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data->setUrls(urls);
+        return data;
+    }
+
+    void showWindow()
+    {
+        m_window.resize(900, 600);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    QPoint nodeCentre(const QString &path) const
+    {
+        FolderTree *tree = m_window.tvTreeView;
+        return tree->visualItemRect(tree->nodeForKey(path)).center();
+    }
+
     ScriptedPrompt m_prompt;
     FakePrograms m_programs;
     QTemporaryDir m_folder;
+    QTemporaryDir m_elsewhere;
     frmMain m_window;
 };
 
@@ -148,6 +201,47 @@ TEST_F(MainWindowFileOps, PastedFolderAppearsInTheTreeAndIsShown)
     EXPECT_EQ(m_window.Browser()->SelectedFolder(), pathOf("target/sub"));
     EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("target/sub/c.txt"));
     EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(MainWindowFileOps, FilesDroppedOnTheListFromAnotherProgramAreCopiedThere)
+{
+    showWindow();
+    const auto data = uriList({fileElsewhere("from shell.txt")});
+    QWidget *viewport = m_window.lvListView->currentView()->viewport();
+
+    EXPECT_TRUE(dragTo(viewport, viewport->rect().center(), *data, true));
+    EXPECT_TRUE(QFile::exists(pathOf("from shell.txt")));
+    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("from shell.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("from shell.txt"));
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
+TEST_F(MainWindowFileOps, FilesDroppedOnAnotherTreeFolderLeaveTheList)
+{
+    showWindow();
+    const auto data = uriList({fileElsewhere("x.txt")});
+    const int listed = m_window.lvListView->model()->rowCount();
+    QWidget *viewport = m_window.tvTreeView->viewport();
+    const QPoint sub = nodeCentre(pathOf("sub"));
+
+    EXPECT_TRUE(dragTo(viewport, sub, *data, false));
+    EXPECT_EQ(FolderTree::pathOf(m_window.tvTreeView->dropHighlight()), pathOf("sub"));
+    EXPECT_FALSE(dragTo(viewport, sub, *data, true)) << "nothing for the list to show";
+    EXPECT_TRUE(QFile::exists(pathOf("sub/x.txt")));
+    EXPECT_EQ(m_window.lvListView->model()->rowCount(), listed);
+    EXPECT_EQ(m_window.tvTreeView->dropHighlight(), nullptr);
+}
+
+TEST_F(MainWindowFileOps, DragNearTheTreesTopEdgeScrollsUntilItLeaves)
+{
+    showWindow();
+    const auto data = uriList({pathOf("b.txt")});
+    QWidget *viewport = m_window.tvTreeView->viewport();
+    dragTo(viewport, QPoint(5, 1), *data, false);
+    EXPECT_TRUE(m_window.tvTreeView->autoScrolling());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(m_window.tvTreeView->autoScrolling());
 }
 
 } // namespace

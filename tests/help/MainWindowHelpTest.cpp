@@ -5,13 +5,13 @@
 #include "app/frmSplash.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
+#include "transfer/frmOptions.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,18 +33,11 @@ protected:
         Config::Files = {};
     }
 
-    // The options dialog itself is tested on its own; here only the request for it counts.
-    void countOptionsRequests()
-    {
-        QObject::disconnect(window.mnuEditOptions, &QAction::triggered, nullptr, nullptr);
-        m_options = std::make_unique<QSignalSpy>(window.mnuEditOptions, &QAction::triggered);
-    }
-
-    int optionsRequests() const { return m_options ? static_cast<int>(m_options->count()) : 0; }
+    // The options dialog opened by the main window, if any.
+    frmOptions *options() const { return window.findChild<frmOptions *>(); }
 
     ScriptedPrompt prompt;
     frmMain window;
-    std::unique_ptr<QSignalSpy> m_options;
 };
 
 TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
@@ -60,7 +53,7 @@ TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsN
     for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
         EXPECT_EQ(prompt.messages[i].icon, MessageIcon::Information);
-        EXPECT_EQ(prompt.messages[i].title, LoadText(1060)) << "the main window's caption";
+        EXPECT_EQ(prompt.messages[i].title, window.windowTitle()) << "the main window's caption";
     }
 }
 
@@ -80,14 +73,15 @@ TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 
 TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptions)
 {
-    countOptionsRequests();
     window.StartUp();
     QPointer<frmSplash> splash = window.findChild<frmSplash *>();
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible()) << "it stays for its minimum time";
-    EXPECT_EQ(optionsRequests(), 0);
+    EXPECT_EQ(options(), nullptr);
     QTest::keyClick(splash.data(), Qt::Key_Escape);
-    EXPECT_EQ(optionsRequests(), 1);
+    ASSERT_NE(options(), nullptr);
+    EXPECT_TRUE(options()->isVisible());
+    EXPECT_NE(options()->windowModality(), Qt::NonModal);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
 }
@@ -95,12 +89,11 @@ TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptio
 TEST_F(MainWindowHelp, LaterStartsOpenNoOptions)
 {
     Config::SaveSerialSettings();
-    countOptionsRequests();
     window.StartUp();
     QPointer<frmSplash> splash = window.findChild<frmSplash *>();
     ASSERT_TRUE(splash);
     QTest::mouseClick(splash->lblProductName[0], Qt::LeftButton);
-    EXPECT_EQ(optionsRequests(), 0);
+    EXPECT_EQ(options(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
 }

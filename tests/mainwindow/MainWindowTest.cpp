@@ -210,6 +210,8 @@ TEST_F(MainWindow, FolderButtonsAnswerTheirAccessKeys)
 
 TEST_F(MainWindow, ToolbarReportsButtonsAndDropDownEntriesByKey)
 {
+    // The entry requests data from an analyzer that is not there: the port cannot be opened.
+    ScriptedPrompt prompt;
     QSignalSpy clicks(&window, &frmMain::toolbarButtonClicked);
     QSignalSpy entries(&window, &frmMain::toolbarButtonMenuClicked);
     window.ToolbarButton(QStringLiteral("Abort"))->trigger();

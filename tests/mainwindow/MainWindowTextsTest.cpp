@@ -101,7 +101,8 @@ TEST_F(MainWindowTexts, MenuBarHoldsTheFiveMenusWindowAndStripTheirTexts)
         titles << menu->text();
     EXPECT_EQ(titles, (QStringList{LoadText(1000), LoadText(1009), LoadText(1017), LoadText(1028),
                                    LoadText(1036)}));
-    EXPECT_EQ(s_window->windowTitle(), LoadText(1060));
+    // The product name, then the analyzer model the commands are set up for.
+    EXPECT_EQ(s_window->windowTitle(), LoadText(1060) + QStringLiteral(" - ") + LoadText(1128));
     EXPECT_EQ(s_window->lblFile[0]->text(), LoadText(1098));
 }
 

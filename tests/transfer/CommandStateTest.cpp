@@ -51,6 +51,28 @@ TEST_F(CommandStateTest, DaxShowsItsEntriesAndMendaloWhenInstalled)
         EXPECT_FALSE(commandStateFor(DaxAnalyzer, path).mendaloVisible) << path.toStdString();
 }
 
+TEST(CommandState, GetDropDownShowsOnlyTheSelectedModelsEntries)
+{
+    const char *const kelKeys[] = {"GetKelLog", "GetKelCal", "GetKelRoute_All", "GetKelRoute_New",
+                                   "GetKelSetup"};
+    const char *const daxKeys[] = {"GetDaxLog",     "GetDaxLib",    "GetDaxSetup", "GetDaxGen",
+                                   "GetDaxUserLib", "GetDaxRptDef", "GetDaxLoc",   "GetDaxSupLoc"};
+    const Transfer::CommandState kel = commandStateFor(KelAnalyzer, {});
+    const Transfer::CommandState dax = commandStateFor(DaxAnalyzer, {});
+    for (const char *key : kelKeys) {
+        EXPECT_TRUE(kel.showsButtonEntry(QLatin1String(key))) << key;
+        EXPECT_FALSE(dax.showsButtonEntry(QLatin1String(key))) << key;
+    }
+    for (const char *key : daxKeys) {
+        EXPECT_FALSE(kel.showsButtonEntry(QLatin1String(key))) << key;
+        EXPECT_TRUE(dax.showsButtonEntry(QLatin1String(key))) << key;
+    }
+    for (const char *key : {"Get", "", "getkellog"}) {
+        EXPECT_FALSE(kel.showsButtonEntry(QLatin1String(key))) << key;
+        EXPECT_FALSE(dax.showsButtonEntry(QLatin1String(key))) << key;
+    }
+}
+
 TEST(ToolbarRouting, EveryButtonKeyReachesItsCommand)
 {
     const struct

@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "platform/Beep.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
 
 #include <QDir>
@@ -53,58 +54,6 @@ QByteArray withoutFillers(QByteArray data)
     return data;
 }
 
-// The simulated analyzer on a pseudo-terminal, with its output lines at hand.
-class Analyzer
-{
-public:
-    ~Analyzer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-
-    // Starts it and returns the terminal's path, or "" when it did not start.
-    QString start(const QStringList &arguments)
-    {
-        m_process.start(QStringLiteral(KZ_ANALYZER_SIM), arguments);
-        if (!m_process.waitForStarted(5000))
-            return {};
-        const QString first = waitForLine(QStringLiteral("/"));
-        return first;
-    }
-
-    // The first output line that begins with prefix, waiting up to timeoutMs for it.
-    QString waitForLine(const QString &prefix, int timeoutMs = 5000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            m_output += QString::fromLatin1(m_process.readAllStandardOutput());
-            for (const QString &line : m_output.split(QLatin1Char('\n'))) {
-                if (line.startsWith(prefix) && !m_seen.contains(line)) {
-                    m_seen.append(line);
-                    return line;
-                }
-            }
-            if (clock.elapsed() > timeoutMs)
-                return {};
-            QSignalSpy more(&m_process, &QProcess::readyReadStandardOutput);
-            more.wait(100);
-        }
-    }
-
-    QString output()
-    {
-        m_output += QString::fromLatin1(m_process.readAllStandardOutput());
-        return m_output;
-    }
-
-private:
-    QProcess m_process;
-    QString m_output;
-    QStringList m_seen;
-};
-
 class TransferTest : public ::testing::Test
 {
 protected:
@@ -153,7 +102,7 @@ protected:
                   << (model == KelAnalyzer ? QStringLiteral("kel") : QStringLiteral("dax"))
                   << QStringLiteral("--data") << m_data.path() << QStringLiteral("--gap")
                   << QStringLiteral("400");
-        m_analyzer = std::make_unique<Analyzer>();
+        m_analyzer = std::make_unique<SimulatedAnalyzer>();
         const QString path = m_analyzer->start(arguments);
         ASSERT_FALSE(path.isEmpty()) << "analyzer-sim did not start";
         Config::Serial.Analyzer = model;
@@ -198,7 +147,7 @@ protected:
     TransferController m_controller{quickTimings()};
     QSignalSpy m_ended{&m_controller, &TransferController::transferEnded};
     int m_endsSeen = 0;
-    std::unique_ptr<Analyzer> m_analyzer;
+    std::unique_ptr<SimulatedAnalyzer> m_analyzer;
     int m_beeps = 0;
     QString m_selectedFile;
     QString m_shownPath;

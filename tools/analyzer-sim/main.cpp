@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +66,7 @@ Options:
   --store DIR           folder for files received from the PC (default: the data folder)
   --device PATH         use this serial device instead of a pseudo-terminal, with the
                         model's data bits (DAX 8, KEL 7) at the --baud rate (default 9600)
-  --baud N              pace outgoing bytes at N/10 bytes a second (default: unpaced)
+  --baud N              pace the line at N/10 bytes a second both ways (default: unpaced)
   --gap MS              quiet time that ends a file from the PC (default 500)
   --silent              never answer: requests and files get no reply at all
   --abort-after N       send 01h after N data bytes (answer or file) and stop
@@ -257,16 +258,21 @@ public:
     {
         char buffer[65536];
         for (;;) {
-            pollfd watch{m_line, POLLIN, 0};
-            if (pendingOutput())
+            const size_t readable = std::min(inputAllowance(), sizeof buffer);
+            pollfd watch{m_line, static_cast<short>(readable > 0 ? POLLIN : 0), 0};
+            // A paced line goes out in the few bytes each poll tick makes due, as a UART's
+            // FIFO delivers them, not one byte per wake-up.
+            if (pendingOutput() && m_options.baud <= 0)
                 watch.events |= POLLOUT;
-            const int ready = poll(&watch, 1, pollTimeout());
+            const int ready = poll(&watch, 1, readable > 0 ? pollTimeout() : 5);
             if (ready < 0 && errno != EINTR)
                 fail("poll");
             if (ready > 0 && (watch.revents & POLLIN)) {
-                const ssize_t got = read(m_line, buffer, sizeof buffer);
-                if (got > 0)
+                const ssize_t got = read(m_line, buffer, readable);
+                if (got > 0) {
+                    m_inputCredit -= static_cast<double>(got);
                     received(buffer, static_cast<size_t>(got));
+                }
             }
             writeSome();
             checkQuietGap();
@@ -275,6 +281,23 @@ public:
 
 private:
     bool pendingOutput() const { return m_sent < m_output.size(); }
+
+    // A paced line also delivers at most N/10 bytes a second to this analyzer, however fast
+    // the PC writes: the PC's output then waits for the line as it would on a cable. The
+    // credit a quiet line builds up is capped at 20 ms of line time (at least 16 bytes, a
+    // UART's FIFO).
+    size_t inputAllowance()
+    {
+        if (m_options.baud <= 0)
+            return SIZE_MAX;
+        const Clock::time_point now = Clock::now();
+        const double perSecond = static_cast<double>(m_options.baud) / 10.0;
+        m_inputCredit = std::min(
+            m_inputCredit + std::chrono::duration<double>(now - m_inputClock).count() * perSecond,
+            std::max(16.0, perSecond / 50.0));
+        m_inputClock = now;
+        return static_cast<size_t>(std::max(m_inputCredit, 0.0));
+    }
 
     int pollTimeout() const
     {
@@ -451,6 +474,8 @@ private:
     int m_answeredCode = -1; // reported once its answer is out
     size_t m_answeredBytes = 0;
     Clock::time_point m_outputStart;
+    double m_inputCredit = 0; // bytes the paced line may deliver now
+    Clock::time_point m_inputClock = Clock::now();
     bool m_receivingFile = false;
     bool m_fileAborted = false;
     std::string m_file;

@@ -1,0 +1,294 @@
+// Transfer speed, CPU use and memory of the program against the simulated analyzer on a
+// pseudo-terminal, each figure beside a raw copy of the same bytes through the same kind of
+// line in the same run. Paced runs let the analyzer talk (and listen) at a real line rate;
+// unpaced runs move bytes as fast as the pseudo-terminal takes them.
+#include "ProcessMemory.h"
+#include "RawLine.h"
+
+#include "app/Config.h"
+#include "platform/Prompt.h"
+#include "support/SimulatedAnalyzer.h"
+#include "transfer/TransferController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <optional>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kLoggedDataCode = 4; // the KEL analyzer's logged data
+constexpr int kGapMs = 100;         // the analyzer's quiet time that ends a file from the PC
+constexpr qint64 kMiB = 1024 * 1024;
+
+double secondsBetween(Clock::time_point start, Clock::time_point end)
+{
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// Answers the Save dialog with one path and notes when it was asked: the receive is over then.
+class BenchPrompt : public platform::Prompt
+{
+public:
+    BenchPrompt() { platform::setPrompt(this); }
+    ~BenchPrompt() override { platform::setPrompt(nullptr); }
+
+    platform::Answer ask(const platform::MessageRequest &request) override
+    {
+        messages << request.text;
+        return platform::Answer::Ok;
+    }
+    std::optional<QString> saveFile(const platform::SaveFileRequest &) override
+    {
+        saveAsked = Clock::now();
+        return target;
+    }
+
+    QString target;
+    Clock::time_point saveAsked;
+    QStringList messages;
+};
+
+// Data of the given size with no protocol byte in it.
+void writeData(const QString &path, qint64 size)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray block(int(kMiB), Qt::Uninitialized);
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char('0' + i % 64);
+    for (qint64 left = size; left > 0; left -= block.size())
+        file.write(block.constData(), qMin<qint64>(left, block.size()));
+}
+
+// One run's folders, the analyzer, the controller and the window parts it reports to.
+class Bench
+{
+public:
+    Bench(qint64 bytes, int baud) : m_bytes(bytes), m_controller(timings())
+    {
+        qputenv("TEMP", QFile::encodeName(m_temp.path()));
+        writeData(m_data.filePath(QStringLiteral("LoggedData")), bytes);
+        m_sendFile = m_data.filePath(QStringLiteral("send.txt"));
+        writeData(m_sendFile, bytes);
+        QStringList options{QStringLiteral("--model"), QStringLiteral("kel"),
+                            QStringLiteral("--data"),  m_data.path(),
+                            QStringLiteral("--store"), m_temp.path(),
+                            QStringLiteral("--gap"),   QString::number(kGapMs)};
+        if (baud > 0)
+            options << QStringLiteral("--baud") << QString::number(baud);
+        m_line = m_analyzer.start(options);
+
+        Config::Serial.Analyzer = KelAnalyzer;
+        Config::Serial.Models[KelAnalyzer] = {1, QString::number(baud > 0 ? baud : 115200)};
+        Config::Serial.PortDevices[0] = m_line;
+        m_controller.setSelectedFolder([this] { return m_temp.path(); });
+        m_controller.setSelectedFile([] { return QString(); });
+        m_controller.setFilePathHandler([](const QString &) {});
+        QObject::connect(&m_controller, &TransferController::statusText, &m_status,
+                         &QLabel::setText);
+        QObject::connect(&m_controller, &TransferController::progressChanged, &m_progress,
+                         &QProgressBar::setValue);
+        m_status.show();
+        m_progress.show();
+        m_controller.InitCommX();
+        m_prompt.target = m_temp.filePath(QStringLiteral("received.txt"));
+    }
+
+    ~Bench() { m_controller.ShutDown(); }
+
+    bool ready() const { return !m_line.isEmpty(); }
+    qint64 bytes() const { return m_bytes; }
+
+    LineFigures rawReceive() { return ::rawReceive(m_line, kLoggedDataCode); }
+    LineFigures rawSend() { return ::rawSend(m_line, m_sendFile, kGapMs); }
+
+    // The program receives the logged data; the line is busy from the request to the end byte.
+    LineFigures programReceive()
+    {
+        const double cpuStart = processCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        m_controller.RxStart(quint8(kLoggedDataCode));
+        waitForEnd();
+        LineFigures figures;
+        figures.bytes = QFileInfo(m_prompt.target).size();
+        figures.seconds = secondsBetween(start, m_prompt.saveAsked) - timings().openPauseMs / 1e3;
+        figures.cpuSeconds = processCpuSeconds() - cpuStart;
+        return figures;
+    }
+
+    // The program sends the file; the line is busy from the announce byte to the file's end.
+    LineFigures programSend(bool compat)
+    {
+        Config::Serial.Compat = compat;
+        const double cpuStart = processCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        m_controller.TxStart(m_sendFile);
+        waitForEnd();
+        LineFigures figures;
+        figures.bytes = m_bytes;
+        figures.seconds =
+            secondsBetween(start, Clock::now()) - kGapMs / 1e3 - timings().announcePauseMs / 1e3;
+        figures.cpuSeconds = processCpuSeconds() - cpuStart;
+        return figures;
+    }
+
+    QString analyzerSaw(const QString &prefix) { return m_analyzer.waitForLine(prefix, 60000); }
+    QStringList messages() const { return m_prompt.messages; }
+
+private:
+    static TransferTimings timings()
+    {
+        TransferTimings shortPauses;
+        shortPauses.openPauseMs = 20;
+        shortPauses.announcePauseMs = 20;
+        return shortPauses;
+    }
+
+    void waitForEnd()
+    {
+        QEventLoop loop;
+        QObject::connect(&m_controller, &TransferController::transferEnded, &loop,
+                         &QEventLoop::quit);
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    qint64 m_bytes;
+    QTemporaryDir m_data;
+    QTemporaryDir m_temp;
+    QString m_sendFile;
+    SimulatedAnalyzer m_analyzer;
+    QString m_line;
+    BenchPrompt m_prompt;
+    TransferController m_controller;
+    QLabel m_status;
+    QProgressBar m_progress;
+};
+
+// The figures of one run side by side: the program's, then the raw copy's.
+void report(benchmark::State &state, const LineFigures &program, const LineFigures &raw, int baud)
+{
+    state.SetIterationTime(program.seconds);
+    state.SetBytesProcessed(program.bytes);
+    state.counters["raw_bytes_per_second"] = double(raw.bytes) / raw.seconds;
+    state.counters["cpu_pct"] = 100.0 * program.cpuSeconds / program.seconds;
+    state.counters["raw_cpu_pct"] = 100.0 * raw.cpuSeconds / raw.seconds;
+    if (baud > 0) {
+        const double lineRate = baud / 10.0;
+        state.counters["line_rate_pct"] =
+            100.0 * double(program.bytes) / program.seconds / lineRate;
+        state.counters["raw_line_rate_pct"] = 100.0 * double(raw.bytes) / raw.seconds / lineRate;
+    }
+}
+
+// About eight seconds of data at the line rate, or the given size unpaced.
+qint64 sizeFor(int baud, qint64 unpacedBytes)
+{
+    return baud > 0 ? qint64(baud) / 10 * 8 : unpacedBytes;
+}
+
+void BM_Receive(benchmark::State &state)
+{
+    const int baud = int(state.range(0));
+    for (auto _ : state) {
+        Bench bench(sizeFor(baud, 64 * kMiB), baud);
+        if (!bench.ready()) {
+            state.SkipWithError("the simulated analyzer did not start");
+            return;
+        }
+        const LineFigures raw = bench.rawReceive();
+        const LineFigures program = bench.programReceive();
+        if (program.bytes != bench.bytes() || raw.bytes != bench.bytes()) {
+            state.SkipWithError("bytes were lost");
+            return;
+        }
+        report(state, program, raw, baud);
+    }
+}
+
+void BM_Send(benchmark::State &state)
+{
+    const int baud = int(state.range(0));
+    const bool compat = state.range(1) != 0;
+    for (auto _ : state) {
+        Bench bench(sizeFor(baud, compat ? 256 * 1024 : 16 * kMiB), baud);
+        if (!bench.ready()) {
+            state.SkipWithError("the simulated analyzer did not start");
+            return;
+        }
+        const LineFigures raw = bench.rawSend();
+        bench.analyzerSaw(QStringLiteral("received "));
+        const LineFigures program = bench.programSend(compat);
+        const QString stored = bench.analyzerSaw(QStringLiteral("received "));
+        if (!stored.startsWith(QStringLiteral("received %1 ").arg(bench.bytes()))) {
+            state.SkipWithError("the analyzer did not get the whole file");
+            return;
+        }
+        report(state, program, raw, baud);
+    }
+}
+
+// How much the process grows while a 64 MiB file is received or sent.
+void BM_Memory(benchmark::State &state)
+{
+    const bool sending = state.range(0) != 0;
+    for (auto _ : state) {
+        Bench bench(64 * kMiB, 0);
+        if (!bench.ready()) {
+            state.SkipWithError("the simulated analyzer did not start");
+            return;
+        }
+        const qint64 before = residentKiB();
+        resetPeakResident();
+        const LineFigures program = sending ? bench.programSend(false) : bench.programReceive();
+        state.SetIterationTime(program.seconds);
+        state.SetBytesProcessed(program.bytes);
+        state.counters["growth_MB"] = double(peakResidentKiB() - before) / 1024.0;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Receive)
+    ->ArgName("baud")
+    ->Arg(19200)
+    ->Arg(9600)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Send)
+    ->ArgNames({"baud", "compat"})
+    ->Args({19200, 0})
+    ->Args({19200, 1})
+    ->Args({9600, 0})
+    ->Args({9600, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory)->ArgName("send")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,146 @@
+#include "DropCommands.h"
+#include "BrowserView.h"
+#include "CopyChecks.h"
+
+#include "app/AppError.h"
+#include "app/Catalogue.h"
+#include "app/Config.h"
+#include "app/FileSystem.h"
+#include "app/Paths.h"
+#include "platform/DropFiles.h"
+#include "platform/Prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QByteArray DropCommands::StartDrag(Pane pane)
+{
+    m_dragSource = pane;
+    const QString key = pane == Pane::List ? m_view.SelectedListKey() : m_view.SelectedFolder();
+    const bool exists =
+        pane == Pane::List ? m_fileSystem.FileExists(key) : m_fileSystem.FolderExists(key);
+    if (!exists)
+        return {};
+    const QString path = QDir::cleanPath(QFileInfo(key).absoluteFilePath());
+    return platform::buildDropFiles({path}, !RunningWin95());
+}
+
+bool DropCommands::ListAccepts(const QByteArray &block) const
+{
+    return !platform::parseDropFiles(block).isEmpty() && m_dragSource != Pane::List &&
+           m_fileSystem.FolderExists(m_view.SelectedFolder());
+}
+
+bool DropCommands::TreeAccepts(const QByteArray &block, const QString &nodeFolder) const
+{
+    if (platform::parseDropFiles(block).isEmpty() || !m_fileSystem.FolderExists(nodeFolder))
+        return false;
+    // The folder being dragged cannot go onto itself.
+    return !(m_dragSource == Pane::Tree && SamePath(nodeFolder, m_view.SelectedFolder()));
+}
+
+bool DropCommands::DropOnList(const QByteArray &block)
+{
+    const QStringList paths = platform::parseDropFiles(block);
+    const bool fromList = m_dragSource == Pane::List;
+    m_dragSource = Pane::None;
+    if (paths.isEmpty() || fromList)
+        return false;
+    return CopyInto(Pane::List, paths, m_view.SelectedFolder());
+}
+
+bool DropCommands::DropOnTree(const QByteArray &block, const QString &nodeFolder)
+{
+    const QStringList paths = platform::parseDropFiles(block);
+    m_dragSource = Pane::None;
+    if (paths.isEmpty())
+        return false;
+    return CopyInto(Pane::Tree, paths, nodeFolder);
+}
+
+bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString &folder)
+{
+    if (!m_fileSystem.FolderExists(folder)) {
+        platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
+                                   LoadText(1181));
+        return false;
+    }
+    QString lastCopied;
+    bool folderCopied = false;
+    PendingError lastError;
+    for (const QString &path : paths) {
+        try {
+            CopyItem(target, path, folder, lastCopied, folderCopied);
+        } catch (const AppError &error) {
+            lastError = error.error(); // the other items are still copied
+        }
+    }
+    // A copy that failed is always told, so no one takes the drop for done.
+    ShowError(LoadText(target == Pane::List ? 1305 : 1390), lastError);
+    if (lastCopied.isEmpty())
+        return false;
+    if (folderCopied) {
+        m_view.LoadDriveTree();
+        if (m_fileSystem.FolderExists(lastCopied)) {
+            m_view.SetFilePath(lastCopied);
+            lastCopied.clear();
+        }
+    }
+    if (!lastCopied.isEmpty() && ListShows(target, folder)) {
+        m_view.SelectListItem(lastCopied);
+        Config::Files.Current = lastCopied;
+        m_view.UpdateFiles();
+    }
+    return true;
+}
+
+void DropCommands::CopyItem(Pane target, const QString &path, const QString &folder,
+                            QString &lastCopied, bool &folderCopied)
+{
+    const bool isFolder = m_fileSystem.FolderExists(path);
+    if (!isFolder && !m_fileSystem.FileExists(path)) {
+        ShowSourceMissing(path);
+        return;
+    }
+    const QString destination =
+        ChildPath(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), FileNamePart(path));
+    if (SamePath(destination, path))
+        return; // dropped into the folder it is in
+    if (isFolder && LiesInside(folder, path)) {
+        ShowFolderUnderneath(FileNamePart(path));
+        return;
+    }
+    if (!ConfirmReplace(target, isFolder, destination))
+        return;
+    if (isFolder) {
+        m_fileSystem.CopyFolder(path, destination, true);
+        lastCopied = destination;
+        folderCopied = true;
+        return;
+    }
+    m_fileSystem.CopyFile(path, destination, true);
+    if (ListShows(target, folder)) {
+        m_view.AddFileToList(destination);
+        lastCopied = destination;
+    }
+}
+
+bool DropCommands::ConfirmReplace(Pane target, bool folder, const QString &destination) const
+{
+    const bool folderThere = m_fileSystem.FolderExists(destination);
+    const bool fileThere = m_fileSystem.FileExists(destination);
+    if (target == Pane::List)
+        return !(folderThere || fileThere) || ConfirmOverwrite(FileNamePart(destination));
+    if (folder && folderThere)
+        return platform::prompt().message(
+                   platform::MessageIcon::None, platform::MessageButtons::YesNo,
+                   LoadText(1202) + QLatin1Char(' ') + FileBaseName(destination) +
+                       QStringLiteral("\r\n\r\n") + LoadText(1203)) == platform::Answer::Yes;
+    // A file onto a folder of its name, or the reverse, is not asked about: the copy fails.
+    return folder || !fileThere || ConfirmOverwrite(FileNamePart(destination));
+}
+
+bool DropCommands::ListShows(Pane target, const QString &folder) const
+{
+    return target == Pane::List || SamePath(folder, m_view.SelectedFolder());
+}

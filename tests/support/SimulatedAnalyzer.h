@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The simulated analyzer (tools/analyzer-sim) on a pseudo-terminal, with its output lines at
+// hand: the far end of the serial line for tests and benchmarks.
+class SimulatedAnalyzer
+{
+public:
+    ~SimulatedAnalyzer();
+
+    // Starts it and returns the terminal's path, or "" when it did not start.
+    QString start(const QStringList &arguments);
+
+    // The first output line not returned before that begins with prefix, waiting up to
+    // timeoutMs for it with the event loop running; "" when none came.
+    QString waitForLine(const QString &prefix, int timeoutMs = 5000);
+
+    // Everything it has printed so far.
+    QString output();
+
+private:
+    QProcess m_process;
+    QString m_output;
+    QStringList m_seen;
+};

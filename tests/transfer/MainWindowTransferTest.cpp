@@ -1,0 +1,336 @@
+#include "app/Config.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "browser/FileBrowser.h"
+#include "browser/FileList.h"
+#include "browser/FolderTree.h"
+#include "platform/Beep.h"
+#include "support/ScriptedPrompt.h"
+#include "support/SimulatedAnalyzer.h"
+#include "transfer/TransferController.h"
+#include "transfer/TransferState.h"
+#include "transfer/frmOptions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAppPath = QStringLiteral("Korvex\\ZM");
+
+QString stored(const char *section, const char *name)
+{
+    return Config::GetRegSetting(Config::Root::CurrentUser, kAppPath, QLatin1String(section),
+                                 QLatin1String(name), QString());
+}
+
+void store(const char *section, const char *name, const QString &value)
+{
+    Config::SaveRegSetting(Config::Root::CurrentUser, kAppPath, QLatin1String(section),
+                           QLatin1String(name), value);
+}
+
+// Serial settings as an earlier run left them, so that start-up does not ask for them.
+void storeSerialSettings(AnalyzerModel model)
+{
+    store("Serial", "Analyzer", QString::number(model));
+    store("Serial", "Dax_Port", QStringLiteral("1"));
+    store("Serial", "Dax_Baud", QStringLiteral("19200"));
+    store("Serial", "Kel_Port", QStringLiteral("1"));
+    store("Serial", "Kel_Baud", QStringLiteral("9600"));
+}
+
+template <std::size_t N> bool allVisible(const std::array<QAction *, N> &items, bool visible)
+{
+    return std::all_of(items.begin(), items.end(),
+                       [visible](QAction *item) { return item->isVisible() == visible; });
+}
+
+void click(QWidget *parent, const char *name)
+{
+    auto *button = parent->findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+class MainWindowTransfer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+             QStringLiteral("/Korvex"))
+            .removeRecursively();
+        Config::Serial = {};
+        Config::Files = {};
+        Config::MendaloPath.clear();
+        Transfer::TransferMode = TransferState::Idle;
+        platform::setBeepHandler([this] { ++m_beeps; });
+    }
+
+    void TearDown() override
+    {
+        Transfer::TransferMode = TransferState::Idle;
+        platform::setBeepHandler({});
+    }
+
+    // The main window after start-up, with the events start-up queued handled.
+    std::unique_ptr<frmMain> startWindow()
+    {
+        auto window = std::make_unique<frmMain>();
+        window->StartUp();
+        window->show();
+        QCoreApplication::processEvents();
+        return window;
+    }
+
+    // A click on the splash closes it at once.
+    static void dismissSplash(frmMain &window)
+    {
+        auto *splash = window.findChild<frmSplash *>();
+        ASSERT_NE(splash, nullptr);
+        QTest::mouseClick(splash, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    static frmOptions *openOptions(frmMain &window) { return window.findChild<frmOptions *>(); }
+
+    // Closes the options dialog with that button; its end is handled.
+    static void closeOptions(frmMain &window, const char *button)
+    {
+        frmOptions *options = openOptions(window);
+        ASSERT_NE(options, nullptr);
+        QSignalSpy finished(options, &QDialog::finished);
+        click(options, button);
+        ASSERT_EQ(finished.count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ScriptedPrompt m_prompt; // answers the start-up's note that there is no help file
+    int m_beeps = 0;
+};
+
+TEST_F(MainWindowTransfer, MenusFollowTheModelChosenInTheOptions)
+{
+    storeSerialSettings(KelAnalyzer);
+    auto window = startWindow();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvexZelmora - KEL-500"));
+    EXPECT_TRUE(allVisible(window->mnuTransferKEL, true));
+    EXPECT_TRUE(allVisible(window->mnuPopupKEL, true));
+    EXPECT_TRUE(allVisible(window->mnuTransferDax, false));
+    EXPECT_TRUE(allVisible(window->mnuPopupDax, false));
+    EXPECT_TRUE(window->mnuBuild->isVisible());
+    EXPECT_TRUE(window->mnuEditBar1->isVisible());
+    QStringList shownEntries;
+    for (QAction *entry : window->GetButtonMenu())
+        if (entry->isVisible())
+            shownEntries << entry->objectName();
+    EXPECT_EQ(shownEntries.join(QLatin1Char(' ')),
+              QStringLiteral("GetKelLog GetKelCal GetKelRoute_All GetKelRoute_New GetKelSetup"));
+
+    window->mnuEditOptions->trigger();
+    ASSERT_NE(openOptions(*window), nullptr);
+    EXPECT_TRUE(openOptions(*window)->isModal());
+    click(openOptions(*window), "optAnalyzer0");
+    closeOptions(*window, "cmdOK");
+    EXPECT_EQ(openOptions(*window), nullptr) << "the dialog is gone once closed";
+
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvexZelmora - ORVIS Daxlume"));
+    EXPECT_TRUE(allVisible(window->mnuTransferKEL, false));
+    EXPECT_TRUE(allVisible(window->mnuPopupKEL, false));
+    EXPECT_TRUE(allVisible(window->mnuTransferDax, true));
+    EXPECT_TRUE(allVisible(window->mnuPopupDax, true));
+    EXPECT_FALSE(window->mnuBuild->isVisible());
+    EXPECT_FALSE(window->mnuEditBar1->isVisible());
+    int daxEntries = 0;
+    for (QAction *entry : window->GetButtonMenu())
+        daxEntries += entry->isVisible() && entry->objectName().startsWith("GetDax") ? 1 : 0;
+    EXPECT_EQ(daxEntries, 8);
+    EXPECT_EQ(stored("Serial", "Analyzer"), QStringLiteral("0"));
+}
+
+TEST_F(MainWindowTransfer, CancellingTheOptionsStillRefreshesTheMenus)
+{
+    storeSerialSettings(DaxAnalyzer);
+    QTemporaryDir folder;
+    const QString mendalo = folder.filePath(QStringLiteral("mendalo"));
+    QFile(mendalo).open(QIODevice::WriteOnly);
+    auto window = startWindow();
+    QAction *mendaloButton = window->ToolbarButton(QStringLiteral("Mendalo"));
+    EXPECT_FALSE(mendaloButton->isVisible());
+
+    // Mendalo installed while the program runs shows up once the options close.
+    Config::MendaloPath = mendalo;
+    window->ShowOptions();
+    closeOptions(*window, "cmdCancel");
+    EXPECT_TRUE(window->mnuFileOpenMD->isVisible());
+    EXPECT_TRUE(window->mnuPopupOpenMD->isVisible());
+    EXPECT_TRUE(mendaloButton->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvexZelmora - ORVIS Daxlume"));
+    EXPECT_EQ(stored("Serial", "Compat"), QString()) << "Cancel saves nothing";
+}
+
+TEST_F(MainWindowTransfer, ToolbarButtonsReachTheirMenuCommands)
+{
+    storeSerialSettings(DaxAnalyzer);
+    auto window = startWindow();
+    const struct
+    {
+        const char *key;
+        QAction *command;
+    } buttons[] = {
+        {"New", window->mnuFileNew},
+        {"Open", window->mnuFileOpen},
+        {"Print", window->mnuFilePrint},
+        {"Mendalo", window->mnuFileOpenMD},
+        {"Copy", window->mnuEditCopy},
+        {"Paste", window->mnuEditPaste},
+        {"Delete", window->mnuFileDelete},
+        {"View Large Icons", window->mnuListViewMode[0]},
+        {"View Small Icons", window->mnuListViewMode[1]},
+        {"View List", window->mnuListViewMode[2]},
+        {"View Details", window->mnuListViewMode[3]},
+        {"Help", window->mnuHelpContents},
+    };
+    // Only the routing is under test here: the commands themselves do nothing.
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const auto &button : buttons) {
+        QObject::disconnect(button.command, &QAction::triggered, nullptr, nullptr);
+        spies.push_back(std::make_unique<QSignalSpy>(button.command, &QAction::triggered));
+    }
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        window->ToolbarButton(QLatin1String(buttons[i].key))->trigger();
+        for (std::size_t j = 0; j < spies.size(); ++j)
+            EXPECT_EQ(spies[j]->count(), j <= i ? 1 : 0)
+                << buttons[i].key << " reached " << buttons[j].key;
+    }
+    emit window->toolbarButtonClicked(QStringLiteral("Properties"));
+    emit window->toolbarButtonMenuClicked(QStringLiteral("GetNothing"));
+    for (const auto &spy : spies)
+        EXPECT_EQ(spy->count(), 1);
+}
+
+TEST_F(MainWindowTransfer, TransferCommandsOnlyBeepWhileATransferRuns)
+{
+    storeSerialSettings(KelAnalyzer);
+    auto window = startWindow();
+    Transfer::TransferMode = TransferState::Receiving;
+
+    window->ToolbarButton(QStringLiteral("Get"))->trigger();
+    window->GetButtonMenu().first()->trigger();
+    window->mnuTransferKEL[0]->trigger();
+    window->mnuPopupDax[3]->trigger();
+    window->mnuTransferSend->trigger();
+    window->ToolbarButton(QStringLiteral("Send"))->trigger();
+    EXPECT_EQ(m_beeps, 6);
+    EXPECT_FALSE(window->transferController()->port().isOpen());
+
+    window->mnuEditOptions->trigger();
+    EXPECT_EQ(openOptions(*window), nullptr) << "no options while a transfer runs";
+}
+
+TEST_F(MainWindowTransfer, FirstStartAsksForTheSerialSettingsOnce)
+{
+    {
+        auto window = startWindow();
+        EXPECT_EQ(openOptions(*window), nullptr) << "not before the splash has gone";
+        dismissSplash(*window);
+        frmOptions *options = openOptions(*window);
+        ASSERT_NE(options, nullptr);
+        EXPECT_TRUE(options->isVisible());
+        closeOptions(*window, "cmdOK");
+        EXPECT_TRUE(Config::SerialSettingsStored());
+    }
+    auto window = startWindow();
+    dismissSplash(*window);
+    EXPECT_EQ(openOptions(*window), nullptr);
+}
+
+TEST_F(MainWindowTransfer, OptionsTestTheDeviceShownForThePort)
+{
+    storeSerialSettings(KelAnalyzer);
+    SimulatedAnalyzer analyzer;
+    const QString line = analyzer.start({QStringLiteral("--model"), QStringLiteral("kel")});
+    ASSERT_FALSE(line.isEmpty());
+    auto window = startWindow();
+    const std::size_t notes = m_prompt.messages.size();
+    window->ShowOptions();
+    frmOptions *options = openOptions(*window);
+    auto *device = options->findChild<QComboBox *>(QStringLiteral("cboDevice"));
+    const struct
+    {
+        QString device;
+        bool opens;
+    } cases[] = {{line, true}, {QStringLiteral("/dev/no-such-adapter"), false}};
+    for (const auto &c : cases) {
+        device->lineEdit()->selectAll();
+        QTest::keyClicks(device->lineEdit(), c.device);
+        click(options, "cmdTest");
+        ASSERT_GT(m_prompt.messages.size(), notes);
+        EXPECT_EQ(m_prompt.messages.back().text.contains(QStringLiteral("can be opened")), c.opens)
+            << m_prompt.messages.back().text.toStdString();
+    }
+    EXPECT_FALSE(window->transferController()->port().isOpen());
+    EXPECT_EQ(Config::Serial.PortDevices[0], QStringLiteral("/dev/ttyS0")) << "nothing applied";
+    closeOptions(*window, "cmdCancel");
+}
+
+TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
+{
+    QTemporaryDir data;
+    QTemporaryDir folder;
+    QByteArray logged;
+    for (int row = 0; row < 400; ++row)
+        logged += QByteArray("0001,2026-12-24 08:15,CO2,") + QByteArray::number(row) + "\r\n";
+    QFile kind(data.filePath(QStringLiteral("LoggedData")));
+    ASSERT_TRUE(kind.open(QIODevice::WriteOnly));
+    kind.write(logged);
+    kind.close();
+    SimulatedAnalyzer analyzer;
+    const QString line =
+        analyzer.start({QStringLiteral("--model"), QStringLiteral("kel"), QStringLiteral("--data"),
+                        data.path(), QStringLiteral("--gap"), QStringLiteral("150")});
+    ASSERT_FALSE(line.isEmpty());
+    storeSerialSettings(KelAnalyzer);
+    store("Ports", "COM1", line);
+    store("Files", "StartupDir", folder.path());
+    const QString saved = folder.filePath(QStringLiteral("site 4.txt"));
+    m_prompt.chooseFile(saved);
+    auto window = startWindow();
+    const std::size_t notes = m_prompt.messages.size();
+    QSignalSpy ended(window->transferController(), &TransferController::transferEnded);
+
+    window->mnuTransferKEL[0]->trigger();
+    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_prompt.saves[0].title, QStringLiteral("Save Logged Data"));
+    EXPECT_EQ(m_prompt.saves[0].startFolder, folder.path());
+    QFile received(saved);
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    EXPECT_EQ(received.readAll(), logged);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Complete"));
+    EXPECT_EQ(window->Browser()->SelectedFilePath(), saved);
+    EXPECT_TRUE(window->tvTreeView->isEnabled() && window->lvListView->isEnabled());
+
+    window->mnuTransferSend->trigger();
+    ASSERT_TRUE(ended.wait(10000));
+    const QString stored = analyzer.waitForLine(QStringLiteral("received "));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("received %1 ").arg(logged.size())))
+        << stored.toStdString();
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Complete"));
+    EXPECT_EQ(Config::Files.RecentFiles[0], saved);
+    EXPECT_EQ(m_prompt.messages.size(), notes) << m_prompt.messages.back().text.toStdString();
+}
+
+} // namespace

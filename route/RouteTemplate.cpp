@@ -17,11 +17,6 @@ const std::array<QColor, kDisplayRowCount> kRowColours = {QColor(255, 0, 0),   Q
                                                           QColor(255, 255, 0), QColor(0, 0, 255),
                                                           QColor(255, 0, 255), QColor(0, 255, 255)};
 
-bool isUsedType(const QString &type)
-{
-    return !type.isEmpty() && fieldTypeOf(type) != FieldType::None;
-}
-
 bool inRange(int value, int lowest, int highest)
 {
     return value >= lowest && value <= highest;

@@ -83,14 +83,13 @@ int numberValue(const QString &text)
 
 RouteTemplate::RouteTemplate(QObject *parent) : QObject(parent)
 {
-    m_pickListNames = {QStringLiteral("LeakSource"), QStringLiteral("RepairMethod")};
     m_selectedItems.fill(-1);
     m_comment.label = LoadText(1303);
-    m_cellColors.fill(kFree);
     for (int row = 0; row < kDisplayRowCount; ++row)
         m_rows[row].colour = kRowColours[row];
     m_fields[0].type = tagTypeName();
-    // The tag's type box counts as left once: this unlocks slot 0 and builds the dependents.
+    // The tag's type box counts as left once: this unlocks slot 0 and builds the dependents,
+    // the pick list names and the blank grid among them.
     leaveType(0);
 }
 

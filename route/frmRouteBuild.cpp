@@ -119,8 +119,6 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     buildFrame();
     LocalizeForm(this);
     fitToTexts();
-    for (int page = 0; page < m_tabs->count(); ++page)
-        m_tabs->setTabText(page, LoadText(1250 + page));
 
     connectFieldsPage();
     connectDisplayPage();

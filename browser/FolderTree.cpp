@@ -7,6 +7,7 @@
 #include "RenameDelegate.h"
 
 #include "app/Paths.h"
+#include "app/Twips.h"
 #include "transfer/TransferState.h"
 
 #include <QHeaderView>
@@ -21,7 +22,6 @@ const QString kOpenFolder = QStringLiteral("openfolder");
 constexpr int kTopZoneTwips = 100;
 constexpr int kBottomZoneTwips = 400;
 constexpr int kScrollTickMs = 200;
-constexpr int kTwipsPerInch = 1440;
 
 // The position among the parent's children that keeps them in name order.
 int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
@@ -261,7 +261,7 @@ int FolderTree::scrollDirectionAt(int yTwips, int heightTwips)
 
 int FolderTree::pixelsToTwips(int pixels) const
 {
-    return pixels * kTwipsPerInch / logicalDpiY();
+    return TwipsScale(logicalDpiX(), logicalDpiY()).toTwipsY(pixels);
 }
 
 void FolderTree::dragOver(const QPoint &pos)

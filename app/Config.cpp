@@ -2,15 +2,16 @@
 #include "AppError.h"
 #include "Catalogue.h"
 #include "Paths.h"
+#include "Twips.h"
 
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -118,14 +119,16 @@ QSizeF screenTwips(double width, double height)
                                 : nullptr;
     if (!screen)
         return {width, height};
-    const double twipsPerPixel = 1440.0 / screen->logicalDotsPerInch();
-    return {screen->geometry().width() * twipsPerPixel,
-            screen->geometry().height() * twipsPerPixel};
+    // At the screen's whole-number DPI, as the window converts the position back to pixels.
+    const TwipsScale scale(qRound(screen->logicalDotsPerInchX()),
+                           qRound(screen->logicalDotsPerInchY()));
+    return {static_cast<qreal>(scale.toTwipsX(screen->geometry().width())),
+            static_cast<qreal>(scale.toTwipsY(screen->geometry().height()))};
 }
 
 QString defaultStartupDir()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = platform::documentsFolder();
     if (folder.isEmpty())
         folder = QCoreApplication::applicationDirPath();
     return folder.trimmed();

@@ -91,14 +91,9 @@ int lastSystemError()
     return errno != 0 ? errno : EIO;
 }
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 FileInfo fileInfoOf(const QFileInfo &info, const QMimeDatabase &types)
 {
-    return {cleanAbsolute(info.filePath()), info.fileName(), info.size(),
+    return {AbsolutePath(info.filePath()), info.fileName(), info.size(),
             types.mimeTypeForFile(info).comment(), info.lastModified()};
 }
 
@@ -109,7 +104,7 @@ QString resolvedFolder(const QString &path)
     if (info.exists())
         return info.canonicalFilePath();
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return parent.isEmpty() ? cleanAbsolute(path) : parent + QLatin1Char('/') + info.fileName();
+    return parent.isEmpty() ? AbsolutePath(path) : parent + QLatin1Char('/') + info.fileName();
 }
 
 void copyTimeAndPermissions(const QFileInfo &source, const QString &target)
@@ -234,11 +229,12 @@ FolderInfo FileSystem::GetFolder(const QString &path) const
     const QDir folder(path);
     if (!folder.isReadable())
         fail(kPermissionDenied, path);
-    FolderInfo result{cleanAbsolute(path), QFileInfo(cleanAbsolute(path)).fileName(), {}, {}};
+    const QString absolute = AbsolutePath(path);
+    FolderInfo result{absolute, QFileInfo(absolute).fileName(), {}, {}};
     const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
     for (const QFileInfo &sub :
          folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, order))
-        result.SubFolders.append({cleanAbsolute(sub.filePath()), sub.fileName()});
+        result.SubFolders.append({AbsolutePath(sub.filePath()), sub.fileName()});
     const QMimeDatabase types;
     for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden, order))
         result.Files.append(fileInfoOf(file, types));

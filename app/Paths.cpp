@@ -67,11 +67,21 @@ QString FileBaseName(const QString &path)
     return name;
 }
 
+QString ChildPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString AbsolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 QString FullFilePath(const QString &path)
 {
     if (!PathExists(path, 0))
         return {};
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return AbsolutePath(path);
 }
 
 QString GetTempDir()

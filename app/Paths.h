@@ -16,6 +16,10 @@ QString FileNamePart(const QString &path);
 QString FileExtension(const QString &path);
 // The name without a final three-letter extension ("log.txt" gives "log", "page.html" stays).
 QString FileBaseName(const QString &path);
+// folder and name joined by one "/", also when folder is a root ending in "/".
+QString ChildPath(const QString &folder, const QString &name);
+// The absolute, cleaned form of path; links are not resolved, so it stays the path as named.
+QString AbsolutePath(const QString &path);
 // The absolute, cleaned path of an existing file (links are not resolved, so the path stays the
 // one the user chose); "" for a folder, a missing file or an empty path.
 QString FullFilePath(const QString &path);

@@ -247,7 +247,7 @@ void FileBrowser::renameFile(int row, const QString &typedName)
         browser::showRenameFailed(browser::notPlainReason());
         return;
     }
-    const QString newPath = browser::childPath(QFileInfo(oldPath).path(), name);
+    const QString newPath = ChildPath(QFileInfo(oldPath).path(), name);
     if (browser::pathTaken(newPath)) {
         browser::showNameTaken();
         return;

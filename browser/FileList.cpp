@@ -2,6 +2,8 @@
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
+#include "app/Twips.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -9,8 +11,6 @@
 #include <QTreeView>
 
 namespace {
-
-constexpr int kTwipsPerInch = 1440;
 
 // Widths of Name, Size, Type, Modified in twips; the sort columns get none.
 constexpr int kColumnTwips[] = {2500, 1500, 2000, 2000};
@@ -62,7 +62,7 @@ void FileList::setIconStore(const IconStore *icons)
 
 int FileList::twipsToPixels(int twips) const
 {
-    return twips * logicalDpiX() / kTwipsPerInch;
+    return TwipsScale(logicalDpiX(), logicalDpiY()).toPixelsX(twips);
 }
 
 void FileList::setUpColumns()

@@ -29,9 +29,6 @@ namespace browser {
 // Name order of the tree and the list: alphabetical ignoring case, then by case.
 bool nameLess(const QString &a, const QString &b);
 
-// The path of name inside folder ("/" + "etc" is "/etc").
-QString childPath(const QString &folder, const QString &name);
-
 // The subfolders of folder (hidden ones and links to folders included), in name order. An
 // unreadable folder has none.
 QStringList subfolderNames(const QString &folder);

@@ -7,6 +7,7 @@
 #include "RenameDelegate.h"
 
 #include "app/Paths.h"
+#include "app/Twips.h"
 #include "transfer/TransferState.h"
 
 #include <QHeaderView>
@@ -21,7 +22,6 @@ const QString kOpenFolder = QStringLiteral("openfolder");
 constexpr int kTopZoneTwips = 100;
 constexpr int kBottomZoneTwips = 400;
 constexpr int kScrollTickMs = 200;
-constexpr int kTwipsPerInch = 1440;
 
 // The position among the parent's children that keeps them in name order.
 int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
@@ -85,7 +85,7 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
 
 QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QString &name)
 {
-    const QString path = browser::childPath(pathOf(parent), name);
+    const QString path = ChildPath(pathOf(parent), name);
     const QString key = PathKey(path);
     if (m_nodes.contains(key))
         return nullptr;
@@ -199,7 +199,7 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
         browser::showRenameFailed(browser::notPlainReason());
         return false;
     }
-    const QString newPath = browser::childPath(pathOf(node->parent()), newName);
+    const QString newPath = ChildPath(pathOf(node->parent()), newName);
     if (browser::pathTaken(newPath)) {
         browser::showNameTaken();
         return false;
@@ -242,7 +242,7 @@ void FolderTree::rekeyChildren(QTreeWidgetItem *node)
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
         m_nodes.remove(keyOf(child));
-        const QString path = browser::childPath(pathOf(node), child->text(0));
+        const QString path = ChildPath(pathOf(node), child->text(0));
         child->setData(0, PathRole, path);
         child->setData(0, KeyRole, PathKey(path));
         m_nodes.insert(PathKey(path), child);
@@ -261,7 +261,7 @@ int FolderTree::scrollDirectionAt(int yTwips, int heightTwips)
 
 int FolderTree::pixelsToTwips(int pixels) const
 {
-    return pixels * kTwipsPerInch / logicalDpiY();
+    return TwipsScale(logicalDpiX(), logicalDpiY()).toTwipsY(pixels);
 }
 
 void FolderTree::dragOver(const QPoint &pos)

@@ -10,17 +10,9 @@
 #include "platform/Prompt.h"
 #include "transfer/TransferState.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
 constexpr int kMostCopies = 255;
-
-QString absolutePath(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 
 } // namespace
 
@@ -80,7 +72,7 @@ void ClipboardCommands::PasteEntry(const QString &source, QString &lastPasted, b
         ShowSourceMissing(source);
         return;
     }
-    QString destination = ChildPath(target, FileNamePart(absolutePath(source)));
+    QString destination = ChildPath(target, FileNamePart(AbsolutePath(source)));
     if (SamePath(source, destination)) {
         destination = FreeCopyPath(target, source);
         if (destination.isEmpty())

@@ -15,11 +15,6 @@ bool LiesInside(const QString &path, const QString &folder)
     return inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
 
-QString ChildPath(const QString &folder, const QString &name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 QString NumberedCopyName(int n, const QString &name)
 {
     return LoadText(1163) + QStringLiteral(" (") + QString::number(n) + QStringLiteral(") ") +

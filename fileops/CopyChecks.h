@@ -6,8 +6,6 @@
 
 // Whether path is folder itself or lies below it.
 bool LiesInside(const QString &path, const QString &folder);
-// folder and name joined by one "/", also when folder is a root ending in "/".
-QString ChildPath(const QString &folder, const QString &name);
 // "Copy (n) of name", the name of the n-th copy of an item in its own folder.
 QString NumberedCopyName(int n, const QString &name);
 

@@ -10,9 +10,6 @@
 #include "platform/DropFiles.h"
 #include "platform/Prompt.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 QByteArray DropCommands::StartDrag(Pane pane)
 {
     m_dragSource = pane;
@@ -21,8 +18,7 @@ QByteArray DropCommands::StartDrag(Pane pane)
         pane == Pane::List ? m_fileSystem.FileExists(key) : m_fileSystem.FolderExists(key);
     if (!exists)
         return {};
-    const QString path = QDir::cleanPath(QFileInfo(key).absoluteFilePath());
-    return platform::buildDropFiles({path}, !RunningWin95());
+    return platform::buildDropFiles({AbsolutePath(key)}, !RunningWin95());
 }
 
 bool DropCommands::ListAccepts(const QByteArray &block) const
@@ -102,8 +98,7 @@ void DropCommands::CopyItem(Pane target, const QString &path, const QString &fol
         ShowSourceMissing(path);
         return;
     }
-    const QString destination =
-        ChildPath(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), FileNamePart(path));
+    const QString destination = ChildPath(AbsolutePath(folder), FileNamePart(path));
     if (SamePath(destination, path))
         return; // dropped into the folder it is in
     if (isFolder && LiesInside(folder, path)) {

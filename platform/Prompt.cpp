@@ -7,7 +7,6 @@ namespace platform {
 
 namespace {
 Prompt *g_replacement = nullptr;
-QString g_programTitle = QStringLiteral("KorvexZelmora");
 } // namespace
 
 Answer Prompt::message(MessageIcon icon, MessageButtons buttons, const QString &text,
@@ -34,12 +33,7 @@ void setPrompt(Prompt *replacement)
 
 QString programTitle()
 {
-    return g_programTitle;
-}
-
-void setProgramTitle(const QString &title)
-{
-    g_programTitle = title;
+    return QStringLiteral("KorvexZelmora");
 }
 
 QString qtFilterFromWindows(const QString &windowsFilter)

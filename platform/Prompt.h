@@ -50,7 +50,6 @@ void setPrompt(Prompt *replacement);
 
 // The program's title, shown on every box that has no title of its own.
 QString programTitle();
-void setProgramTitle(const QString &title);
 
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" -> "Text Files (*.txt);;All Files (*.*)"
 QString qtFilterFromWindows(const QString &windowsFilter);

@@ -25,6 +25,11 @@ FieldType fieldTypeOf(const QString &name)
     return position < 0 ? FieldType::Unknown : static_cast<FieldType>(position);
 }
 
+bool isUsedType(const QString &name)
+{
+    return !name.isEmpty() && fieldTypeOf(name) != FieldType::None;
+}
+
 bool isSingleUse(FieldType type)
 {
     return type == FieldType::HiddenKey || type == FieldType::LeakRate ||

@@ -26,6 +26,8 @@ const QStringList &slotTypeChoices();
 QString tagTypeName();
 // The type a type box's text names: Unknown for any other text, the empty one included.
 FieldType fieldTypeOf(const QString &name);
+// Whether a slot with this type text holds a field: any text but "" and "None".
+bool isUsedType(const QString &name);
 // Hidden Key, Leak Rate, Dead Band Rate and Response Factor: at most one of each.
 bool isSingleUse(FieldType type);
 // The letter that opens a field's line in the template file ("T", "S", "P", ...).

@@ -17,11 +17,6 @@ const std::array<QColor, kDisplayRowCount> kRowColours = {QColor(255, 0, 0),   Q
                                                           QColor(255, 255, 0), QColor(0, 0, 255),
                                                           QColor(255, 0, 255), QColor(0, 255, 255)};
 
-bool isUsedType(const QString &type)
-{
-    return !type.isEmpty() && fieldTypeOf(type) != FieldType::None;
-}
-
 bool inRange(int value, int lowest, int highest)
 {
     return value >= lowest && value <= highest;
@@ -88,14 +83,13 @@ int numberValue(const QString &text)
 
 RouteTemplate::RouteTemplate(QObject *parent) : QObject(parent)
 {
-    m_pickListNames = {QStringLiteral("LeakSource"), QStringLiteral("RepairMethod")};
     m_selectedItems.fill(-1);
     m_comment.label = LoadText(1303);
-    m_cellColors.fill(kFree);
     for (int row = 0; row < kDisplayRowCount; ++row)
         m_rows[row].colour = kRowColours[row];
     m_fields[0].type = tagTypeName();
-    // The tag's type box counts as left once: this unlocks slot 0 and builds the dependents.
+    // The tag's type box counts as left once: this unlocks slot 0 and builds the dependents,
+    // the pick list names and the blank grid among them.
     leaveType(0);
 }
 

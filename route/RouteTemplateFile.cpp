@@ -10,11 +10,6 @@ namespace route {
 
 namespace {
 
-bool isUsed(const RouteField &f)
-{
-    return !f.type.isEmpty() && fieldTypeOf(f.type) != FieldType::None;
-}
-
 QByteArray bytes(const QString &text)
 {
     return text.toLatin1();
@@ -61,7 +56,7 @@ QByteArray FormatTemplate(const RouteTemplate &t)
     QByteArray labels, rules, samples;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const RouteField &f = t.field(slot);
-        if (!isUsed(f))
+        if (!isUsedType(f.type))
             continue;
         const FieldType type = fieldTypeOf(f.type);
         lines << fieldLine(typeLetter(type), f);

@@ -119,8 +119,6 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     buildFrame();
     LocalizeForm(this);
     fitToTexts();
-    for (int page = 0; page < m_tabs->count(); ++page)
-        m_tabs->setTabText(page, LoadText(1250 + page));
 
     connectFieldsPage();
     connectDisplayPage();
@@ -264,10 +262,7 @@ void frmRouteBuild::buildRunIdPage(QWidget *page)
     setBold(m_runId, 12);
     limitCharacters(m_runId, CharacterSet::Name);
     addLabel(page, 1288, 240, 1560, 6375, 855)->setObjectName(QStringLiteral("Label20"));
-    connect(m_runId, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!m_refreshing)
-            m_template->setRunId(text);
-    });
+    forwardEdits(m_runId, [this](const QString &text) { m_template->setRunId(text); });
 }
 
 void frmRouteBuild::buildFieldsPage(QWidget *page)
@@ -402,6 +397,23 @@ void frmRouteBuild::watchFocus(QWidget *box, std::function<void()> left)
     box->installEventFilter(this);
 }
 
+void frmRouteBuild::forwardEdits(QLineEdit *box, std::function<void(const QString &)> edited)
+{
+    connect(box, &QLineEdit::textChanged, this,
+            [this, edited = std::move(edited)](const QString &text) {
+                if (!m_refreshing)
+                    edited(text);
+            });
+}
+
+void frmRouteBuild::forwardToggles(QCheckBox *box, std::function<void(bool)> toggled)
+{
+    connect(box, &QCheckBox::toggled, this, [this, toggled = std::move(toggled)](bool checked) {
+        if (!m_refreshing)
+            toggled(checked);
+    });
+}
+
 void frmRouteBuild::connectFieldsPage()
 {
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -412,34 +424,21 @@ void frmRouteBuild::connectFieldsPage()
         connect(row.type->lineEdit(), &QLineEdit::textEdited, this,
                 [this, slot](const QString &text) { m_template->editTypeText(slot, text); });
         watchFocus(row.type, [this, slot] { m_template->leaveType(slot); });
-        connect(row.editable, &QCheckBox::toggled, this, [this, slot](bool checked) {
-            if (!m_refreshing)
-                m_template->setEditable(slot, checked);
-        });
-        connect(row.width, &QLineEdit::textChanged, this, [this, slot](const QString &text) {
-            if (!m_refreshing)
-                m_template->setWidthText(slot, text);
-        });
+        forwardToggles(row.editable,
+                       [this, slot](bool checked) { m_template->setEditable(slot, checked); });
+        forwardEdits(row.width,
+                     [this, slot](const QString &text) { m_template->setWidthText(slot, text); });
         watchFocus(row.width, [this, slot] { m_template->leaveWidth(slot); });
-        connect(row.label, &QLineEdit::textChanged, this, [this, slot](const QString &text) {
-            if (!m_refreshing)
-                m_template->setLabelText(slot, text);
-        });
+        forwardEdits(row.label,
+                     [this, slot](const QString &text) { m_template->setLabelText(slot, text); });
         watchFocus(row.label, [this, slot] { m_template->leaveLabel(slot); });
     }
-    connect(m_comment, &QCheckBox::toggled, this, [this](bool checked) {
-        if (!m_refreshing)
-            m_template->setCommentIncluded(checked);
-    });
-    connect(m_commentWidth, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!m_refreshing)
-            m_template->setCommentWidth(text);
-    });
+    forwardToggles(m_comment, [this](bool checked) { m_template->setCommentIncluded(checked); });
+    forwardEdits(m_commentWidth,
+                 [this](const QString &text) { m_template->setCommentWidth(text); });
     watchFocus(m_commentWidth, [this] { m_template->leaveCommentWidth(); });
-    connect(m_commentLabel, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!m_refreshing)
-            m_template->setCommentLabel(text);
-    });
+    forwardEdits(m_commentLabel,
+                 [this](const QString &text) { m_template->setCommentLabel(text); });
     watchFocus(m_commentLabel, [this] { m_template->leaveCommentLabel(); });
 }
 
@@ -454,18 +453,14 @@ void frmRouteBuild::connectDisplayPage()
                 [this, r](const QString &text) { m_template->editDisplayFieldText(r, text); });
         for (int v = 0; v < 3; ++v) {
             const DisplayValue which = kDisplayValues[v];
-            connect(row.values[v], &QLineEdit::textChanged, this,
-                    [this, r, which](const QString &text) {
-                        if (!m_refreshing)
-                            m_template->setDisplayText(r, which, text);
-                    });
+            forwardEdits(row.values[v], [this, r, which](const QString &text) {
+                m_template->setDisplayText(r, which, text);
+            });
             connect(row.spins[v], &SpinButton::stepped, this,
                     [this, r, which](int step) { m_template->stepDisplayValue(r, which, step); });
         }
-        connect(row.rightJustified, &QCheckBox::toggled, this, [this, r](bool checked) {
-            if (!m_refreshing)
-                m_template->setRightJustified(r, checked);
-        });
+        forwardToggles(row.rightJustified,
+                       [this, r](bool checked) { m_template->setRightJustified(r, checked); });
     }
 }
 
@@ -483,10 +478,7 @@ void frmRouteBuild::connectPickListPage()
                 m_template->selectItem(row);
         });
     }
-    connect(m_itemEntry, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!m_refreshing)
-            m_template->setItemEntry(text);
-    });
+    forwardEdits(m_itemEntry, [this](const QString &text) { m_template->setItemEntry(text); });
     connect(m_addItem, &QPushButton::clicked, m_template, &RouteTemplate::addItem);
     connect(m_removeItem, &QPushButton::clicked, m_template, &RouteTemplate::removeItem);
     connect(m_moveUp, &QToolButton::clicked, this, [this] { m_template->moveItem(-1); });

@@ -40,6 +40,14 @@ TEST(PathText, SplitsPathsIntoFolderNameAndExtension)
     }
 }
 
+TEST(PathText, JoinsAndCleansPathsWithoutTouchingTheDisk)
+{
+    EXPECT_EQ(ChildPath(QStringLiteral("/"), QStringLiteral("a.txt")), "/a.txt");
+    EXPECT_EQ(ChildPath(QStringLiteral("/data"), QStringLiteral("a.txt")), "/data/a.txt");
+    EXPECT_EQ(AbsolutePath(QStringLiteral("/data/./sub/../missing.txt")), "/data/missing.txt");
+    EXPECT_EQ(AbsolutePath(QStringLiteral("sub/")), QDir::currentPath() + QStringLiteral("/sub"));
+}
+
 TEST(PathDisk, ExistsAndFullPathTellFilesFromFolders)
 {
     QTemporaryDir dir;

@@ -63,6 +63,9 @@ TEST_F(FileListTest, ColumnsOfAnItem)
     EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortSizeColumn));
     EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortDateColumn));
     EXPECT_FALSE(m_list.detailView()->isColumnHidden(browser::ModifiedColumn));
+    // 2500 twips, rounded to whole pixels as the window's own geometry is.
+    EXPECT_EQ(m_list.detailView()->columnWidth(browser::NameColumn),
+              qRound(2500 * m_list.logicalDpiX() / 1440.0));
 }
 
 TEST_F(FileListTest, SortingBySizeAndDateFromTheHeader)

@@ -228,10 +228,8 @@ TEST_F(ClipboardCommandsTest, ClipboardWithoutFilesPastesNothing)
     EXPECT_TRUE(m_prompt.messages.empty());
 }
 
-TEST(CopyChecks, JoinAndContainPaths)
+TEST(CopyChecks, PathsLieInsideTheirFolderAndItself)
 {
-    EXPECT_EQ(ChildPath("/", "a.txt"), "/a.txt");
-    EXPECT_EQ(ChildPath("/data", "a.txt"), "/data/a.txt");
     const struct
     {
         const char *path, *folder;

@@ -163,6 +163,7 @@ TEST_F(LaunchTest, PrintWithoutASpoolerSaysSo)
     m_commands.Print();
     const QStringList texts = messageTexts(m_prompt);
     ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains("\r\nError (53): ")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Can not print selected file");
 }
 

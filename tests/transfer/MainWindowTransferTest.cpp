@@ -333,4 +333,25 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
     EXPECT_EQ(m_prompt.messages.size(), notes) << m_prompt.messages.back().text.toStdString();
 }
 
+TEST_F(MainWindowTransfer, ClosingDuringAReceiveAbortsItAndClosesThePort)
+{
+    SimulatedAnalyzer analyzer;
+    const QString line = analyzer.start(
+        {QStringLiteral("--model"), QStringLiteral("kel"), QStringLiteral("--silent")});
+    ASSERT_FALSE(line.isEmpty());
+    storeSerialSettings(KelAnalyzer);
+    store("Ports", "COM1", line);
+    auto window = startWindow();
+    m_prompt.chooseFile(std::nullopt); // the aborted receive still offers to save
+    window->mnuTransferKEL[1]->trigger();
+    ASSERT_FALSE(analyzer.waitForLine(QStringLiteral("request 12")).isEmpty());
+    ASSERT_EQ(Transfer::TransferMode, TransferState::Receiving);
+
+    window->close();
+    EXPECT_EQ(Transfer::TransferMode, TransferState::Idle);
+    EXPECT_FALSE(window->transferController()->port().isOpen());
+    EXPECT_FALSE(analyzer.waitForLine(QStringLiteral("abort")).isEmpty()) << "the analyzer got 01h";
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Aborted"));
+}
+
 } // namespace

@@ -221,6 +221,24 @@ TEST_F(MainWindowTransfer, ToolbarButtonsReachTheirMenuCommands)
         EXPECT_EQ(spy->count(), 1);
 }
 
+TEST_F(MainWindowTransfer, ErrorLogAndAbortCommandsReachTheTransfers)
+{
+    storeSerialSettings(KelAnalyzer);
+    auto window = startWindow();
+    const std::size_t notes = m_prompt.messages.size();
+    window->mnuTransferErrors->trigger();
+    ASSERT_EQ(m_prompt.messages.size(), notes + 1);
+    EXPECT_EQ(m_prompt.messages.back().text,
+              QStringLiteral("No errors occurred during the last transfer"));
+
+    // Abort with nothing running does nothing at all.
+    window->mnuTransferAbort->trigger();
+    window->ToolbarButton(QStringLiteral("Abort"))->trigger();
+    EXPECT_EQ(m_prompt.messages.size(), notes + 1);
+    EXPECT_EQ(m_beeps, 0);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Idle"));
+}
+
 TEST_F(MainWindowTransfer, TransferCommandsOnlyBeepWhileATransferRuns)
 {
     storeSerialSettings(KelAnalyzer);

@@ -3,6 +3,7 @@
 #include "app/Catalogue.h"
 #include "platform/SettingsStore.h"
 #include "support/FileContents.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 using Config::Root;
 
@@ -319,23 +318,18 @@ TEST_F(ConfigTest, FailedWriteLeavesThePreviousFileWhole)
     const QByteArray before = contentsOf(zmFile());
     ASSERT_FALSE(before.isEmpty());
 
-    // A file size limit makes the write fail even for root.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit = {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit small = oldLimit;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString value(200, QLatin1Char('x'));
     std::optional<AppError> failure;
-    try {
-        Config::SaveRegSetting(Root::CurrentUser, kZm, QStringLiteral("Files"),
-                               QStringLiteral("StartupDir"), value);
-    } catch (const AppError &e) {
-        failure = e;
+    {
+        const FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.active());
+        try {
+            Config::SaveRegSetting(Root::CurrentUser, kZm, QStringLiteral("Files"),
+                                   QStringLiteral("StartupDir"), value);
+        } catch (const AppError &e) {
+            failure = e;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
 
     ASSERT_TRUE(failure.has_value()) << "a failed write reported success";
     const int code = failure->number() - kErrorBase - 2000;

@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -27,7 +28,9 @@ void showError(const QString &text)
 
 QStringList HelpFolders()
 {
-    return {QCoreApplication::applicationDirPath(), QStringLiteral(KZ_INSTALLED_DATA_DIR)};
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    return {programFolder, QDir::cleanPath(programFolder + QLatin1Char('/') +
+                                           QLatin1String(KZ_DATA_DIR_FROM_PROGRAM))};
 }
 
 void Init()

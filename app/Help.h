@@ -18,8 +18,8 @@ inline constexpr int kRouteWizardContext = 4;
 
 inline constexpr const char *kHelpFileName = "ZM.chm";
 
-// Where the help file is looked for, in order: beside the program, then the installed data
-// folder.
+// Where the help file is looked for, in order: beside the program, then the data folder of the
+// installation the program belongs to (../share/korvexzelmora from its folder).
 QStringList HelpFolders();
 
 // Looks for the help file in HelpFolders() and records the first one found. When there is

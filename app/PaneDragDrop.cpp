@@ -37,14 +37,13 @@ bool isHandled(QEvent::Type type)
 
 PaneDragDrop::PaneDragDrop(FolderTree *tree, FileList *list, DropCommands &drops, QWidget *window)
     : QObject(window), m_tree(tree), m_list(list), m_drops(drops),
-      m_window(window), m_listViews{list->iconView(), list->detailView()}
+      m_window(window), m_listViews{list->iconView(), list->detailView()},
+      m_viewports{tree->viewport(), m_listViews[0]->viewport(), m_listViews[1]->viewport()}
 {
-    for (QAbstractItemView *view :
-         {static_cast<QAbstractItemView *>(tree), m_listViews[0], m_listViews[1]}) {
-        view->viewport()->setAcceptDrops(true);
-        view->viewport()->installEventFilter(this);
+    for (QWidget *viewport : m_viewports) {
+        viewport->setAcceptDrops(true);
+        viewport->installEventFilter(this);
     }
-    m_viewports = {tree->viewport(), m_listViews[0]->viewport(), m_listViews[1]->viewport()};
 }
 
 bool PaneDragDrop::eventFilter(QObject *watched, QEvent *event)

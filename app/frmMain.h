@@ -49,9 +49,8 @@ public:
     // this order: busy pointer, (splash), localize the window, (help file), load the settings,
     // place the window, (view mode, list columns, menus and buttons for the analyzer model,
     // current file), transfer idle, enable the panes, (drive tree, first folder), focus in the
-    // list, (clipboard list, serial port, progress), normal pointer, (the splash may go). The
-    // steps in parentheses are added by the subsystems that own them, each as one call in its
-    // place.
+    // list, (serial port, progress), normal pointer, (the splash may go). The steps in
+    // parentheses are added by the subsystems that own them, each as one call in its place.
     void StartUp();
 
     // Lays the window out for splitter position x (twips), which is clamped in place.

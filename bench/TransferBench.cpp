@@ -10,7 +10,6 @@
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -281,14 +280,3 @@ BENCHMARK(BM_Send)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory)->ArgName("send")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -74,7 +74,7 @@ bool ShellLaunch(const QString &command, const QStringList &parameters, const QS
     const platform::ShellResult result = print ? platform::printWithDesktop(command, folder)
                                                : platform::openWithDesktop(command, folder);
     if (!result.started) {
-        showCannotOpen(StartFailureNumber(QStringLiteral("xdg-open")), result.error);
+        showCannotOpen(StartFailureNumber(result.tool), result.error);
         return false;
     }
     if (print || result.code > 32)

@@ -11,6 +11,9 @@ namespace platform {
 
 namespace {
 
+const QString kOpenTool = QStringLiteral("xdg-open");
+const QString kPrintTool = QStringLiteral("lp");
+
 // xdg-open's exit codes: 2 file missing, 3 no tool for it, 1 and 4 other failures.
 int shellCodeOf(int exitCode)
 {
@@ -38,7 +41,7 @@ ShellResult openWithDesktop(const QString &target, const QString &folder, int wa
 {
     // Lives until xdg-open ends, which may be after this call returns.
     auto *process = new QProcess(QCoreApplication::instance());
-    process->setProgram(QStringLiteral("xdg-open"));
+    process->setProgram(kOpenTool);
     process->setArguments({target});
     setFolder(*process, folder);
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -47,7 +50,7 @@ ShellResult openWithDesktop(const QString &target, const QString &folder, int wa
     if (!process->waitForStarted()) {
         const QString error = process->errorString();
         delete process;
-        return {false, kShellOtherFailure, error};
+        return {false, kShellOtherFailure, error, kOpenTool};
     }
     QEventLoop loop;
     QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -56,20 +59,20 @@ ShellResult openWithDesktop(const QString &target, const QString &folder, int wa
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (process->state() != QProcess::NotRunning) {
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        return {true, kShellDone, {}};
+        return {true, kShellDone, {}, kOpenTool};
     }
     const bool normalExit = process->exitStatus() == QProcess::NormalExit;
     const int code = normalExit ? shellCodeOf(process->exitCode()) : kShellOtherFailure;
     process->deleteLater();
-    return {true, code, {}};
+    return {true, code, {}, kOpenTool};
 }
 
 ShellResult printWithDesktop(const QString &file, const QString &folder)
 {
     QString error;
-    if (!startProgram(QStringLiteral("lp"), {QStringLiteral("--"), file}, folder, &error))
-        return {false, kShellOtherFailure, error};
-    return {true, kShellDone, {}};
+    if (!startProgram(kPrintTool, {QStringLiteral("--"), file}, folder, &error))
+        return {false, kShellOtherFailure, error, kPrintTool};
+    return {true, kShellDone, {}, kPrintTool};
 }
 
 bool startProgram(const QString &program, const QStringList &arguments, const QString &folder,

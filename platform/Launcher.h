@@ -17,6 +17,7 @@ struct ShellResult
     bool started = false; // false: the desktop's tool could not be started at all
     int code = kShellOtherFailure;
     QString error; // why the tool could not be started
+    QString tool;  // the tool that was asked: xdg-open or lp
 };
 
 // How long Open waits for the desktop's answer. Without a desktop environment xdg-open runs the

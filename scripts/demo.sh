@@ -42,22 +42,31 @@ cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 
-# Starts a simulated analyzer paced at its line rate; prints the terminal it listens on.
+# Starts a simulated analyzer paced at its line rate, in this shell so that it is stopped with
+# the demo.
 start_analyzer() {
-    local model=$1 baud=$2 log="$home/$1.log"
+    local model=$1 baud=$2
     "$sim" --model "$model" --baud "$baud" --data "$home/$model" --store "$home/$model" \
-        >"$log" 2>&1 &
+        >"$home/$model.log" 2>&1 &
     pids+=($!)
+}
+
+# The terminal the analyzer listens on: the first line it prints.
+line_of() {
+    local log="$home/$1.log"
     for _ in $(seq 50); do
         [ -s "$log" ] && { head -n 1 "$log"; return; }
         sleep 0.1
     done
-    echo "demo: the simulated $model analyzer did not start, see $log" >&2
+    echo "demo: the simulated $1 analyzer did not start, see $log" >&2
     exit 1
 }
-kel_line=$(start_analyzer kel 9600)
-dax_line=$(start_analyzer dax 19200)
+start_analyzer kel 9600
+start_analyzer dax 19200
+kel_line=$(line_of kel)
+dax_line=$(line_of dax)
 
 # Sets one value of the settings file, keeping everything else the user changed in the demo.
 set_value() {
@@ -87,4 +96,7 @@ fi
 
 echo "KEL-500 analyzer on COM1 ($kel_line), ORVIS Daxlume on COM2 ($dax_line)."
 echo "Settings and files in $home; the analyzers keep what you send in $home/kel and $home/dax."
-XDG_CONFIG_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "$program"
+# In the background, so that stopping the demo (Ctrl+C) stops the program and the analyzers.
+XDG_CONFIG_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "$program" &
+pids+=($!)
+wait "$!"

@@ -2,6 +2,8 @@
 #include "app/AppError.h"
 #include "app/Catalogue.h"
 #include "platform/SettingsStore.h"
+#include "support/FileContents.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -14,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 using Config::Root;
 
@@ -36,12 +36,6 @@ QString configFolder()
 QString zmFile()
 {
     return configFolder() + QStringLiteral("/ZM.ini");
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Writes a settings file as another program or an editor would. Each file gets a later time
@@ -171,7 +165,7 @@ TEST_F(ConfigTest, SavedSettingsReadBackAndEmptyValuesStayEmpty)
     EXPECT_EQ(Config::MendaloPath, QStringLiteral("/opt/mendalo/bin/mendalo"));
 
     // Values are stored as plain text, integers in decimal and Booleans as True/False.
-    const QByteArray stored = fileBytes(zmFile());
+    const QByteArray stored = contentsOf(zmFile());
     EXPECT_TRUE(stored.contains("[Display]"));
     EXPECT_TRUE(stored.contains("Left=-120"));
     EXPECT_TRUE(stored.contains("Compat=False"));
@@ -314,33 +308,28 @@ TEST_F(ConfigTest, SaveIntoABlockedConfigFolderIsReportedAndEndsTheProgram)
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_EQ(m_prompt.messages[0].title,
               QStringLiteral("Run-time error in Config.SaveDisplaySettings"));
-    EXPECT_EQ(fileBytes(configFolder()), QByteArray("not a folder"));
+    EXPECT_EQ(contentsOf(configFolder()), QByteArray("not a folder"));
 }
 
 TEST_F(ConfigTest, FailedWriteLeavesThePreviousFileWhole)
 {
     Config::SaveRegSetting(Root::CurrentUser, kZm, QStringLiteral("Files"),
                            QStringLiteral("Current"), QStringLiteral("/data/a.txt"));
-    const QByteArray before = fileBytes(zmFile());
+    const QByteArray before = contentsOf(zmFile());
     ASSERT_FALSE(before.isEmpty());
 
-    // A file size limit makes the write fail even for root.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit = {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit small = oldLimit;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString value(200, QLatin1Char('x'));
     std::optional<AppError> failure;
-    try {
-        Config::SaveRegSetting(Root::CurrentUser, kZm, QStringLiteral("Files"),
-                               QStringLiteral("StartupDir"), value);
-    } catch (const AppError &e) {
-        failure = e;
+    {
+        const FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.active());
+        try {
+            Config::SaveRegSetting(Root::CurrentUser, kZm, QStringLiteral("Files"),
+                                   QStringLiteral("StartupDir"), value);
+        } catch (const AppError &e) {
+            failure = e;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
 
     ASSERT_TRUE(failure.has_value()) << "a failed write reported success";
     const int code = failure->number() - kErrorBase - 2000;
@@ -350,7 +339,7 @@ TEST_F(ConfigTest, FailedWriteLeavesThePreviousFileWhole)
                   platform::SettingsStore(kZm).keyPath(QStringLiteral("Files")) +
                   QStringLiteral(":\r\n") + value +
                   QStringLiteral("\r\nRegSetValueExString returned ") + QString::number(code));
-    EXPECT_EQ(fileBytes(zmFile()), before);
+    EXPECT_EQ(contentsOf(zmFile()), before);
 }
 
 TEST_F(ConfigTest, RecentFilesMoveToTheFrontAndNeverExceedFive)

@@ -1,5 +1,6 @@
 #include "app/FileSystem.h"
 #include "app/AppError.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -148,17 +147,14 @@ TEST_F(FileSystemTest, FailedCopyLeavesTheOldTargetWhole)
     make(QStringLiteral("big.bin"), QByteArray(64 * 1024, 'n'));
     make(QStringLiteral("target.bin"), "the old content");
 
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit = {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit small = oldLimit;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const qint32 error = errorOf([&] {
-        m_fs.CopyFile(path(QStringLiteral("big.bin")), path(QStringLiteral("target.bin")));
-    });
-    setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    qint32 error = 0;
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        error = errorOf([&] {
+            m_fs.CopyFile(path(QStringLiteral("big.bin")), path(QStringLiteral("target.bin")));
+        });
+    }
 
     EXPECT_EQ(error, 61);
     EXPECT_EQ(bytesOf(path(QStringLiteral("target.bin"))), QByteArray("the old content"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FileContents.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QByteArray>
@@ -25,10 +26,4 @@ inline QString makeFileAt(const QString &path, const QByteArray &bytes = "x")
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     return path;
-}
-
-inline QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

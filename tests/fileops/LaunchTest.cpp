@@ -1,11 +1,11 @@
 #include "FakeBrowserView.h"
-#include "FakePrograms.h"
 #include "FileOpsTestSupport.h"
 
 #include "app/Config.h"
 #include "fileops/LaunchCommands.h"
 #include "fileops/ShellLaunch.h"
 #include "platform/Launcher.h"
+#include "support/FakePrograms.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"
@@ -37,7 +37,7 @@ protected:
     }
 
     QTemporaryDir m_data;
-    FakePrograms m_programs;
+    FakePrograms m_programs{{"xdg-open", "lp"}};
     ScriptedPrompt m_prompt;
     FakeBrowserView m_view;
     LaunchCommands m_commands{m_view};
@@ -163,6 +163,7 @@ TEST_F(LaunchTest, PrintWithoutASpoolerSaysSo)
     m_commands.Print();
     const QStringList texts = messageTexts(m_prompt);
     ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains("\r\nError (53): ")) << texts[0].toStdString();
     EXPECT_EQ(texts[1], "Can not print selected file");
 }
 
@@ -250,7 +251,7 @@ TEST(LaunchFolder, IsTheFolderBeforeTheLastSlash)
 TEST(DesktopOpen, ProgramStillRunningCountsAsOpened)
 {
     FakePrograms programs;
-    programs.makeProgram(programs.binFolder() + "/xdg-open", "xdg-open", 3, "sleep 2\n");
+    programs.makeProgram(programs.path("xdg-open"), "xdg-open", 3, "/bin/sleep 2\n");
     QElapsedTimer clock;
     clock.start();
     const platform::ShellResult result = platform::openWithDesktop("/x", "/", 300);

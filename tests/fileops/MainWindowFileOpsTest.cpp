@@ -1,10 +1,10 @@
-#include "FakePrograms.h"
 
 #include "app/Config.h"
 #include "app/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "support/FakePrograms.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -96,7 +96,7 @@ protected:
     }
 
     ScriptedPrompt m_prompt;
-    FakePrograms m_programs;
+    FakePrograms m_programs{{"xdg-open", "lp"}};
     QTemporaryDir m_folder;
     QTemporaryDir m_elsewhere;
     frmMain m_window;

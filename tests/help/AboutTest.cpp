@@ -1,7 +1,6 @@
-#include "FakePrograms.h"
-
 #include "app/Catalogue.h"
 #include "app/frmAbout.h"
+#include "support/FakePrograms.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -75,7 +74,7 @@ TEST_F(AboutBox, SystemInformationStartsTheInstalledToolOrSaysItIsUnavailable)
 
     programs.add(QStringLiteral("kinfocenter"));
     QTest::mouseClick(m_about.cmdSysInfo, Qt::LeftButton);
-    EXPECT_EQ(programs.waitForArguments(QStringLiteral("kinfocenter")), QStringList());
+    EXPECT_EQ(programs.arguments(QStringLiteral("kinfocenter")), QStringList());
     EXPECT_EQ(m_prompt.messages.size(), 1u);
 }
 

@@ -1,8 +1,7 @@
-#include "FakePrograms.h"
-
-#include "app/Catalogue.h"
 #include "app/Help.h"
+#include "app/Catalogue.h"
 #include "platform/HelpViewer.h"
+#include "support/FakePrograms.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -125,7 +124,7 @@ TEST_F(HelpTest, ContextReachesTheFirstViewerInstalled)
     programs.add(QStringLiteral("xchm"));
     programs.add(QStringLiteral("xdg-open"));
     EXPECT_TRUE(Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT));
-    EXPECT_EQ(programs.waitForArguments(QStringLiteral("xchm")),
+    EXPECT_EQ(programs.arguments(QStringLiteral("xchm")),
               (QStringList{QStringLiteral("--contextid"), QStringLiteral("4"), dataHelpFile()}));
     EXPECT_TRUE(m_prompt.messages.empty());
 }
@@ -137,7 +136,7 @@ TEST_F(HelpTest, IndexOpensTheFileInTheNextViewerWhenXchmIsMissing)
     programs.add(QStringLiteral("kchmviewer"));
     programs.add(QStringLiteral("xdg-open"));
     Help::ShowFromMenu(0, Help::HH_DISPLAY_INDEX, QStringLiteral("Main"));
-    EXPECT_EQ(programs.waitForArguments(QStringLiteral("kchmviewer")), QStringList{dataHelpFile()});
+    EXPECT_EQ(programs.arguments(QStringLiteral("kchmviewer")), QStringList{dataHelpFile()});
     EXPECT_TRUE(m_prompt.messages.empty());
 }
 
@@ -148,10 +147,10 @@ TEST_F(HelpTest, DesktopProgramOpensTheFileWhenNoChmViewerIsInstalled)
     programs.add(QStringLiteral("xdg-mime"), "chm-reader.desktop");
     programs.add(QStringLiteral("xdg-open"));
     EXPECT_TRUE(Help::Show(Help::kMainWindowContext, Help::HH_HELP_CONTEXT));
-    EXPECT_EQ(programs.waitForArguments(QStringLiteral("xdg-mime")),
+    EXPECT_EQ(programs.arguments(QStringLiteral("xdg-mime")),
               (QStringList{QStringLiteral("query"), QStringLiteral("default"),
                            QStringLiteral("application/vnd.ms-htmlhelp")}));
-    EXPECT_EQ(programs.waitForArguments(QStringLiteral("xdg-open")), QStringList{dataHelpFile()});
+    EXPECT_EQ(programs.arguments(QStringLiteral("xdg-open")), QStringList{dataHelpFile()});
     EXPECT_TRUE(m_prompt.messages.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "app/FileSystem.h"
 #include "route/RouteTemplate.h"
 #include "route/RouteTemplateFile.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,6 @@ RouteTemplate *minimalTemplate(RouteTemplate &t, const QString &width, const QSt
     fillField(t, 0, QStringLiteral("Tag"), QStringLiteral("1"), QStringLiteral("T"));
     fillField(t, 1, QStringLiteral("String"), width, label);
     return &t;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -166,7 +161,7 @@ TEST_F(SaveTemplateTest, WritesTheFileAndShowsIt)
     EXPECT_EQ(request.filter, LoadText(1112));
     EXPECT_EQ(request.startFolder, m_folder.path());
     EXPECT_TRUE(request.overwritePrompt);
-    EXPECT_EQ(readFile(path), workedExampleFile());
+    EXPECT_EQ(contentsOf(path), workedExampleFile());
     EXPECT_EQ(m_shown, QStringList{path});
     EXPECT_TRUE(m_prompt.messages.empty());
 }

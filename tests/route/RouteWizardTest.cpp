@@ -7,10 +7,10 @@
 #include "route/FormFlash.h"
 #include "route/SpinButton.h"
 #include "route/frmRouteBuild.h"
+#include "support/FileContents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -170,12 +170,6 @@ protected:
     QStringList m_shown;
     int m_beeps = 0;
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -423,7 +417,7 @@ TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
 
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
-    EXPECT_EQ(readFile(path), workedExampleFile());
+    EXPECT_EQ(contentsOf(path), workedExampleFile());
     EXPECT_EQ(m_shown, QStringList{path});
     ASSERT_FALSE(m_prompt.messages.empty());
     EXPECT_EQ(m_prompt.messages.back().text, LoadText(1283));
@@ -437,7 +431,7 @@ TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
     m_prompt.chooseFile(again);
     m_prompt.answer(Answer::Yes);
     click("cmdSave");
-    EXPECT_EQ(readFile(again), workedExampleFile());
+    EXPECT_EQ(contentsOf(again), workedExampleFile());
     EXPECT_FALSE(m_wizard.isVisible());
 }
 

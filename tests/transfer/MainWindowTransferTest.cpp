@@ -221,6 +221,24 @@ TEST_F(MainWindowTransfer, ToolbarButtonsReachTheirMenuCommands)
         EXPECT_EQ(spy->count(), 1);
 }
 
+TEST_F(MainWindowTransfer, ErrorLogAndAbortCommandsReachTheTransfers)
+{
+    storeSerialSettings(KelAnalyzer);
+    auto window = startWindow();
+    const std::size_t notes = m_prompt.messages.size();
+    window->mnuTransferErrors->trigger();
+    ASSERT_EQ(m_prompt.messages.size(), notes + 1);
+    EXPECT_EQ(m_prompt.messages.back().text,
+              QStringLiteral("No errors occurred during the last transfer"));
+
+    // Abort with nothing running does nothing at all.
+    window->mnuTransferAbort->trigger();
+    window->ToolbarButton(QStringLiteral("Abort"))->trigger();
+    EXPECT_EQ(m_prompt.messages.size(), notes + 1);
+    EXPECT_EQ(m_beeps, 0);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Idle"));
+}
+
 TEST_F(MainWindowTransfer, TransferCommandsOnlyBeepWhileATransferRuns)
 {
     storeSerialSettings(KelAnalyzer);
@@ -331,6 +349,27 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
     EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Complete"));
     EXPECT_EQ(Config::Files.RecentFiles[0], saved);
     EXPECT_EQ(m_prompt.messages.size(), notes) << m_prompt.messages.back().text.toStdString();
+}
+
+TEST_F(MainWindowTransfer, ClosingDuringAReceiveAbortsItAndClosesThePort)
+{
+    SimulatedAnalyzer analyzer;
+    const QString line = analyzer.start(
+        {QStringLiteral("--model"), QStringLiteral("kel"), QStringLiteral("--silent")});
+    ASSERT_FALSE(line.isEmpty());
+    storeSerialSettings(KelAnalyzer);
+    store("Ports", "COM1", line);
+    auto window = startWindow();
+    m_prompt.chooseFile(std::nullopt); // the aborted receive still offers to save
+    window->mnuTransferKEL[1]->trigger();
+    ASSERT_FALSE(analyzer.waitForLine(QStringLiteral("request 12")).isEmpty());
+    ASSERT_EQ(Transfer::TransferMode, TransferState::Receiving);
+
+    window->close();
+    EXPECT_EQ(Transfer::TransferMode, TransferState::Idle);
+    EXPECT_FALSE(window->transferController()->port().isOpen());
+    EXPECT_FALSE(analyzer.waitForLine(QStringLiteral("abort")).isEmpty()) << "the analyzer got 01h";
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Aborted"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -290,6 +291,14 @@ void FileSystem::CopyFile(const QString &source, const QString &target, bool ove
     if (!out.commit())
         failSystem(lastSystemError(), target);
     copyTimeAndPermissions(from, target);
+}
+
+void FileSystem::GiveUsualPermissions(const QString &path) const
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    // A file system without Unix permissions (a FAT stick) refuses; the file is fine as it is.
+    (void)::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
 }
 
 void FileSystem::CopyFolder(const QString &source, const QString &target, bool overwrite) const

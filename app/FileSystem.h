@@ -78,6 +78,9 @@ public:
 
     // Copies a file to the target path, replacing a file there only when the copy is complete.
     void CopyFile(const QString &source, const QString &target, bool overwrite = true) const;
+    // Gives an existing file the permissions a file newly made by the user gets (the umask's);
+    // where the file system cannot, the file keeps its own.
+    void GiveUsualPermissions(const QString &path) const;
     // Copies a folder with all its content, merging into an existing target folder and
     // replacing its files. A folder cannot be copied into itself.
     void CopyFolder(const QString &source, const QString &target, bool overwrite = true) const;

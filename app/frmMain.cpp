@@ -335,19 +335,24 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         auto *target = qobject_cast<QWidget *>(watched);
         QWidget *focus = QApplication::focusWidget();
         const auto *key = static_cast<QKeyEvent *>(event);
+        // A handled key ends here: passed on to the window while the command's question had
+        // the focus, it would run the command a second time.
         if (target && target->window() == this && target == (focus ? focus : this) &&
-            !key->isAutoRepeat() && !qobject_cast<QLineEdit *>(target))
-            RunWindowKey(key->key());
+            !key->isAutoRepeat() && !qobject_cast<QLineEdit *>(target) && RunWindowKey(key->key()))
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::RunWindowKey(int key)
+bool frmMain::RunWindowKey(int key)
 {
     if (key == Qt::Key_Delete)
         mnuFileDelete->trigger();
     else if (key == Qt::Key_Insert)
         mnuFileNew->trigger();
+    else
+        return false;
+    return true;
 }
 
 void frmMain::SetStatusText(const QString &text)

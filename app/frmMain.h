@@ -233,7 +233,7 @@ private:
     FrameMetrics CurrentMetrics() const;
     void PlaceControls(const FrameGeometry &geometry);
     int WindowWidthTwips() const;
-    void RunWindowKey(int key);
+    bool RunWindowKey(int key); // true when the key ran a command
 
     QWidget *m_client;
     FileBrowser *m_browser = nullptr;

@@ -190,6 +190,34 @@ TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)
     EXPECT_EQ(news.count(), 1);
 }
 
+// The delete question takes the focus away; when it is answered the key's release must not
+// reach the window a second time and ask about the next file.
+TEST_F(MainWindow, KeyWhoseCommandTakesTheFocusRunsItOnce)
+{
+    show(8000, 4000);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy deletes(window.mnuFileDelete, &QAction::triggered);
+    QSignalSpy news(window.mnuFileNew, &QAction::triggered);
+    const auto loseFocus = [] {
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    };
+    QObject::connect(window.mnuFileDelete, &QAction::triggered, &window, loseFocus);
+    QObject::connect(window.mnuFileNew, &QAction::triggered, &window, loseFocus);
+
+    for (QWidget *pane :
+         {static_cast<QWidget *>(window.lvListView), static_cast<QWidget *>(window.tvTreeView)}) {
+        pane->setFocus();
+        QTest::keyRelease(pane, Qt::Key_Delete);
+        pane->setFocus();
+        prompt.chooseFile(std::nullopt);
+        QTest::keyRelease(pane, Qt::Key_Insert);
+    }
+    EXPECT_EQ(deletes.count(), 2);
+    EXPECT_EQ(news.count(), 2);
+}
+
 TEST_F(MainWindow, FolderButtonsAnswerTheirAccessKeys)
 {
     show(8000, 4000);

@@ -377,6 +377,30 @@ TEST_F(TransferTest, CancelledSaveKeepsTheData)
     EXPECT_EQ(readFile(target("setup.txt")), "setup data");
 }
 
+// The temporary file is the user's alone, but the saved data is an ordinary file of theirs:
+// new or replacing an old one, it gets the permissions any new file in that folder gets.
+TEST_F(TransferTest, SavedDataHasTheUsersUsualPermissions)
+{
+    QFile plain(target("plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QFileDevice::Permissions usual = plain.permissions();
+    ASSERT_TRUE(usual.testFlag(QFileDevice::ReadOther) || usual.testFlag(QFileDevice::ReadGroup));
+    writeFile(target("old.txt"), "old");
+    ASSERT_TRUE(
+        QFile::setPermissions(target("old.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    writeFile(m_data.filePath("Setup"), "setup data");
+    startAnalyzer(KelAnalyzer);
+    for (const char *name : {"new.txt", "old.txt"}) {
+        m_prompt.chooseFile(target(name));
+        m_controller.RequestData(7);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(readFile(target(name)), "setup data");
+        EXPECT_EQ(QFile::permissions(target(name)), usual) << name;
+    }
+}
+
 // The line going away ends the transfer once, as aborted, with the port closed; what arrived
 // before can still be saved.
 TEST_F(TransferTest, LostLineEndsAReceiveOnce)

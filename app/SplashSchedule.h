@@ -27,7 +27,6 @@ public:
     // The user clicked or pressed a key on the splash.
     void Dismiss();
 
-    bool IsClosed() const { return m_closed; }
     bool IsTimerRunning() const { return m_tmrSplash.isActive(); }
 
 signals:

@@ -67,7 +67,6 @@ private:
     void navigationKeyReleased();
     void renameFile(int row, const QString &typedName);
     void selectFirstVisibleAndUpdate();
-    void listFolder(const QString &folder);
 
     FolderTree *m_tree;
     FileList *m_list;

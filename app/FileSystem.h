@@ -10,9 +10,10 @@
 class QFileDevice;
 
 // All file and folder work of the program goes through FileSystem. Every failure throws AppError
-// with the run time's number and message (53 file not found, 58 file already exists, 61 disk
-// full, 62 input past end of file, 70 permission denied, 75 path/file access error, 76 path not
-// found) and the path concerned; the caller decides whether to report or skip it.
+// with the run time's number and message (53 file not found, 54 bad file mode, 57 device I/O
+// error, 58 file already exists, 61 disk full, 62 input past end of file, 70 permission denied,
+// 75 path/file access error, 76 path not found) and the path concerned; the caller decides
+// whether to report or skip it.
 // Text is 8-bit: streams carry bytes (QByteArray), never QString.
 
 struct FileInfo

@@ -25,6 +25,6 @@ class QWidget;
 // "1069a", "Name") leaves the element as it is. Leading number: the digits at the start count
 // ("1069a" is 1069) and only a number above 0 is used, so "&Browse" stays. Each replacement is
 // tried on its own; a number without a text in the catalogue leaves that element unchanged.
-// So a design text that is not meant as a number must not begin with one of 1000 to 1328 in
-// the leading-number kinds.
+// So a design text that is not meant as a number must not begin with a number the catalogue
+// holds in the leading-number kinds.
 void LocalizeForm(QWidget *window);

@@ -1,6 +1,7 @@
 // The main window's controls as the window is designed: names, text numbers, shortcuts and
 // the order of the menus and the toolbar. Captions, tool tips, the drop-down entries and the
-// strip's label hold their text numbers; start-up replaces them by the catalogue's texts.
+// strip's label hold their text numbers; start-up replaces them by the catalogue's texts. The
+// receive items and the "Get" button's list show the kinds of data of AnalyzerModels.h.
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 #include "ToolbarIcons.h"
@@ -8,6 +9,7 @@
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "transfer/AnalyzerModels.h"
 
 #include <QAction>
 #include <QFrame>
@@ -22,26 +24,6 @@
 
 namespace {
 
-struct Entry
-{
-    const char *key;
-    int textNumber;
-};
-
-// The receive menus of the two analyzer models, by menu index.
-constexpr std::array<int, kKelReceiveCount> kKelReceiveTexts{1085, 1086, 1087, 1243, 1088};
-constexpr std::array<int, kDaxReceiveCount> kDaxReceiveTexts{1089, 1090, 1091, 1092,
-                                                             1093, 1094, 1095, 1096};
-
-// The drop-down list of the toolbar button "Get": the KEL entries, then the DAX entries.
-constexpr Entry kGetEntries[] = {
-    {"GetKelLog", 1137},       {"GetKelCal", 1138},    {"GetKelRoute_All", 1139},
-    {"GetKelRoute_New", 1245}, {"GetKelSetup", 1140},  {"GetDaxLog", 1141},
-    {"GetDaxLib", 1142},       {"GetDaxSetup", 1143},  {"GetDaxGen", 1144},
-    {"GetDaxUserLib", 1145},   {"GetDaxRptDef", 1146}, {"GetDaxLoc", 1147},
-    {"GetDaxSupLoc", 1148},
-};
-
 // Design sizes of the two folder buttons, twips.
 constexpr TwipsRect kDesktopButton{0, 0, 975, 255};
 constexpr TwipsRect kMyDocumentsButton{0, 0, 1215, 255};
@@ -55,12 +37,15 @@ QString textNumber(int number)
     return QString::number(number);
 }
 
+// A receive menu: an item for each kind of data the model sends, in the kinds' menu order.
 template <std::size_t N>
-void fillReceiveMenu(QMenu *menu, std::array<QAction *, N> &items, const std::array<int, N> &texts,
+void fillReceiveMenu(QMenu *menu, std::array<QAction *, N> &items, AnalyzerModel model,
                      const QString &name)
 {
+    const std::span<const DataKind> kinds = dataKinds(model);
+    Q_ASSERT(kinds.size() == N);
     for (std::size_t i = 0; i < N; ++i) {
-        items[i] = menu->addAction(textNumber(texts[i]));
+        items[i] = menu->addAction(textNumber(kinds[i].menuText));
         items[i]->setObjectName(name + QStringLiteral("(%1)").arg(i));
     }
 }
@@ -165,8 +150,8 @@ void frmMain::CreateTransferMenu()
     mnuTransfer->setObjectName(QStringLiteral("mnuTransfer"));
     mnuTransferSend = AddMenuItem(mnuTransfer, "mnuTransferSend", 1084, QKeySequence(Qt::Key_F6));
     mnuReceive = AddSubmenu(mnuTransfer, "mnuReceive", 1167);
-    fillReceiveMenu(mnuReceive, mnuTransferKEL, kKelReceiveTexts, QStringLiteral("mnuTransferKEL"));
-    fillReceiveMenu(mnuReceive, mnuTransferDax, kDaxReceiveTexts, QStringLiteral("mnuTransferDax"));
+    fillReceiveMenu(mnuReceive, mnuTransferKEL, KelAnalyzer, QStringLiteral("mnuTransferKEL"));
+    fillReceiveMenu(mnuReceive, mnuTransferDax, DaxAnalyzer, QStringLiteral("mnuTransferDax"));
     AddSeparator(mnuTransfer, "mnuTransferBar0");
     mnuTransferAbort =
         AddMenuItem(mnuTransfer, "mnuTransferAbort", 1097, QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -193,8 +178,8 @@ void frmMain::CreatePopupMenu()
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     mnuPopupSend = AddMenuItem(mnuPopup, "mnuPopupSend", 1084);
     mnuPopupReceive = AddSubmenu(mnuPopup, "mnuPopupReceive", 1167);
-    fillReceiveMenu(mnuPopupReceive, mnuPopupKEL, kKelReceiveTexts, QStringLiteral("mnuPopupKEL"));
-    fillReceiveMenu(mnuPopupReceive, mnuPopupDax, kDaxReceiveTexts, QStringLiteral("mnuPopupDax"));
+    fillReceiveMenu(mnuPopupReceive, mnuPopupKEL, KelAnalyzer, QStringLiteral("mnuPopupKEL"));
+    fillReceiveMenu(mnuPopupReceive, mnuPopupDax, DaxAnalyzer, QStringLiteral("mnuPopupDax"));
     AddSeparator(mnuPopup, "mnuPopupBar0");
     mnuPopupOpen = AddMenuItem(mnuPopup, "mnuPopupOpen", 1001);
     mnuPopupPrint = AddMenuItem(mnuPopup, "mnuPopupPrint", 1002);
@@ -233,9 +218,10 @@ void frmMain::CreateToolbar()
     AddToolbarButton(QStringLiteral("Get"), 1177);
     m_getMenu = new QMenu(this);
     m_getMenu->setObjectName(QStringLiteral("GetMenu"));
-    for (const Entry &entry : kGetEntries) {
-        QAction *item = m_getMenu->addAction(textNumber(entry.textNumber));
-        item->setObjectName(QLatin1String(entry.key));
+    // The KEL entries, then the DAX entries.
+    for (const DataKind &kind : allDataKinds()) {
+        QAction *item = m_getMenu->addAction(textNumber(kind.buttonText));
+        item->setObjectName(QLatin1String(kind.buttonKey));
         m_getEntries.append(item);
     }
     QAction *get = ToolbarButton(QStringLiteral("Get"));

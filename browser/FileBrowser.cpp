@@ -243,20 +243,9 @@ void FileBrowser::renameFile(int row, const QString &typedName)
         name += QStringLiteral(".txt");
     if (name == model->entry(row).name)
         return;
-    if (!browser::isPlainName(typedName)) {
-        browser::showRenameFailed(browser::notPlainReason());
+    const QString newPath = browser::renameInPlace(oldPath, typedName, name);
+    if (newPath.isEmpty())
         return;
-    }
-    const QString newPath = ChildPath(QFileInfo(oldPath).path(), name);
-    if (browser::pathTaken(newPath)) {
-        browser::showNameTaken();
-        return;
-    }
-    QString reason;
-    if (!browser::renameInPlace(oldPath, newPath, &reason)) {
-        browser::showRenameFailed(reason);
-        return;
-    }
     model->renameEntry(row, newPath);
     SetFilePath(newPath);
     Config::Files.Current = newPath;

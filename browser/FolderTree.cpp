@@ -195,20 +195,9 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     const QString oldPath = pathOf(node);
     if (oldPath.isEmpty() || !node->parent() || newName == node->text(0))
         return false;
-    if (!browser::isPlainName(newName)) {
-        browser::showRenameFailed(browser::notPlainReason());
+    const QString newPath = browser::renameInPlace(oldPath, newName, newName);
+    if (newPath.isEmpty())
         return false;
-    }
-    const QString newPath = ChildPath(pathOf(node->parent()), newName);
-    if (browser::pathTaken(newPath)) {
-        browser::showNameTaken();
-        return false;
-    }
-    QString reason;
-    if (!browser::renameInPlace(oldPath, newPath, &reason)) {
-        browser::showRenameFailed(reason);
-        return false;
-    }
     m_nodes.remove(keyOf(node));
     node->setText(0, newName);
     node->setData(0, PathRole, newPath);

@@ -1,6 +1,7 @@
 #include "InPlaceNames.h"
 
 #include "app/Catalogue.h"
+#include "app/Paths.h"
 #include "platform/Prompt.h"
 
 #include <QFile>
@@ -10,43 +11,51 @@
 
 namespace browser {
 
+namespace {
+
 bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-QString notPlainReason()
-{
-    return qt_error_string(EINVAL);
-}
-
+// Anything, even a dangling link, takes the name.
 bool pathTaken(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
 
-bool renameInPlace(const QString &oldPath, const QString &newPath, QString *reason)
+void showWarning(const QString &text)
 {
-    QFile file(oldPath);
-    // QFile refuses to replace an existing target, so a name taken meanwhile stays intact.
-    if (file.rename(newPath))
-        return true;
-    *reason = file.errorString();
-    return false;
-}
-
-void showNameTaken()
-{
-    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(1169));
+    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok, text);
 }
 
 void showRenameFailed(const QString &reason)
 {
-    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(1168) + QStringLiteral("\r\n") + reason);
+    showWarning(LoadText(1168) + QStringLiteral("\r\n") + reason);
+}
+
+} // namespace
+
+QString renameInPlace(const QString &oldPath, const QString &typedName, const QString &name)
+{
+    if (!isPlainName(typedName)) {
+        showRenameFailed(qt_error_string(EINVAL));
+        return {};
+    }
+    const QString newPath = ChildPath(QFileInfo(oldPath).path(), name);
+    if (pathTaken(newPath)) {
+        showWarning(LoadText(1169));
+        return {};
+    }
+    QFile file(oldPath);
+    // QFile refuses to replace an existing target, so a name taken meanwhile stays intact.
+    if (!file.rename(newPath)) {
+        showRenameFailed(file.errorString());
+        return {};
+    }
+    return newPath;
 }
 
 } // namespace browser

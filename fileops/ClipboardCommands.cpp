@@ -33,12 +33,8 @@ void ClipboardCommands::Paste()
         m_clipFiles.Clear();
         return;
     }
-    // Without a folder to paste into, a name alone would land in the root folder.
-    if (!m_fileSystem.FolderExists(m_view.SelectedFolder())) {
-        platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                                   LoadText(1181));
+    if (!CopyTargetExists(m_view.SelectedFolder()))
         return;
-    }
     QString lastPasted;
     bool folderPasted = false;
     try {

@@ -15,6 +15,15 @@ bool LiesInside(const QString &path, const QString &folder)
     return inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
 
+bool CopyTargetExists(const QString &folder)
+{
+    if (PathExists(folder, kDirectoryAttribute))
+        return true;
+    platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
+                               LoadText(1181));
+    return false;
+}
+
 QString NumberedCopyName(int n, const QString &name)
 {
     return LoadText(1163) + QStringLiteral(" (") + QString::number(n) + QStringLiteral(") ") +

@@ -6,6 +6,9 @@
 
 // Whether path is folder itself or lies below it.
 bool LiesInside(const QString &path, const QString &folder);
+// Whether the folder to copy into exists; when it does not, says so (text 1181). Without it a
+// name alone would land in the root folder.
+bool CopyTargetExists(const QString &folder);
 // "Copy (n) of name", the name of the n-th copy of an item in its own folder.
 QString NumberedCopyName(int n, const QString &name);
 

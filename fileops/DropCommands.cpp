@@ -56,11 +56,8 @@ bool DropCommands::DropOnTree(const QByteArray &block, const QString &nodeFolder
 
 bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString &folder)
 {
-    if (!m_fileSystem.FolderExists(folder)) {
-        platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                                   LoadText(1181));
+    if (!CopyTargetExists(folder))
         return false;
-    }
     QString lastCopied;
     bool folderCopied = false;
     PendingError lastError;

@@ -186,6 +186,12 @@ TEST_F(FileListTest, RenamingAFileInPlace)
     renameSelectedFile("taken");
     ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));
     EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
+    // An empty name is refused as typed, though ".txt" would be a name.
+    renameSelectedFile("");
+    ASSERT_EQ(messageTexts().size(), 2);
+    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
+    EXPECT_FALSE(QFile::exists(pathOf("data/.txt")));
+    EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
     QFile taken(pathOf("data/taken.txt"));
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), QByteArray("other"));

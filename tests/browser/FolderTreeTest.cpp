@@ -202,6 +202,15 @@ TEST_F(FolderTreeTest, ANameThatWouldLeaveTheFolderIsRefused)
     EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
     EXPECT_TRUE(QFileInfo(pathOf("data")).isDir());
     EXPECT_EQ(node("data")->text(0), QStringLiteral("data"));
+
+    // A rename that fails says why and leaves the node as it was.
+    ASSERT_TRUE(QDir(pathOf("elsewhere")).removeRecursively());
+    renameFolder("elsewhere", "moved");
+    ASSERT_EQ(messageTexts().size(), 2);
+    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
+    EXPECT_GT(messageTexts()[1].size(), LoadText(1168).size() + 2);
+    EXPECT_EQ(node("elsewhere")->text(0), QStringLiteral("elsewhere"));
+    EXPECT_FALSE(QFileInfo::exists(pathOf("moved")));
 }
 
 TEST_F(FolderTreeTest, ScrollZonesAtTheEdges)

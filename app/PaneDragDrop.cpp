@@ -9,7 +9,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QListView>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
 

@@ -115,7 +115,8 @@ void BM_NodeClick(benchmark::State &state)
         state.SkipWithError("no node for the folder");
         return;
     }
-    // The type database loads on first use, as it does when the program lists its first folder.
+    // The first listing pays the one-time costs of file types and icons, as the start-up folder
+    // does in the program.
     browser.SetFilePath(benchRoot().path());
 
     const double before = residentMegabytes();

@@ -1,6 +1,5 @@
 #include "Volumes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>

@@ -5,7 +5,6 @@
 #include "platform/Beep.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTimer>

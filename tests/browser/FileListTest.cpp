@@ -4,7 +4,6 @@
 #include "app/Config.h"
 #include "app/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QSignalSpy>

@@ -2,7 +2,6 @@
 #include "browser/FolderScan.h"
 #include "browser/IconStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -7,8 +7,6 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>

@@ -19,9 +19,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -132,10 +134,24 @@ void frmMain::ApplyDisplaySettings()
     const TwipsScale scale = Scale();
     move(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top));
     resize(scale.toPixelsX(display.Width), scale.toPixelsY(display.Height));
+    KeepOnAScreen();
     setWindowState(windowStateOf(display.State));
     m_splitterLeft = display.Split;
     imgSplitter->move(scale.toPixelsX(m_splitterLeft), imgSplitter->y());
     SizeControls();
+}
+
+// A place on a screen that is no longer there (a monitor unplugged, an edited settings file)
+// would open the window out of reach: it is centred on its screen instead.
+void frmMain::KeepOnAScreen()
+{
+    const QRect place = geometry();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (std::any_of(screens.begin(), screens.end(),
+                    [&place](const QScreen *s) { return s->geometry().intersects(place); }))
+        return;
+    const QRect area = screen()->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void frmMain::SetTransferIdle()

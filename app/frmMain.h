@@ -234,6 +234,7 @@ private:
     void PlaceControls(const FrameGeometry &geometry);
     int WindowWidthTwips() const;
     bool RunWindowKey(int key); // true when the key ran a command
+    void KeepOnAScreen();
 
     QWidget *m_client;
     FileBrowser *m_browser = nullptr;

@@ -303,6 +303,28 @@ TEST_F(MainWindow, StoredGeometryIsRestoredAndWrittenBack)
     EXPECT_EQ(storedDisplay("Split"), QStringLiteral("1500"));
 }
 
+// A place stored on a screen that is gone (a monitor unplugged, an edited settings file) would
+// open the window where nobody can reach it: it opens centred instead, at the stored size.
+TEST_F(MainWindow, StoredPlaceOffEveryScreenOpensCentred)
+{
+    const struct
+    {
+        int left, top;
+    } places[] = {{-30000, -20000}, {32000, 300}, {300, 32000}, {-9500, 300}};
+    for (const auto &place : places) {
+        frmMain restored;
+        storeDisplay("Left", place.left);
+        storeDisplay("Top", place.top);
+        storeDisplay("Width", 9000);
+        storeDisplay("Height", 5000);
+        restored.StartUp();
+        const QRect screen = restored.screen()->geometry();
+        EXPECT_NEAR(restored.x(), (screen.width() - restored.width()) / 2, 1) << place.left;
+        EXPECT_NEAR(restored.y(), (screen.height() - restored.height()) / 2, 1) << place.top;
+        EXPECT_EQ(restored.width(), restored.Scale().toPixelsX(9000));
+    }
+}
+
 TEST_F(MainWindow, SizeBeyondSixteenBitsKeepsTheStoredValue)
 {
     storeDisplay("Width", 9000);

@@ -4,11 +4,8 @@
 #include "app/Catalogue.h"
 #include "app/Paths.h"
 #include "platform/Beep.h"
-#include "platform/FileModes.h"
 #include "platform/Prompt.h"
 #include "transfer/AnalyzerModels.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -399,8 +396,7 @@ platform::SaveFileRequest TransferController::saveRequest() const
 }
 
 // Copies the received data to the user's file and shows it in the browser. A failed copy is
-// told, with where the data still is. The saved file gets the user's usual permissions, not the
-// private ones of the temporary file.
+// told, with where the data still is.
 bool TransferController::saveReceived(const QString &path)
 {
     try {
@@ -411,7 +407,6 @@ bool TransferController::saveReceived(const QString &path)
         tellWhereDataIs(MessageIcon::Critical, error.description());
         return false;
     }
-    QFile::setPermissions(path, platform::NewFilePermissions());
     try {
         m_files.DeleteFile(RxFile.Path);
     } catch (const AppError &) {

@@ -2,7 +2,6 @@
 #include "app/Catalogue.h"
 #include "app/Paths.h"
 #include "platform/Beep.h"
-#include "platform/FileModes.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
@@ -200,7 +199,6 @@ TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
     const QByteArray saved = readFile(target("old name.txt"));
     EXPECT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected);
-    EXPECT_EQ(QFile::permissions(target("old name.txt")), platform::NewFilePermissions());
     EXPECT_EQ(Transfer::RxFile.Size, expected.size());
     EXPECT_TRUE(Transfer::RxFile.Path.isEmpty());
     const platform::SaveFileRequest &request = m_prompt.saves.back();

@@ -83,14 +83,15 @@ FileTypes::FileTypes()
                 continue;
             QStringList pieces = literalPieces(pattern);
             NamePattern namePattern;
-            namePattern.head = pieces.takeFirst();
-            namePattern.tail = pieces.isEmpty() ? QString() : pieces.takeLast();
-            if (pieces.isEmpty() && !isWildcard(pattern.back())) {
+            if (pieces.size() == 1) {
                 // A literal name such as "Makefile": head and tail are the whole name.
-                namePattern.tail = namePattern.head;
+                namePattern.head = namePattern.tail = pieces.first();
+            } else {
+                namePattern.head = pieces.takeFirst();
+                namePattern.tail = pieces.takeLast();
+                pieces.removeAll(QString());
+                namePattern.inner = pieces;
             }
-            pieces.removeAll(QString());
-            namePattern.inner = pieces;
             m_namePatterns.push_back(namePattern);
         }
     }

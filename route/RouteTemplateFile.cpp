@@ -96,7 +96,7 @@ QByteArray FormatTemplate(const RouteTemplate &t)
     return text;
 }
 
-void WriteTemplateFile(FileSystem &fileSystem, const QString &path, const QByteArray &text)
+void WriteTemplateFile(const FileSystem &fileSystem, const QString &path, const QByteArray &text)
 {
     // The stream replaces the old file only when it is closed complete; a stream dropped after
     // a failed write leaves the old file as it was.
@@ -105,7 +105,7 @@ void WriteTemplateFile(FileSystem &fileSystem, const QString &path, const QByteA
     stream.Close();
 }
 
-SaveResult SaveTemplate(RouteTemplate &t, FileSystem &fileSystem, const QString &startFolder,
+SaveResult SaveTemplate(RouteTemplate &t, const FileSystem &fileSystem, const QString &startFolder,
                         const std::function<void(const QString &)> &showFile)
 {
     if (!t.CheckTemplate().passed)

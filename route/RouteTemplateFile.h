@@ -15,7 +15,7 @@ class RouteTemplate;
 QByteArray FormatTemplate(const RouteTemplate &routeTemplate);
 
 // Replaces the file at path with text in one piece; throws AppError when it cannot.
-void WriteTemplateFile(FileSystem &fileSystem, const QString &path, const QByteArray &text);
+void WriteTemplateFile(const FileSystem &fileSystem, const QString &path, const QByteArray &text);
 
 enum class SaveResult {
     CheckFailed, // the wizard stays on the box the check named
@@ -27,7 +27,7 @@ enum class SaveResult {
 // What the Save button does up to closing the wizard: the checks, the save dialog starting in
 // startFolder, writing, and showFile with the new file's path. The caller closes the wizard
 // after Cancelled and Saved.
-SaveResult SaveTemplate(RouteTemplate &routeTemplate, FileSystem &fileSystem,
+SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSystem,
                         const QString &startFolder,
                         const std::function<void(const QString &)> &showFile);
 

@@ -354,7 +354,8 @@ bool TransferController::RxWrite(QByteArray &text)
     return false;
 }
 
-bool TransferController::RxEnd()
+// Both ends of a transfer start here: idle again, the panes usable, the port emptied and closed.
+void TransferController::closeLine()
 {
     setMode(TransferState::Idle);
     m_tmrComms.stop();
@@ -362,6 +363,11 @@ bool TransferController::RxEnd()
     m_port.ClearOutput();
     m_port.ClearInput();
     m_port.ClosePort();
+}
+
+bool TransferController::RxEnd()
+{
+    closeLine();
     // The transfer itself is over: the status says how it ended and the pointer is normal
     // while the log and the Save dialog are up.
     UpdateProgress();
@@ -495,12 +501,7 @@ void TransferController::sendIncoming()
 
 bool TransferController::TxEnd()
 {
-    setMode(TransferState::Idle);
-    m_tmrComms.stop();
-    emit panesEnabled(true);
-    m_port.ClearOutput();
-    m_port.ClearInput();
-    m_port.ClosePort();
+    closeLine();
     closeFiles();
     TxFile.Path.clear();
     TxFile.Name.clear();

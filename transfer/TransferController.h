@@ -116,6 +116,7 @@ private:
     void onLineLost(const QString &reason);
     void onIncomingFailure(const AppError &error);
 
+    void closeLine();
     bool RxWrite(QByteArray &text);
     bool RxEnd();
     platform::SaveFileRequest saveRequest() const;

@@ -46,7 +46,7 @@ const AnalyzerModelInfo *findAnalyzerModel(qint32 model)
 
 int dataBitsFor(qint32 model)
 {
-    return model == DaxAnalyzer ? 8 : 7;
+    return kModels[model == DaxAnalyzer ? DaxAnalyzer : KelAnalyzer].dataBits;
 }
 
 std::span<const DataKind> allDataKinds()

@@ -1,6 +1,5 @@
 #include "transfer/CommandState.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

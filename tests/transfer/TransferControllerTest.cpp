@@ -2,30 +2,22 @@
 #include "app/Catalogue.h"
 #include "app/Paths.h"
 #include "platform/Beep.h"
+#include "support/FileContents.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using platform::MessageIcon;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -173,7 +165,7 @@ TEST_F(TransferTest, EveryKindOfBothModelsRequestsItsCode)
             m_prompt.chooseFile(saved);
             m_controller.RequestData(code);
             ASSERT_TRUE(waitForEnd()) << names[index].toStdString();
-            EXPECT_EQ(readFile(saved), "content of " + names[index].toLatin1() + "\r\n");
+            EXPECT_EQ(contentsOf(saved), "content of " + names[index].toLatin1() + "\r\n");
             EXPECT_EQ(m_prompt.saves.back().title,
                       LoadText(1196) + ' ' + DataKindName(model, code));
             EXPECT_EQ(m_shownPath, saved);
@@ -196,7 +188,7 @@ TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
     m_controller.RequestData(4);
     ASSERT_TRUE(waitForEnd(60000));
     const QByteArray expected = withoutFillers(data);
-    const QByteArray saved = readFile(target("old name.txt"));
+    const QByteArray saved = contentsOf(target("old name.txt"));
     EXPECT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected);
     EXPECT_EQ(Transfer::RxFile.Size, expected.size());
@@ -231,7 +223,7 @@ TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
         EXPECT_EQ(m_status, "Sending 0%");
         ASSERT_TRUE(waitForEnd(30000));
         QObject::disconnect(watch);
-        EXPECT_EQ(readFile(store + "/received-1"), data) << "compat " << compat;
+        EXPECT_EQ(contentsOf(store + "/received-1"), data) << "compat " << compat;
         EXPECT_EQ(m_status, "Transfer Complete");
         EXPECT_LE(mostQueued, compat ? 1 : 64);
         EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
@@ -307,7 +299,7 @@ TEST_F(TransferTest, AbortFromEitherSideDuringAReceive)
     m_prompt.chooseFile(target("analyzer.txt"));
     m_controller.RequestData(4);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(readFile(target("analyzer.txt")), withoutFillers(data.left(1000)));
+    EXPECT_EQ(contentsOf(target("analyzer.txt")), withoutFillers(data.left(1000)));
     EXPECT_EQ(m_status, "Transfer Aborted");
 
     startAnalyzer(KelAnalyzer, {"--baud", "100000"});
@@ -319,7 +311,7 @@ TEST_F(TransferTest, AbortFromEitherSideDuringAReceive)
     m_controller.AbortTransfer();
     ASSERT_TRUE(waitForEnd());
     EXPECT_FALSE(m_analyzer->waitForLine("abort").isEmpty());
-    const QByteArray saved = readFile(target("user.txt"));
+    const QByteArray saved = contentsOf(target("user.txt"));
     EXPECT_GE(saved.size(), 2000);
     EXPECT_LT(saved.size(), data.size());
     EXPECT_TRUE(withoutFillers(data).startsWith(saved));
@@ -360,7 +352,7 @@ TEST_F(TransferTest, CancelledSaveKeepsTheData)
     m_controller.RequestData(7);
     ASSERT_TRUE(waitForEnd());
     const QString kept = Transfer::RxFile.Path;
-    EXPECT_EQ(readFile(kept), "setup data");
+    EXPECT_EQ(contentsOf(kept), "setup data");
     ASSERT_FALSE(m_prompt.messages.empty());
     EXPECT_TRUE(m_prompt.messages.back().text.contains(kept));
     EXPECT_TRUE(m_prompt.saves.back().fileName.isEmpty());
@@ -371,8 +363,8 @@ TEST_F(TransferTest, CancelledSaveKeepsTheData)
     m_controller.RequestData(7);
     ASSERT_TRUE(waitForEnd());
     EXPECT_NE(Transfer::RxFile.Name, QFileInfo(kept).fileName());
-    EXPECT_EQ(readFile(kept), "setup data");
-    EXPECT_EQ(readFile(target("setup.txt")), "setup data");
+    EXPECT_EQ(contentsOf(kept), "setup data");
+    EXPECT_EQ(contentsOf(target("setup.txt")), "setup data");
 }
 
 // The temporary file is the user's alone, but the saved data is an ordinary file of theirs:
@@ -394,7 +386,7 @@ TEST_F(TransferTest, SavedDataHasTheUsersUsualPermissions)
         m_prompt.chooseFile(target(name));
         m_controller.RequestData(7);
         ASSERT_TRUE(waitForEnd());
-        EXPECT_EQ(readFile(target(name)), "setup data");
+        EXPECT_EQ(contentsOf(target(name)), "setup data");
         EXPECT_EQ(QFile::permissions(target(name)), usual) << name;
     }
 }
@@ -409,7 +401,7 @@ TEST_F(TransferTest, LostLineEndsAReceiveOnce)
     m_prompt.chooseFile(target("partial.txt"));
     m_controller.RequestData(4);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(readFile(target("partial.txt")), withoutFillers(data.left(3000)));
+    EXPECT_EQ(contentsOf(target("partial.txt")), withoutFillers(data.left(3000)));
     EXPECT_EQ(m_status, "Transfer Aborted");
     ASSERT_EQ(errorLogBoxes().size(), 1);
     EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
@@ -473,22 +465,20 @@ TEST_F(TransferTest, FullTemporaryFolderKeepsWhatWasWritten)
     writeFile(m_data.filePath("LoggedData"), data);
     startAnalyzer(KelAnalyzer);
     m_prompt.chooseFile(target("kept.txt"));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = 256 * 1024;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    m_controller.RequestData(4);
-    const bool ended = waitForEnd();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool ended = false;
+    {
+        const FileSizeLimit limit(256 * 1024);
+        ASSERT_TRUE(limit.active());
+        m_controller.RequestData(4);
+        ended = waitForEnd();
+    }
     ASSERT_TRUE(ended);
     EXPECT_EQ(m_status, "Transfer Aborted");
     EXPECT_FALSE(m_analyzer->waitForLine("abort").isEmpty());
     const QStringList stored = boxes(QString());
     ASSERT_FALSE(stored.isEmpty());
     EXPECT_TRUE(stored.front().startsWith(LoadText(1364)));
-    const QByteArray kept = readFile(target("kept.txt"));
+    const QByteArray kept = contentsOf(target("kept.txt"));
     EXPECT_EQ(kept.size(), 256 * 1024);
     EXPECT_TRUE(withoutFillers(data).startsWith(kept));
 }

@@ -2,6 +2,7 @@
 // painted and the current file set, for folders of 1 000, 10 000 and 100 000 files of mixed
 // types. Beside it, in the same run, `ls -l` on the same folder, and the memory the listing
 // took.
+#include "ProcessMemory.h"
 #include "app/Config.h"
 #include "app/Paths.h"
 #include "browser/FileBrowser.h"
@@ -15,8 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -61,11 +60,7 @@ QString folderOf(const QTemporaryDir &root, int count)
 
 double residentMegabytes()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * sysconf(_SC_PAGESIZE) / 1e6 : 0;
+    return residentKiB() * 1024.0 / 1e6;
 }
 
 // The best of three runs of `ls -l` on the folder, its output thrown away.

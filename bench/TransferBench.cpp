@@ -10,7 +10,6 @@
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>

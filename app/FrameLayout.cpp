@@ -64,6 +64,14 @@ std::optional<FrameGeometry> FrameLayout::SizeControls(const FrameMetrics &metri
     return g;
 }
 
+int FrameLayout::MinimumInnerHeight(const FrameMetrics &metrics)
+{
+    // The same sum as the panes' height in SizeControls.
+    const int toolbar = metrics.toolbarVisible ? metrics.toolbarHeight : 0;
+    const int strip = metrics.fileLabel.height + kStripMargin;
+    return toolbar + kMinimumPaneHeight + strip + metrics.progressHeight + metrics.statusBarHeight;
+}
+
 int FrameLayout::SplitterBarLeft(int splitterLeft, int mouseX, int windowWidth)
 {
     const int position = splitterLeft + mouseX;

@@ -59,6 +59,7 @@ public:
     static constexpr int kLabelGap = 20;            // between the two labels of the strip
     static constexpr int kStripMargin = 80;         // the strip is this much taller than its label
     static constexpr int kBarShortening = 20;       // the dragged bar is this much shorter
+    static constexpr int kMinimumPaneHeight = 900;  // the panes show a few rows at least
 
     // The splitter position x kept at least kSplitMargin from either edge; the right edge wins
     // when the window is narrower than two margins.
@@ -68,6 +69,10 @@ public:
     // alone: nothing is returned and x is unchanged. A size that would come out negative on a
     // very low window is 0.
     static std::optional<FrameGeometry> SizeControls(const FrameMetrics &metrics, float &x);
+
+    // The lowest area below the menu bar that still shows the toolbar (when visible), the
+    // panes, a one-line strip, the progress bar and the status bar.
+    static int MinimumInnerHeight(const FrameMetrics &metrics);
 
     // Where the bar drawn during a splitter drag goes for a mouse position relative to the
     // splitter: at least kBarMargin from either edge of the window.

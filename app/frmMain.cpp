@@ -4,9 +4,11 @@
 #include "Localize.h"
 #include "PathLabel.h"
 #include "SplitterGrip.h"
+#include "frmSplash.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "platform/WindowFrame.h"
 #include "transfer/TransferState.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -81,7 +84,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     ConnectFileOps();
     ConnectRoute();
     CreateTransfer();
-    setMinimumWidth(Scale().toPixelsX(FrameLayout::kMinimumWindowWidth));
+    UpdateMinimumSize();
 
     qApp->installEventFilter(this);
 }
@@ -89,6 +92,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    delete m_splash;
 }
 
 void frmMain::StartUp()
@@ -132,9 +136,15 @@ void frmMain::ApplyDisplaySettings()
 {
     const DisplaySettings &display = Config::Display;
     const TwipsScale scale = Scale();
-    move(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top));
-    resize(scale.toPixelsX(display.Width), scale.toPixelsY(display.Height));
-    KeepOnAScreen();
+    // The stored place is the window's outer frame; a size below the minimum opens at it.
+    UpdateMinimumSize();
+    const QMargins margins = platform::frameMargins(this);
+    const QSize minimum = minimumSize().grownBy(margins);
+    const QSize size =
+        QSize(scale.toPixelsX(display.Width), scale.toPixelsY(display.Height)).expandedTo(minimum);
+    platform::placeFrame(
+        this, OnAScreen(QRect(QPoint(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top)),
+                              size)));
     setWindowState(windowStateOf(display.State));
     m_splitterLeft = display.Split;
     imgSplitter->move(scale.toPixelsX(m_splitterLeft), imgSplitter->y());
@@ -143,15 +153,16 @@ void frmMain::ApplyDisplaySettings()
 
 // A place on a screen that is no longer there (a monitor unplugged, an edited settings file)
 // would open the window out of reach: it is centred on its screen instead.
-void frmMain::KeepOnAScreen()
+QRect frmMain::OnAScreen(const QRect &frame) const
 {
-    const QRect place = geometry();
     const QList<QScreen *> screens = QGuiApplication::screens();
-    if (std::any_of(screens.begin(), screens.end(),
-                    [&place](const QScreen *s) { return s->geometry().intersects(place); }))
-        return;
-    const QRect area = screen()->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    if (screens.isEmpty() ||
+        std::any_of(screens.begin(), screens.end(),
+                    [&frame](const QScreen *s) { return s->geometry().intersects(frame); }))
+        return frame;
+    QRect centred = frame;
+    centred.moveCenter(screen()->geometry().center());
+    return centred;
 }
 
 void frmMain::SetTransferIdle()
@@ -207,16 +218,19 @@ void frmMain::StoreDisplaySettings()
     if (isMinimized())
         return;
     const TwipsScale scale = Scale();
-    // A value whose pixels did not change keeps its twips, so a window that was not moved
-    // does not creep by a pixel's rounding at every start.
+    // The window's place is its outer frame. A value whose pixels did not change keeps its
+    // twips, so a window that was not moved does not creep by a pixel's rounding at every start.
+    const QRect frame = frameGeometry();
     const auto store = [](qint16 &field, int storedPixels, int pixels, int twips) {
         if (storedPixels != pixels)
             storeInt16(field, twips);
     };
-    store(display.Top, scale.toPixelsY(display.Top), y(), scale.toTwipsY(y()));
-    store(display.Height, scale.toPixelsY(display.Height), height(), scale.toTwipsY(height()));
-    store(display.Left, scale.toPixelsX(display.Left), x(), scale.toTwipsX(x()));
-    store(display.Width, scale.toPixelsX(display.Width), width(), scale.toTwipsX(width()));
+    store(display.Top, scale.toPixelsY(display.Top), frame.y(), scale.toTwipsY(frame.y()));
+    store(display.Height, scale.toPixelsY(display.Height), frame.height(),
+          scale.toTwipsY(frame.height()));
+    store(display.Left, scale.toPixelsX(display.Left), frame.x(), scale.toTwipsX(frame.x()));
+    store(display.Width, scale.toPixelsX(display.Width), frame.width(),
+          scale.toTwipsX(frame.width()));
     storeInt16(display.Split, static_cast<int>(std::lround(m_splitterLeft)));
     storeInt16(display.ViewMode, lvListView->viewMode());
 }
@@ -301,12 +315,30 @@ void frmMain::PlaceControls(const FrameGeometry &geometry)
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    // At least kMinimumWindowWidth wide, borders included; there is no minimum height.
-    const int borders = frameGeometry().width() - width();
-    const int minimum = Scale().toPixelsX(FrameLayout::kMinimumWindowWidth) - borders;
-    if (minimumWidth() != minimum)
-        setMinimumWidth(minimum);
+    UpdateMinimumSize();
     SizeControls();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A window that started minimized was never laid out: it is when it is first restored.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        SizeControls();
+}
+
+// At least kMinimumWindowWidth wide, borders included, and high enough to show the menus, the
+// toolbar, the panes, the strip and the status bar.
+void frmMain::UpdateMinimumSize()
+{
+    const TwipsScale scale = Scale();
+    const QMargins margins = platform::frameMargins(this);
+    const QSize minimum(scale.toPixelsX(FrameLayout::kMinimumWindowWidth) - margins.left() -
+                            margins.right(),
+                        menuBar()->sizeHint().height() +
+                            scale.toPixelsY(FrameLayout::MinimumInnerHeight(CurrentMetrics())));
+    if (minimumSize() != minimum)
+        setMinimumSize(minimum);
 }
 
 void frmMain::StartSplitterDrag()

@@ -151,6 +151,9 @@ public:
     QPushButton *cmdDesktop;
     QPushButton *cmdMyDocuments;
 
+    // The splash while it is shown during start-up, else null.
+    frmSplash *Splash() const;
+
     // Transfers (frmMainTransfer.cpp). The menus, the "Get" drop-down list and the caption
     // follow the selected analyzer model.
     void UpdateMenusButtons();
@@ -166,6 +169,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Shut-down, never refused. In this order: (abort a running transfer, shut the serial port
     // down), close the other windows, store the window's geometry and view, save all settings.
     // The steps in parentheses belong to the transfer subsystem and go first.
@@ -234,7 +238,8 @@ private:
     void PlaceControls(const FrameGeometry &geometry);
     int WindowWidthTwips() const;
     bool RunWindowKey(int key); // true when the key ran a command
-    void KeepOnAScreen();
+    QRect OnAScreen(const QRect &frame) const;
+    void UpdateMinimumSize();
 
     QWidget *m_client;
     FileBrowser *m_browser = nullptr;

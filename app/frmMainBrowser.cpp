@@ -57,6 +57,7 @@ void frmMain::ConnectBrowser()
 void frmMain::ShowToolbar(bool visible)
 {
     tbToolBar->setVisible(visible);
+    UpdateMinimumSize();
     SizeControls();
 }
 

@@ -21,11 +21,26 @@ void frmMain::ConnectHelp()
 
 void frmMain::ShowSplash()
 {
-    m_splash = new frmSplash(this);
+    // The splash is a window of its own, kept above the others, and the main window deletes it
+    // at the end. Made a child, it would have the main window's native window made at once,
+    // before the stored place and state are known, and the window system would then take the
+    // place as the client area's and ignore a minimized start.
+    m_splash = new frmSplash(nullptr);
     // A first start asks for the port settings with the options dialog, as Edit > Options does.
     connect(m_splash, &frmSplash::optionsWanted, mnuEditOptions, &QAction::trigger);
+    // A click on the splash gave it the focus, and the window system may hand it back to
+    // nobody when the splash goes: the main window takes it, as an owner does.
+    connect(m_splash, &frmSplash::unloaded, this, [this] {
+        if (isVisible() && !isMinimized())
+            activateWindow();
+    });
     m_splash->show();
     QCoreApplication::processEvents();
+}
+
+frmSplash *frmMain::Splash() const
+{
+    return m_splash;
 }
 
 void frmMain::InitHelp()

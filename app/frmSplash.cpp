@@ -29,7 +29,8 @@ QPixmap logo(const QWidget &window)
 } // namespace
 
 frmSplash::frmSplash(QWidget *owner, int minimumMs)
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint),
+    // Above the main window, which the window manager raises when it maps it after the splash.
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_schedule([] { return Config::SerialSettingsStored(); }, minimumMs)
 {
     setObjectName(QStringLiteral("frmSplash"));
@@ -147,6 +148,7 @@ void frmSplash::dropEvent(QDropEvent *event)
 void frmSplash::Unload()
 {
     hide();
+    emit unloaded();
 }
 
 void frmSplash::OpenOptions()

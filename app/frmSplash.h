@@ -30,6 +30,8 @@ public:
     QLabel *lblLegalNotice;
 
 signals:
+    // The splash has gone from the screen.
+    void unloaded();
     // The options dialog should open now, owned by the main window.
     void optionsWanted();
 

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick hicolor-icon-theme adwaita-icon-theme shared-mime-info
+  xvfb xauth imagemagick openbox xdotool x11-utils hicolor-icon-theme adwaita-icon-theme shared-mime-info
   xdg-utils ccache xchm libchm-dev
 )
 # The help compiler; a chmcmd already on the PATH is used as it is.

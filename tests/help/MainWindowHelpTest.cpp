@@ -74,7 +74,7 @@ TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptions)
 {
     window.StartUp();
-    QPointer<frmSplash> splash = window.findChild<frmSplash *>();
+    QPointer<frmSplash> splash = window.Splash();
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible()) << "it stays for its minimum time";
     EXPECT_EQ(options(), nullptr);
@@ -90,7 +90,7 @@ TEST_F(MainWindowHelp, LaterStartsOpenNoOptions)
 {
     Config::SaveSerialSettings();
     window.StartUp();
-    QPointer<frmSplash> splash = window.findChild<frmSplash *>();
+    QPointer<frmSplash> splash = window.Splash();
     ASSERT_TRUE(splash);
     QTest::mouseClick(splash->lblProductName[0], Qt::LeftButton);
     EXPECT_EQ(options(), nullptr);

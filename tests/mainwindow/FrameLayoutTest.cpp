@@ -130,6 +130,18 @@ TEST(FrameLayout, VeryLowWindowGivesEmptyPanesNotNegativeOnes)
     EXPECT_EQ(g->splitter.height, 0);
 }
 
+// At the minimum height the panes keep their minimum, with the toolbar shown or hidden.
+TEST(FrameLayout, MinimumHeightLeavesThePanesTheirMinimum)
+{
+    for (const bool toolbar : {true, false}) {
+        const int minimum = FrameLayout::MinimumInnerHeight(window(8000, 0, toolbar));
+        float x = 2000;
+        const auto g = FrameLayout::SizeControls(window(8000, minimum, toolbar), x);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->tree.height, FrameLayout::kMinimumPaneHeight) << toolbar;
+    }
+}
+
 TEST(FrameLayout, DraggedBarStopsShortOfTheEdges)
 {
     EXPECT_EQ(FrameLayout::SplitterBarLeft(2000, 100, 8000), 2100);

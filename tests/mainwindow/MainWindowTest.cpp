@@ -65,6 +65,28 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
+    // The started window shown, placed once it is framed.
+    void showStarted()
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+    }
+
+    // Resizes the window so that its frame, borders included, has that size.
+    void resizeFrame(int width, int height)
+    {
+        window.resize(QSize(width, height) - (window.frameGeometry().size() - window.size()));
+    }
+
+    static void storeGeometry(int left, int top, int width, int height)
+    {
+        storeDisplay("Left", left);
+        storeDisplay("Top", top);
+        storeDisplay("Width", width);
+        storeDisplay("Height", height);
+    }
+
     int pixelsX(int twips) const { return window.Scale().toPixelsX(twips); }
 
     void mouse(QWidget *target, QEvent::Type type, int x, Qt::MouseButtons buttons)
@@ -254,16 +276,16 @@ TEST_F(MainWindow, ToolbarReportsButtonsAndDropDownEntriesByKey)
 TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
 {
     window.StartUp();
-    EXPECT_EQ(window.width(), pixelsX(8000));
-    EXPECT_EQ(window.height(), window.Scale().toPixelsY(4000));
     EXPECT_EQ(window.SplitterLeft(), 2000.0f);
-    const QRect screen = window.screen()->geometry();
-    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2, 1) << "centred";
-    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2, 1) << "centred";
     EXPECT_FALSE(window.FocusInTree);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    showStarted();
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(frame.width(), pixelsX(8000));
+    EXPECT_EQ(frame.height(), window.Scale().toPixelsY(4000));
+    const QRect screen = window.screen()->geometry();
+    EXPECT_NEAR(frame.x(), (screen.width() - frame.width()) / 2, 1) << "centred";
+    EXPECT_NEAR(frame.y(), (screen.height() - frame.height()) / 2, 1) << "centred";
     window.close();
 
     ASSERT_TRUE(QFile::exists(settingsFile()));
@@ -279,28 +301,73 @@ TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
               QStringLiteral("False"));
 }
 
-TEST_F(MainWindow, StoredGeometryIsRestoredAndWrittenBack)
+// The stored Left, Top, Width and Height are the outer frame, borders and title bar included.
+TEST_F(MainWindow, StoredGeometryIsTheFrameRestoredAndWrittenBack)
 {
-    storeDisplay("Left", 600);
-    storeDisplay("Top", 450);
-    storeDisplay("Width", 9000);
-    storeDisplay("Height", 5000);
+    storeGeometry(600, 450, 9000, 5000);
     storeDisplay("Split", 100);
     window.StartUp();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.x(), pixelsX(600));
-    EXPECT_EQ(window.y(), window.Scale().toPixelsY(450));
-    EXPECT_EQ(window.width(), pixelsX(9000));
+    showStarted();
+    const TwipsScale scale = window.Scale();
+    EXPECT_EQ(window.frameGeometry(),
+              QRect(pixelsX(600), scale.toPixelsY(450), pixelsX(9000), scale.toPixelsY(5000)));
     EXPECT_EQ(window.tvTreeView->width(), pixelsX(1500)) << "a stored Split of 100";
 
-    window.resize(window.Scale().toPixelsX(10500), window.height());
+    resizeFrame(pixelsX(10500), window.frameGeometry().height());
     window.close();
     EXPECT_EQ(storedDisplay("Width"), QStringLiteral("10500"));
     EXPECT_EQ(storedDisplay("Height"), QStringLiteral("5000"));
     EXPECT_EQ(storedDisplay("Left"), QStringLiteral("600"));
     EXPECT_EQ(storedDisplay("Top"), QStringLiteral("450"));
     EXPECT_EQ(storedDisplay("Split"), QStringLiteral("1500"));
+}
+
+// Starting and closing without touching the window, again and again, changes nothing stored,
+// even for values that fall between two pixels.
+TEST_F(MainWindow, StartAndExitCyclesKeepTheStoredGeometry)
+{
+    storeGeometry(1507, 1493, 9011, 6004);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        frmMain restarted;
+        restarted.StartUp();
+        restarted.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted));
+        QCoreApplication::processEvents();
+        restarted.close();
+    }
+    EXPECT_EQ(storedDisplay("Left"), QStringLiteral("1507"));
+    EXPECT_EQ(storedDisplay("Top"), QStringLiteral("1493"));
+    EXPECT_EQ(storedDisplay("Width"), QStringLiteral("9011"));
+    EXPECT_EQ(storedDisplay("Height"), QStringLiteral("6004"));
+}
+
+// Hand-edited sizes below the minimum open at the minimum: 3000 twips wide, and high enough for
+// the menus, the toolbar, the panes, the strip and the status bar.
+TEST_F(MainWindow, StoredSizeBelowTheMinimumOpensAtTheMinimum)
+{
+    const struct
+    {
+        int width, height;
+        bool narrow, low;
+    } sizes[] = {{-32768, 4000, true, false},
+                 {8000, -5, false, true},
+                 {0, 0, true, true},
+                 {2985, 300, true, true}};
+    for (const auto &size : sizes) {
+        frmMain restored;
+        storeGeometry(600, 450, size.width, size.height);
+        restored.StartUp();
+        restored.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&restored));
+        const QRect frame = restored.frameGeometry();
+        EXPECT_EQ(frame.width() == restored.Scale().toPixelsX(3000), size.narrow) << size.width;
+        EXPECT_EQ(restored.height() == restored.minimumHeight(), size.low) << size.height;
+        EXPECT_GT(restored.tvTreeView->height(), 0) << size.height;
+        EXPECT_GT(restored.tvTreeView->y(), restored.tbToolBar->geometry().bottom());
+        EXPECT_GE(restored.picFile->y(), restored.tvTreeView->geometry().bottom());
+        EXPECT_EQ(restored.sbStatusBar->geometry().bottom(),
+                  restored.centralWidget()->height() - 1);
+    }
 }
 
 // A place stored on a screen that is gone (a monitor unplugged, an edited settings file) would
@@ -313,27 +380,25 @@ TEST_F(MainWindow, StoredPlaceOffEveryScreenOpensCentred)
     } places[] = {{-30000, -20000}, {32000, 300}, {300, 32000}, {-9500, 300}};
     for (const auto &place : places) {
         frmMain restored;
-        storeDisplay("Left", place.left);
-        storeDisplay("Top", place.top);
-        storeDisplay("Width", 9000);
-        storeDisplay("Height", 5000);
+        storeGeometry(place.left, place.top, 9000, 5000);
         restored.StartUp();
+        restored.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&restored));
+        const QRect frame = restored.frameGeometry();
         const QRect screen = restored.screen()->geometry();
-        EXPECT_NEAR(restored.x(), (screen.width() - restored.width()) / 2, 1) << place.left;
-        EXPECT_NEAR(restored.y(), (screen.height() - restored.height()) / 2, 1) << place.top;
-        EXPECT_EQ(restored.width(), restored.Scale().toPixelsX(9000));
+        EXPECT_NEAR(frame.x(), (screen.width() - frame.width()) / 2, 1) << place.left;
+        EXPECT_NEAR(frame.y(), (screen.height() - frame.height()) / 2, 1) << place.top;
+        EXPECT_EQ(frame.width(), restored.Scale().toPixelsX(9000));
     }
 }
 
 TEST_F(MainWindow, SizeBeyondSixteenBitsKeepsTheStoredValue)
 {
-    storeDisplay("Width", 9000);
-    storeDisplay("Height", 5000);
+    storeGeometry(0, 0, 9000, 5000);
     window.StartUp();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.resize(window.Scale().toPixelsX(40005), window.Scale().toPixelsY(6000));
-    ASSERT_GT(window.width(), pixelsX(32767));
+    showStarted();
+    resizeFrame(window.Scale().toPixelsX(40005), window.Scale().toPixelsY(6000));
+    ASSERT_GT(window.frameGeometry().width(), pixelsX(32767));
     window.close();
     EXPECT_EQ(storedDisplay("Width"), QStringLiteral("9000"));
     EXPECT_EQ(storedDisplay("Height"), QStringLiteral("6000"));

@@ -98,7 +98,7 @@ protected:
     // A click on the splash closes it at once.
     static void dismissSplash(frmMain &window)
     {
-        auto *splash = window.findChild<frmSplash *>();
+        auto *splash = window.Splash();
         ASSERT_NE(splash, nullptr);
         QTest::mouseClick(splash, Qt::LeftButton);
         QCoreApplication::processEvents();

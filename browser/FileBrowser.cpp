@@ -118,7 +118,10 @@ void FileBrowser::takeListing()
     if (!m_listing)
         return;
     browser::FolderListing::Progress progress = m_listing->take();
-    addListed(std::move(progress.files), progress.sortedBy);
+    const browser::SortState &sort = m_list->model()->sortState();
+    addListed(std::move(progress.files),
+              progress.sortedBy.column == sort.column && progress.sortedBy.order == sort.order);
+    addListed(std::move(progress.unsorted), false);
     if (!progress.typed.empty()) {
         std::vector<FileEntry> typed;
         typed.reserve(progress.typed.size());
@@ -137,8 +140,7 @@ void FileBrowser::takeListing()
         finishListing(static_cast<int>(progress.state), progress.error);
 }
 
-void FileBrowser::addListed(std::vector<browser::ListedFile> files,
-                            const browser::SortState &sortedBy)
+void FileBrowser::addListed(std::vector<browser::ListedFile> files, bool sorted)
 {
     if (files.empty())
         return;
@@ -148,7 +150,7 @@ void FileBrowser::addListed(std::vector<browser::ListedFile> files,
         file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
         entries.push_back(std::move(file.entry));
     }
-    m_list->model()->mergeEntries(std::move(entries), sortedBy);
+    m_list->model()->mergeEntries(std::move(entries), sorted);
 }
 
 void FileBrowser::finishListing(int state, int error)

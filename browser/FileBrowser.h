@@ -86,7 +86,7 @@ private:
     void selectFirstVisibleAndUpdate();
     void selectTarget(const QString &target);
     void takeListing();
-    void addListed(std::vector<browser::ListedFile> files, const browser::SortState &sortedBy);
+    void addListed(std::vector<browser::ListedFile> files, bool sorted);
     void finishListing(int state, int error);
     void setBusy(bool busy);
 

@@ -153,12 +153,12 @@ void FileListModel::setEntries(std::vector<FileEntry> entries)
     endResetModel();
 }
 
-void FileListModel::mergeEntries(std::vector<FileEntry> entries, const browser::SortState &sortedBy)
+void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
 {
     if (entries.empty())
         return;
     const auto less = [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); };
-    if (sortedBy.column != m_sort.column || sortedBy.order != m_sort.order)
+    if (!sorted)
         std::stable_sort(entries.begin(), entries.end(), less);
     const int listed = rowCount();
     const int added = static_cast<int>(entries.size());

@@ -36,8 +36,9 @@ public:
     void clear();
     // Replaces the items and sorts them once.
     void setEntries(std::vector<FileEntry> entries);
-    // Adds a batch of a listing, sorted by sortedBy, at its places in the sort order.
-    void mergeEntries(std::vector<FileEntry> entries, const browser::SortState &sortedBy);
+    // Adds a batch of a listing at its places in the sort order; sorted says whether the batch
+    // already is in that order.
+    void mergeEntries(std::vector<FileEntry> entries, bool sorted);
     // Items typed after they were listed (matched by name) take their type and picture.
     void updateTypes(const std::vector<FileEntry> &typed);
     // Adds one item at its place in the sort order; returns its row.

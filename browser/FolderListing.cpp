@@ -22,7 +22,9 @@ namespace {
 constexpr size_t kFirstBatch = 64;
 constexpr size_t kLargestBatch = 4096;
 constexpr qint64 kBatchMs = 30;
-constexpr qint64 kTypedBatchMs = 100;
+// A folder that has given nothing for this long (a slow or hung mount) hands over what it has
+// read unsorted, for the window's thread to sort.
+constexpr qint64 kStallMs = 100;
 
 } // namespace
 
@@ -32,8 +34,10 @@ struct ListingShared
     std::atomic<bool> stopped{false};
     QMutex mutex;
     QWaitCondition ended;
+    QElapsedTimer sinceHandedOver;
     // Under the mutex:
     FolderListing::Progress progress;
+    std::vector<ListedFile> unsorted; // read since the last hand-over
     bool threadEnded = false;
 };
 
@@ -95,27 +99,34 @@ private:
 
     void readFiles(ListingShared &shared)
     {
-        std::vector<ListedFile> batch;
-        QElapsedTimer sinceHandedOver;
-        sinceHandedOver.start();
         size_t batchSize = kFirstBatch;
         while (!shared.stopped) {
             std::optional<FileFacts> facts = m_reader->nextFile();
             if (!facts)
                 break;
-            batch.push_back(listed(std::move(*facts)));
-            if (batch.size() >= batchSize || sinceHandedOver.elapsed() >= kBatchMs) {
-                handOver(shared, batch);
+            ListedFile file = listed(std::move(*facts));
+            QMutexLocker lock(&shared.mutex);
+            shared.unsorted.push_back(std::move(file));
+            if (shared.unsorted.size() >= batchSize ||
+                shared.sinceHandedOver.elapsed() >= kBatchMs) {
+                lock.unlock();
+                handOver(shared);
                 batchSize = kLargestBatch;
-                sinceHandedOver.restart();
             }
         }
-        handOver(shared, batch);
+        handOver(shared);
     }
 
-    // Sorts the batch here, off the window's thread, and merges it with what waits to be taken.
-    void handOver(ListingShared &shared, std::vector<ListedFile> &batch)
+    // Sorts what was read since the last hand-over here, off the window's thread, and merges it
+    // with what waits to be taken.
+    void handOver(ListingShared &shared)
     {
+        std::vector<ListedFile> batch;
+        {
+            QMutexLocker lock(&shared.mutex);
+            batch.swap(shared.unsorted);
+            shared.sinceHandedOver.restart();
+        }
         if (batch.empty())
             return;
         const auto less = [this](const ListedFile &a, const ListedFile &b) {
@@ -128,14 +139,12 @@ private:
         waiting.insert(waiting.end(), std::make_move_iterator(batch.begin()),
                        std::make_move_iterator(batch.end()));
         std::inplace_merge(waiting.begin(), waiting.begin() + middle, waiting.end(), less);
-        batch.clear();
+        shared.sinceHandedOver.restart();
     }
 
+    // One file at a time, so a file whose content never comes holds up no other row.
     void typeByContent(ListingShared &shared)
     {
-        std::vector<ListedFile> typed;
-        QElapsedTimer sinceHandedOver;
-        sinceHandedOver.start();
         for (ListedFile &file : m_untyped) {
             if (shared.stopped)
                 return;
@@ -143,16 +152,9 @@ private:
                 m_reader->head(file.entry.name, platform::FileTypes::kContentBytes);
             file.type = withLauncherIcon(m_types->typeByContent(head, file.executable), head);
             file.entry.typeName = file.type.typeName;
-            typed.push_back(std::move(file));
-            if (sinceHandedOver.elapsed() >= kTypedBatchMs) {
-                QMutexLocker lock(&shared.mutex);
-                std::move(typed.begin(), typed.end(), std::back_inserter(shared.progress.typed));
-                typed.clear();
-                sinceHandedOver.restart();
-            }
+            QMutexLocker lock(&shared.mutex);
+            shared.progress.typed.push_back(std::move(file));
         }
-        QMutexLocker lock(&shared.mutex);
-        std::move(typed.begin(), typed.end(), std::back_inserter(shared.progress.typed));
     }
 
     QString m_folder;
@@ -169,6 +171,7 @@ FolderListing::FolderListing(const QString &folder, std::unique_ptr<FolderReader
     : m_shared(std::make_shared<ListingShared>())
 {
     m_shared->progress.sortedBy = sort;
+    m_shared->sinceHandedOver.start();
     auto worker = std::make_shared<Worker>(folder, std::move(reader), std::move(types), sort);
     // Detached: a thread stuck in a hung mount must not hold up the window or the program's
     // end. It keeps what it needs alive through the shared pointers.
@@ -190,6 +193,8 @@ FolderListing::Progress FolderListing::take()
     QMutexLocker lock(&m_shared->mutex);
     Progress taken;
     taken.files.swap(m_shared->progress.files);
+    if (m_shared->sinceHandedOver.elapsed() >= kStallMs)
+        taken.unsorted.swap(m_shared->unsorted);
     taken.typed.swap(m_shared->progress.typed);
     taken.sortedBy = m_shared->progress.sortedBy;
     taken.state = m_shared->progress.state;

@@ -31,8 +31,9 @@ public:
 
     struct Progress
     {
-        std::vector<ListedFile> files; // read since the last take, sorted by sortedBy
-        std::vector<ListedFile> typed; // typed by their content since the last take
+        std::vector<ListedFile> files;    // read since the last take, sorted by sortedBy
+        std::vector<ListedFile> unsorted; // read before the folder stalled, in no order
+        std::vector<ListedFile> typed;    // typed by their content since the last take
         SortState sortedBy;
         State state = State::Reading;
         int error = 0;         // the system's error number when Failed

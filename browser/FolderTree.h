@@ -40,8 +40,6 @@ public:
 
     // Selects the node and scrolls it into view, expanding its ancestors.
     void revealNode(QTreeWidgetItem *node);
-    // Reads the node's folders into the tree (what is new), and whether each has folders.
-    void loadChildren(QTreeWidgetItem *node);
     // Takes the node and the folders below it out of the tree.
     void removeNode(QTreeWidgetItem *node);
     // Starts editing the selected folder's name in place (File > Rename); roots keep theirs.
@@ -75,6 +73,8 @@ protected:
 private:
     void clickNodeLater(QTreeWidgetItem *node);
     void onExpanded(QTreeWidgetItem *node);
+    // Reads the node's folders into the tree (what is new), and whether each has folders.
+    void loadChildren(QTreeWidgetItem *node);
     void onCollapsed(QTreeWidgetItem *node);
     void onScrollTick();
     QTreeWidgetItem *addFolderNode(QTreeWidgetItem *parent, const QString &name);

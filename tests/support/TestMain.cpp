@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/SettingsRecords.h"
 #include "platform/Beep.h"
+#include "support/HardNames.h"
 #include "transfer/TransferState.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ public:
     {
         QDir::setCurrent(m_workingFolder);
         for (const char *folder : {"home", "config", "data", "cache", "temp"})
-            QDir(m_root + QLatin1Char('/') + QLatin1String(folder)).removeRecursively();
+            removeNativeTree(QFile::encodeName(m_root) + '/' + folder);
         usePrivateFolders(m_root);
 
         Config::Display = {};
@@ -103,5 +104,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset(root.path()));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // By its bytes: the last test may have left names Qt cannot remove.
+    removeNativeTree(QFile::encodeName(root.path()));
+    return result;
 }

@@ -1,7 +1,7 @@
 #include "DropFiles.h"
+#include "FileUri.h"
 
 #include <QMimeData>
-#include <QUrl>
 #include <QtEndian>
 
 namespace platform {
@@ -58,12 +58,21 @@ QString wideText(const QByteArray &bytes)
     return text; // an odd last byte is no whole character
 }
 
-QStringList localFiles(const QList<QUrl> &urls)
+const QString kUriListFormat = QStringLiteral("text/uri-list");
+const QString kGnomeFormat = QStringLiteral("x-special/gnome-copied-files");
+
+// The local files a list of URIs names, one a line. Lines that name no local file are passed
+// over: comments, other schemes and hosts, and the first line of a GNOME list ("copy" or
+// "cut"; pasting always copies).
+QStringList localFilesOf(const QByteArray &lines)
 {
     QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths.append(url.toLocalFile());
+    for (const QByteArray &line : lines.split('\n')) {
+        if (line.startsWith('#'))
+            continue;
+        const std::optional<QString> path = localPathOfUri(line);
+        if (path && !path->isEmpty())
+            paths.append(*path);
     }
     return paths;
 }
@@ -109,17 +118,16 @@ QString dropFilesFormat()
 
 QMimeData *dropFilesMimeData(const QByteArray &block)
 {
-    QList<QUrl> urls;
-    QByteArrayList encoded;
-    for (const QString &path : parseDropFiles(block)) {
-        urls.append(QUrl::fromLocalFile(path));
-        encoded.append(urls.last().toEncoded());
-    }
+    QByteArrayList uris;
+    for (const QString &path : parseDropFiles(block))
+        uris.append(fileUri(path));
     auto *data = new QMimeData;
     data->setData(dropFilesFormat(), block);
-    data->setUrls(urls);
-    data->setData(QStringLiteral("x-special/gnome-copied-files"),
-                  QByteArray("copy\n") + encoded.join('\n'));
+    QByteArray uriList;
+    for (const QByteArray &uri : uris)
+        uriList += uri + "\r\n";
+    data->setData(kUriListFormat, uriList);
+    data->setData(kGnomeFormat, QByteArray("copy\n") + uris.join('\n'));
     data->setData(QStringLiteral("application/x-kde-cutselection"), QByteArray("0"));
     return data;
 }
@@ -130,10 +138,16 @@ QByteArray dropFilesOf(const QMimeData *data)
         return {};
     if (data->hasFormat(dropFilesFormat()))
         return data->data(dropFilesFormat());
-    const QStringList paths = localFiles(data->urls());
-    if (paths.isEmpty())
-        return {};
-    return buildDropFiles(paths, true);
+    // Another program's list: the standard one, else the GNOME one that some file managers
+    // offer alone.
+    for (const QString &format : {kUriListFormat, kGnomeFormat}) {
+        if (!data->hasFormat(format))
+            continue;
+        const QStringList paths = localFilesOf(data->data(format));
+        if (!paths.isEmpty())
+            return buildDropFiles(paths, true);
+    }
+    return {};
 }
 
 } // namespace platform

@@ -58,25 +58,6 @@ QString wideText(const QByteArray &bytes)
     return text; // an odd last byte is no whole character
 }
 
-const QString kUriListFormat = QStringLiteral("text/uri-list");
-const QString kGnomeFormat = QStringLiteral("x-special/gnome-copied-files");
-
-// The local files a list of URIs names, one a line. Lines that name no local file are passed
-// over: comments, other schemes and hosts, and the first line of a GNOME list ("copy" or
-// "cut"; pasting always copies).
-QStringList localFilesOf(const QByteArray &lines)
-{
-    QStringList paths;
-    for (const QByteArray &line : lines.split('\n')) {
-        if (line.startsWith('#'))
-            continue;
-        const std::optional<QString> path = localPathOfUri(line);
-        if (path && !path->isEmpty())
-            paths.append(*path);
-    }
-    return paths;
-}
-
 } // namespace
 
 QByteArray buildDropFiles(const QStringList &paths, bool wide)
@@ -118,16 +99,17 @@ QString dropFilesFormat()
 
 QMimeData *dropFilesMimeData(const QByteArray &block)
 {
+    // The URIs are built from the paths' bytes: QUrl would turn a byte that is not UTF-8 into
+    // U+FFFD, and the other program would look for a file that is not there.
     QByteArrayList uris;
     for (const QString &path : parseDropFiles(block))
         uris.append(fileUri(path));
     auto *data = new QMimeData;
     data->setData(dropFilesFormat(), block);
-    QByteArray uriList;
-    for (const QByteArray &uri : uris)
-        uriList += uri + "\r\n";
-    data->setData(kUriListFormat, uriList);
-    data->setData(kGnomeFormat, QByteArray("copy\n") + uris.join('\n'));
+    data->setData(QStringLiteral("text/uri-list"),
+                  uris.isEmpty() ? QByteArray() : uris.join("\r\n") + "\r\n");
+    data->setData(QStringLiteral("x-special/gnome-copied-files"),
+                  QByteArray("copy\n") + uris.join('\n'));
     data->setData(QStringLiteral("application/x-kde-cutselection"), QByteArray("0"));
     return data;
 }
@@ -138,16 +120,14 @@ QByteArray dropFilesOf(const QMimeData *data)
         return {};
     if (data->hasFormat(dropFilesFormat()))
         return data->data(dropFilesFormat());
-    // Another program's list: the standard one, else the GNOME one that some file managers
-    // offer alone.
-    for (const QString &format : {kUriListFormat, kGnomeFormat}) {
-        if (!data->hasFormat(format))
-            continue;
-        const QStringList paths = localFilesOf(data->data(format));
-        if (!paths.isEmpty())
-            return buildDropFiles(paths, true);
-    }
-    return {};
+    QStringList paths = localPathsOfUriList(data->data(QStringLiteral("text/uri-list")));
+    // Some file managers offer only their own list: "copy" or "cut" on the first line, then one
+    // URI a line. Pasting always copies, so the word is passed over with the other non-URIs.
+    if (paths.isEmpty())
+        paths = localPathsOfUriList(data->data(QStringLiteral("x-special/gnome-copied-files")));
+    if (paths.isEmpty())
+        return {};
+    return buildDropFiles(paths, true);
 }
 
 } // namespace platform

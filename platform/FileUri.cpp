@@ -5,15 +5,14 @@ namespace platform {
 
 namespace {
 
-// Bytes a URI path may hold as they are: the unreserved ones, the sub-delimiters, ':', '@' and
-// the separator '/'. Everything else, '%' included, is percent-encoded.
-bool isPlain(unsigned char byte)
+// Left as they are: what a URI path may hold without escaping (RFC 3986 unreserved characters,
+// sub-delimiters, ':', '@' and '/'), as the desktop's own file managers write them.
+bool isPlainUriByte(unsigned char byte)
 {
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
         (byte >= '0' && byte <= '9'))
         return true;
-    static const QByteArray kMarks("-._~!$&'()*+,;=:@/");
-    return kMarks.contains(static_cast<char>(byte));
+    return QByteArray("-._~!$&'()*+,;=:@/").contains(static_cast<char>(byte));
 }
 
 int hexValue(char c)
@@ -27,7 +26,7 @@ int hexValue(char c)
     return -1;
 }
 
-// A '%' not followed by two hex digits stands for itself, as lenient readers take it.
+// The bytes percent-encoded in text; a '%' not followed by two hex digits stands for itself.
 QByteArray percentDecoded(const QByteArray &text)
 {
     QByteArray bytes;
@@ -37,9 +36,9 @@ QByteArray percentDecoded(const QByteArray &text)
             hexValue(text[i + 2]) >= 0) {
             bytes += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
-        } else {
-            bytes += text[i];
+            continue;
         }
+        bytes += text[i];
     }
     return bytes;
 }
@@ -48,45 +47,62 @@ QByteArray percentDecoded(const QByteArray &text)
 
 QByteArray fileUri(const QString &path)
 {
-    static const char kHex[] = "0123456789ABCDEF";
+    static const char hex[] = "0123456789ABCDEF";
     QByteArray uri("file://");
     for (const char c : NativeName::encode(path)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (isPlain(byte)) {
+        if (isPlainUriByte(byte)) {
             uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0xF];
+            continue;
         }
+        uri += '%';
+        uri += hex[byte >> 4];
+        uri += hex[byte & 0x0F];
     }
     return uri;
 }
 
-std::optional<QString> localPathOfUri(QByteArray uri)
+std::optional<QString> localPathOfUri(const QByteArray &uri)
 {
-    uri = uri.trimmed();
-    if (!uri.toLower().startsWith("file:"))
+    const QByteArray scheme("file:");
+    if (!uri.left(scheme.size()).toLower().startsWith(scheme))
         return std::nullopt;
-    QByteArray rest = uri.mid(5);
+    QByteArray rest = uri.mid(scheme.size());
+    // A query or a fragment is no part of the path; a '?' or '#' in a name is escaped.
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '?' || rest[i] == '#') {
+            rest.truncate(i);
+            break;
+        }
+    }
     if (rest.startsWith("//")) {
-        // An authority: empty or "localhost" is this machine (RFC 8089); any other host is not.
-        rest = rest.mid(2);
-        const qsizetype slash = rest.indexOf('/');
-        const QByteArray host = slash < 0 ? rest : rest.left(slash);
-        if (!host.isEmpty() && host.toLower() != "localhost")
+        const qsizetype slash = rest.indexOf('/', 2);
+        if (slash < 0)
             return std::nullopt;
-        rest = slash < 0 ? QByteArray() : rest.mid(slash);
+        const QByteArray host = rest.mid(2, slash - 2).toLower();
+        if (!host.isEmpty() && host != "localhost")
+            return std::nullopt;
+        rest = rest.mid(slash);
     }
-    if (!rest.startsWith('/'))
+    const QByteArray path = percentDecoded(rest);
+    if (!path.startsWith('/') || path.contains('\0'))
         return std::nullopt;
-    // A query or fragment is no part of a file's name; '?' and '#' in a name come encoded.
-    for (const char mark : {'?', '#'}) {
-        const qsizetype end = rest.indexOf(mark);
-        if (end >= 0)
-            rest = rest.left(end);
+    return NativeName::decode(path);
+}
+
+QStringList localPathsOfUriList(const QByteArray &list)
+{
+    QStringList paths;
+    for (QByteArray line : list.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (const std::optional<QString> path = localPathOfUri(line))
+            paths.append(*path);
     }
-    return NativeName::decode(percentDecoded(rest));
+    return paths;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/DropFiles.h"
+#include "platform/FileUri.h"
 #include "platform/NativeName.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 
 #include <QMimeData>
@@ -146,6 +148,27 @@ TEST(DropFilesMime, ReadsAnotherProgramsUriListThroughTheBlock)
     text.setText("/not/a/file/list");
     EXPECT_TRUE(platform::dropFilesOf(&text).isEmpty());
     EXPECT_TRUE(platform::dropFilesOf(nullptr).isEmpty());
+}
+
+TEST(DropFilesMime, HardNamesReachOtherProgramsAndComeBackByTheirBytes)
+{
+    QStringList paths;
+    for (const QString &name : HardNames::fileNames())
+        paths.append("/data/" + name);
+    const QByteArray block = platform::buildDropFiles(paths, true);
+    EXPECT_EQ(platform::parseDropFiles(block), paths);
+    std::unique_ptr<QMimeData> data(platform::dropFilesMimeData(block));
+
+    const QByteArray uriList = data->data("text/uri-list");
+    EXPECT_TRUE(uriList.endsWith("\r\n"));
+    EXPECT_EQ(uriList.count("\r\n"), paths.size()); // the line feed in a name is escaped
+    EXPECT_TRUE(uriList.contains("\r\nfile:///data/%FF%FE-latin1.txt\r\n"));
+    EXPECT_EQ(data->data("x-special/gnome-copied-files"),
+              "copy\n" + uriList.chopped(2).replace("\r\n", "\n"));
+
+    QMimeData fromAnotherProgram;
+    fromAnotherProgram.setData("text/uri-list", uriList);
+    EXPECT_EQ(platform::parseDropFiles(platform::dropFilesOf(&fromAnotherProgram)), paths);
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "FileOpsTestSupport.h"
 
 #include "app/FileSystem.h"
+#include "app/Paths.h"
 #include "fileops/ClipboardCommands.h"
 #include "fileops/cClipFiles.h"
 #include "platform/Clipboard.h"
 #include "platform/FileUri.h"
 #include "platform/NativeName.h"
 #include "support/DesktopProgram.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -70,14 +72,14 @@ TEST(DesktopClipboard, ListsOfOtherProgramsAreReadWithTheirExactNames)
     }
 }
 
-TEST(DesktopClipboard, PasteCopiesWhatALocalhostUriNames)
+TEST(DesktopClipboard, PasteCopiesAFolderOfHardNamesFromAGnomeList)
 {
-    QTemporaryDir root;
-    const QString source = makeFileAt(root.filePath("from/percent%20 100%.txt"), "p");
-    const QString target = root.filePath("to");
-    QDir().mkpath(target);
-    offerOnClipboard("text/uri-list",
-                     platform::fileUri(source).replace("file://", "file://localhost") + "\r\n");
+    HardNames names;
+    const QString source = names.addFolderOfHardNames(HardName::Percent + " dir");
+    const QString target = names.filePath("to");
+    ASSERT_TRUE(QDir().mkpath(target));
+    offerOnClipboard("x-special/gnome-copied-files",
+                     "copy\n" + platform::fileUri(source).replace("file://", "file://localhost"));
     ScriptedPrompt prompt;
     FakeBrowserView view;
     view.folder = target;
@@ -85,7 +87,12 @@ TEST(DesktopClipboard, PasteCopiesWhatALocalhostUriNames)
     cClipFiles files;
     ClipboardCommands(view, files, platform::systemClipboard(), fileSystem).Paste();
     EXPECT_TRUE(prompt.messages.empty()) << messageTexts(prompt).join('|').toStdString();
-    EXPECT_EQ(contentsOf(target + "/percent%20 100%.txt"), "p");
+    const QString copy = target + "/" + FileNamePart(source);
+    QStringList expected = HardNames::fileNames();
+    expected.sort();
+    EXPECT_EQ(entriesOf(copy), expected);
+    for (const QByteArray &name : HardName::all())
+        EXPECT_EQ(contentsOf(copy + "/" + NativeName::decode(name)), name);
 }
 
 // The X server takes the clipboard from another owner only for a request newer than that

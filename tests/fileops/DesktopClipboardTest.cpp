@@ -15,6 +15,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -22,20 +23,29 @@
 
 namespace {
 
-// Another program owns the clipboard and offers data under the one target alone.
-void offerOnClipboard(const QByteArray &target, const QByteArray &data)
-{
-    const ProgramRun run = runProgram(
-        "xclip", {"-selection", "clipboard", "-t", QString::fromLatin1(target), "-i"}, data);
-    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.errors.toStdString();
-}
-
 QByteArray clipboardAs(const QByteArray &target)
 {
     const ProgramRun run =
         runProgram("xclip", {"-selection", "clipboard", "-t", QString::fromLatin1(target), "-o"});
     EXPECT_TRUE(run.finished && run.exitCode == 0) << run.errors.toStdString();
     return run.output;
+}
+
+// Another program owns the clipboard and offers data under the one target alone. xclip takes
+// the clipboard in the background after it returns, so wait until it offers the target.
+void offerOnClipboard(const QByteArray &target, const QByteArray &data)
+{
+    const ProgramRun run = runProgram(
+        "xclip", {"-selection", "clipboard", "-t", QString::fromLatin1(target), "-i"}, data);
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.errors.toStdString();
+    const auto offered = [&] {
+        return runProgram("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"})
+            .output.split('\n')
+            .contains(target);
+    };
+    QDeadlineTimer deadline(10000);
+    while (!offered() && !deadline.hasExpired())
+        QTest::qWait(20);
 }
 
 QStringList clipboardPaths(cClipFiles &files)

@@ -4,7 +4,9 @@
 #include "app/Config.h"
 #include "app/Paths.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +67,62 @@ TEST_F(FileListTest, ColumnsOfAnItem)
     // 2500 twips, rounded to whole pixels as the window's own geometry is.
     EXPECT_EQ(m_list.detailView()->columnWidth(browser::NameColumn),
               qRound(2500 * m_list.logicalDpiX() / 1440.0));
+}
+
+TEST_F(FileListTest, ModifiedColumnShowsTheWholeDateAndTimeAtItsStartingWidth)
+{
+    for (int month = 1; month <= 12; ++month)
+        setModified(makeFile(QStringLiteral("data/%1.txt").arg(month)),
+                    QDateTime(QDate(2026, month, 24), QTime(23, 58)));
+    showFolder("data");
+    m_list.show();
+    QTreeView *view = m_list.detailView();
+    // What the cells need, as the view's own delegate measures them.
+    EXPECT_LE(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(browser::ModifiedColumn),
+              view->columnWidth(browser::ModifiedColumn));
+    EXPECT_TRUE(column(0, browser::ModifiedColumn).contains(QStringLiteral("58")));
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+}
+
+} // namespace
+
+TEST_F(FileListTest, ClickOnTheSelectedRowEditsTheNameAndNothingElse)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.txt");
+    showFolder("data", "a.txt");
+    m_list.show();
+    QTreeView *view = m_list.detailView();
+    view->setFocus();
+    const auto click = [&](int column) {
+        const QRect cell = view->visualRect(m_list.model()->index(0, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto waitForEditing = [&] {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        settle();
+        const QLineEdit *editor = view->viewport()->findChild<QLineEdit *>();
+        return editor && editor->isVisible() ? editor->text() : QString();
+    };
+    g_warnings.clear();
+    const QtMessageHandler old = qInstallMessageHandler(keepWarning);
+    for (const int column : {browser::SizeColumn, browser::TypeColumn, browser::ModifiedColumn}) {
+        click(column);
+        EXPECT_EQ(waitForEditing(), QString()) << column;
+    }
+    click(browser::NameColumn);
+    EXPECT_EQ(waitForEditing(), QStringLiteral("a.txt"));
+    qInstallMessageHandler(old);
+    EXPECT_EQ(g_warnings, QStringList());
 }
 
 TEST_F(FileListTest, SortingBySizeAndDateFromTheHeader)

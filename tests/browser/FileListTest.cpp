@@ -25,6 +25,7 @@ protected:
         m_browser.LoadDriveTree();
         m_browser.SetFilePath(selected.isEmpty() ? pathOf(folder)
                                                  : pathOf(folder + QLatin1Char('/') + selected));
+        waitForListing();
     }
     QString column(int row, int column) const
     {
@@ -187,10 +188,12 @@ TEST_F(FileListTest, NamesCaseHiddenFilesAndLinks)
     EXPECT_EQ(Config::Files.Current, pathOf("data/Report.TXT"));
 
     m_browser.SetFilePath(pathOf("data/link.txt"));
+    waitForListing();
     EXPECT_EQ(Config::Files.Current, pathOf("data/link.txt"));
     EXPECT_EQ(column(m_list.selectedRow(), browser::SizeColumn), QStringLiteral("10"));
 
     m_browser.SetFilePath(pathOf("data/größe ÆØÅ.txt"));
+    waitForListing();
     EXPECT_EQ(Config::Files.Current, pathOf("data/größe ÆØÅ.txt"));
     // A link to a folder is a folder of the tree.
     EXPECT_NE(m_tree.nodeForKey(PathKey(pathOf("data/folderlink"))), nullptr);
@@ -235,10 +238,12 @@ TEST_F(FileListTest, RenamingAFileInPlace)
 
     makeFile("data/README", "notes");
     m_browser.SetFilePath(pathOf("data/README"));
+    waitForListing();
     renameSelectedFile("README");
     EXPECT_TRUE(QFile::exists(pathOf("data/README")));
     EXPECT_FALSE(QFile::exists(pathOf("data/README.txt")));
     m_browser.SetFilePath(pathOf("data/report.dat"));
+    waitForListing();
 
     renameSelectedFile("taken");
     ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));

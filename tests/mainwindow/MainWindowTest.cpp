@@ -7,6 +7,7 @@
 #include "browser/FolderTree.h"
 #include "platform/NativeName.h"
 #include "support/HardNames.h"
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>
@@ -295,6 +296,8 @@ TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
     EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2, 1) << "centred";
     EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2, 1) << "centred";
     EXPECT_FALSE(window.FocusInTree);
+    // The hourglass stays while the start-up folder is read.
+    ASSERT_TRUE(waitForListing(*window.Browser()));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

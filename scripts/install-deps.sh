@@ -8,10 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick hicolor-icon-theme adwaita-icon-theme shared-mime-info
-  xdg-utils ccache xchm libchm-dev
+  xdg-utils ccache
 )
-# The help compiler; a chmcmd already on the PATH is used as it is.
-command -v chmcmd >/dev/null || packages+=(fp-utils-3.2.2)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,19 +1,25 @@
 #include "SerialPort.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
 
 #include <cerrno>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-// The most taken from the driver at once; ReadByte hands it out byte by byte.
+// The most Read hands out at once.
 constexpr qint64 kReadBlock = 64 * 1024;
+// How long SendByte waits for the driver to take its byte.
+constexpr int kByteWaitMs = 1000;
 
 } // namespace
 
@@ -41,7 +47,6 @@ bool SerialPort::OpenPort()
     }
     m_lost = false;
     m_input.clear();
-    m_inputPos = 0;
     // Each setting on its own: a device that refuses one (a pseudo-terminal refuses 7 data bits)
     // still gets the others.
     m_port.setBaudRate(m_baudRate);
@@ -84,7 +89,6 @@ void SerialPort::ClosePort()
     if (m_port.isOpen())
         m_port.close();
     m_input.clear();
-    m_inputPos = 0;
 }
 
 void SerialPort::ShutDown()
@@ -98,44 +102,65 @@ void SerialPort::ShutDown()
 
 qint64 SerialPort::InCount() const
 {
-    const qint64 buffered = m_input.size() - m_inputPos;
-    return m_port.isOpen() ? buffered + m_port.bytesAvailable() : buffered;
+    return m_port.isOpen() ? m_input.size() + m_port.bytesAvailable() : m_input.size();
 }
 
-int SerialPort::ReadByte()
+QByteArray SerialPort::Read()
 {
-    if (m_inputPos >= m_input.size() && !fillInput())
-        return -1;
-    return static_cast<unsigned char>(m_input.at(m_inputPos++));
+    if (!m_input.isEmpty())
+        return std::exchange(m_input, QByteArray());
+    return m_port.isOpen() ? m_port.read(kReadBlock) : QByteArray();
 }
 
-bool SerialPort::fillInput()
+// Hands bytes to the driver at once, as many as it takes now; 0 when it takes none. Only while
+// the port holds nothing itself, so that every byte keeps its place.
+qint64 SerialPort::writeDirect(const char *data, qint64 size)
 {
-    m_input.clear();
-    m_inputPos = 0;
-    if (!m_port.isOpen())
-        return false;
-    m_input = m_port.read(kReadBlock);
-    return !m_input.isEmpty();
+    if (!m_port.isOpen() || m_port.bytesToWrite() > 0 || size <= 0)
+        return 0;
+    const ssize_t written = ::write(m_port.handle(), data, static_cast<size_t>(size));
+    return written > 0 ? written : 0;
 }
 
 void SerialPort::SendByte(char byte)
 {
     if (!m_port.isOpen())
         return;
-    // A single byte is a request, an announce or an abort: it must reach the line even when the
-    // port is closed soon after.
+    QElapsedTimer waited;
+    waited.start();
+    while (m_port.bytesToWrite() == 0) {
+        if (writeDirect(&byte, 1) == 1)
+            return;
+        const qint64 left = kByteWaitMs - waited.elapsed();
+        if (errno != EAGAIN || left <= 0)
+            break;
+        pollfd room{m_port.handle(), POLLOUT, 0};
+        ::poll(&room, 1, static_cast<int>(left));
+    }
+    // Behind what the port holds, or on a line that refuses it: the port reports what fails.
     m_port.write(&byte, 1);
     m_port.flush();
 }
 
 void SerialPort::SendText(const QByteArray &text)
 {
-    if (m_port.isOpen())
-        m_port.write(text);
+    const qint64 direct = writeDirect(text.constData(), text.size());
+    if (direct < text.size())
+        m_port.write(text.constData() + direct, text.size() - direct);
 }
 
 qint64 SerialPort::OutCount() const
+{
+    if (!m_port.isOpen())
+        return 0;
+    // The driver's queue (a UART's, a USB adapter's); a pseudo-terminal keeps none it tells of.
+    int queued = 0;
+    if (::ioctl(m_port.handle(), TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    return m_port.bytesToWrite() + queued;
+}
+
+qint64 SerialPort::heldOutput() const
 {
     return m_port.isOpen() ? m_port.bytesToWrite() : 0;
 }
@@ -149,7 +174,6 @@ void SerialPort::ClearOutput()
 void SerialPort::ClearInput()
 {
     m_input.clear();
-    m_inputPos = 0;
     if (m_port.isOpen())
         m_port.clear(QSerialPort::Input);
 }

@@ -1,11 +1,13 @@
 #include "RawLine.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,6 +45,29 @@ public:
     {
         while (size > 0) {
             const ssize_t written = ::write(m_fd, data, size_t(size));
+            if (written > 0) {
+                data += written;
+                size -= written;
+            } else if (errno == EAGAIN) {
+                wait(POLLOUT);
+            } else {
+                throw std::runtime_error("write to the line failed");
+            }
+        }
+    }
+
+    // Writes through a queue of at most window bytes: the driver's queue topped up to it.
+    void writeWindowed(const char *data, qint64 size, qint64 window)
+    {
+        while (size > 0) {
+            int queued = 0;
+            ::ioctl(m_fd, TIOCOUTQ, &queued);
+            const qint64 room = window - queued;
+            if (room <= 0) {
+                wait(POLLOUT);
+                continue;
+            }
+            const ssize_t written = ::write(m_fd, data, size_t(std::min(room, size)));
             if (written > 0) {
                 data += written;
                 size -= written;
@@ -106,7 +131,7 @@ LineFigures rawReceive(const QString &line, char code)
     return figures;
 }
 
-LineFigures rawSend(const QString &line, const QString &file, int gapMs)
+LineFigures rawSend(const QString &line, const QString &file, int gapMs, qint64 window)
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
@@ -118,7 +143,10 @@ LineFigures rawSend(const QString &line, const QString &file, int gapMs)
     std::vector<char> buffer(65536);
     LineFigures figures;
     for (qint64 got; (got = input.read(buffer.data(), qint64(buffer.size()))) > 0;) {
-        terminal.writeAll(buffer.data(), got);
+        if (window > 0)
+            terminal.writeWindowed(buffer.data(), got, window);
+        else
+            terminal.writeAll(buffer.data(), got);
         figures.bytes += got;
     }
     terminal.readToEnd();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <linux/serial.h>
 #include <poll.h>
@@ -109,7 +110,9 @@ QByteArray SerialPort::Read()
 {
     if (!m_input.isEmpty())
         return std::exchange(m_input, QByteArray());
-    return m_port.isOpen() ? m_port.read(kReadBlock) : QByteArray();
+    // Sized to what waits: a block of the full size would be allocated for every few bytes.
+    return m_port.isOpen() ? m_port.read(std::min(m_port.bytesAvailable(), kReadBlock))
+                           : QByteArray();
 }
 
 // Hands bytes to the driver at once, as many as it takes now; 0 when it takes none. Only while

@@ -25,6 +25,7 @@ constexpr qint64 kCompatQueueLimit = 1;
 constexpr qint64 kPumpBlock = 4096;          // the most one run of the send pump queues
 constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
 constexpr qint64 kShownLogBytes = 64 * 1024; // the most of the error log a box shows
+constexpr int kProgressMs = 250; // a running transfer's progress is shown at most this often
 
 bool endsTransfer(char byte)
 {
@@ -75,6 +76,8 @@ TransferController::TransferController(const TransferTimings &timings, QObject *
         emit cursorBusy(true);
     });
     connect(&m_tmrComms, &QTimer::timeout, this, &TransferController::onCommsTick);
+    m_tmrProgress.setSingleShot(true);
+    connect(&m_tmrProgress, &QTimer::timeout, this, &TransferController::UpdateProgress);
     connect(&m_port, &platform::SerialPort::IncomingData, this,
             &TransferController::onIncomingData);
     connect(&m_port, &platform::SerialPort::TransmitReady, this, &TransferController::pumpSend);
@@ -287,7 +290,7 @@ void TransferController::onIncomingData()
 
 void TransferController::dispatchIncoming()
 {
-    UpdateProgress();
+    refreshProgress();
     switch (Transfer::TransferMode) {
     case TransferState::Receiving:
         receiveIncoming();
@@ -316,7 +319,7 @@ void TransferController::receiveIncoming()
     // less than rearming it for every few bytes.
     m_lastIncoming.start();
     drainReceived();
-    UpdateProgress();
+    refreshProgress();
     // Nothing more can be stored: the analyzer is stopped, what was written is offered.
     if (!m_rxWriteError.isEmpty() && Transfer::TransferMode == TransferState::Receiving)
         AbortTransfer();
@@ -495,6 +498,7 @@ void TransferController::pumpSend()
     if (Transfer::TransferMode != TransferState::Sending || Transfer::TransferAborted ||
         TxFile.Path.isEmpty() || TxFile.Name.isEmpty() || !TxFile.Stream)
         return;
+    const bool wasDone = Transfer::SendDone;
     try {
         if (TxFile.Stream->AtEndOfStream())
             Transfer::SendDone = true;
@@ -509,7 +513,10 @@ void TransferController::pumpSend()
         m_tmrComms.stop();
     else if (!m_tmrComms.isActive())
         m_tmrComms.start(m_timings.pumpMs);
-    UpdateProgress();
+    if (Transfer::SendDone != wasDone)
+        UpdateProgress();
+    else
+        refreshProgress();
 }
 
 // Tops the queue up to the limit of the mode (1 byte in compatibility mode, else 64) with the
@@ -718,8 +725,24 @@ void TransferController::UpdateProgress()
         break;
     }
     }
+    m_tmrProgress.stop();
+    m_progressShown.start();
     emit statusText(text);
     emit progressChanged(percent);
+}
+
+// UpdateProgress for the incoming data and the send pump, which run hundreds of times a
+// second: a figure that changes faster than anyone reads it is shown a few times a second,
+// the latest one always.
+void TransferController::refreshProgress()
+{
+    const qint64 since = m_progressShown.isValid() ? m_progressShown.elapsed() : kProgressMs;
+    if (!Transfer::transferRunning() || since >= kProgressMs) {
+        UpdateProgress();
+        return;
+    }
+    if (!m_tmrProgress.isActive())
+        m_tmrProgress.start(static_cast<int>(kProgressMs - since));
 }
 
 // Whether the display moves on from what it shows of the running transfer: most incoming

@@ -131,12 +131,15 @@ private:
     bool ErrWrite(QByteArray &text);
     bool ErrWrite(const QString &text);
     bool showsNewProgress(qint64 figure);
+    void refreshProgress();
 
     TransferTimings m_timings;
     platform::SerialPort m_port;
     QTimer m_tmrComms;
     QTimer m_tmrCursor;
     QElapsedTimer m_lastIncoming; // since the last data of a receive, or since its request
+    QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
+    QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
     int m_portNumber = 1;
     bool m_inIncoming = false; // the incoming-data handler is running

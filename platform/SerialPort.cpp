@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -27,7 +28,6 @@ constexpr int kByteWaitMs = 1000;
 SerialPort::SerialPort(QObject *parent) : QObject(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
-    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialPort::TransmitReady);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onErrorOccurred);
 }
 
@@ -48,6 +48,10 @@ bool SerialPort::OpenPort()
     }
     m_lost = false;
     m_input.clear();
+    m_output.clear();
+    m_writable = std::make_unique<QSocketNotifier>(m_port.handle(), QSocketNotifier::Write);
+    m_writable->setEnabled(false);
+    connect(m_writable.get(), &QSocketNotifier::activated, this, &SerialPort::onWritable);
     // Each setting on its own: a device that refuses one (a pseudo-terminal refuses 7 data bits)
     // still gets the others.
     m_port.setBaudRate(m_baudRate);
@@ -87,6 +91,8 @@ void SerialPort::recordOpenFailure()
 
 void SerialPort::ClosePort()
 {
+    m_writable.reset();
+    m_output.clear();
     if (m_port.isOpen())
         m_port.close();
     m_input.clear();
@@ -119,10 +125,40 @@ QByteArray SerialPort::Read()
 // the port holds nothing itself, so that every byte keeps its place.
 qint64 SerialPort::writeDirect(const char *data, qint64 size)
 {
-    if (!m_port.isOpen() || m_port.bytesToWrite() > 0 || size <= 0)
+    if (!m_port.isOpen() || !m_output.isEmpty() || size <= 0)
         return 0;
     const ssize_t written = ::write(m_port.handle(), data, static_cast<size_t>(size));
     return written > 0 ? written : 0;
+}
+
+// Keeps what the driver could not take, to hand on when it has room.
+void SerialPort::hold(const char *data, qint64 size)
+{
+    if (size <= 0 || !m_writable)
+        return;
+    m_output.append(data, size);
+    m_writable->setEnabled(true);
+}
+
+void SerialPort::onWritable()
+{
+    const ssize_t written =
+        ::write(m_port.handle(), m_output.constData(), static_cast<size_t>(m_output.size()));
+    if (written < 0 && errno != EAGAIN && errno != EINTR) {
+        m_writable->setEnabled(false);
+        if (!m_lost) {
+            m_lost = true;
+            m_lostReason = QString::fromLocal8Bit(::strerror(errno));
+            QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (written > 0)
+        m_output.remove(0, written);
+    if (m_output.isEmpty()) {
+        m_writable->setEnabled(false);
+        emit TransmitReady();
+    }
 }
 
 void SerialPort::SendByte(char byte)
@@ -131,7 +167,7 @@ void SerialPort::SendByte(char byte)
         return;
     QElapsedTimer waited;
     waited.start();
-    while (m_port.bytesToWrite() == 0) {
+    while (m_output.isEmpty()) {
         if (writeDirect(&byte, 1) == 1)
             return;
         const qint64 left = kByteWaitMs - waited.elapsed();
@@ -140,16 +176,14 @@ void SerialPort::SendByte(char byte)
         pollfd room{m_port.handle(), POLLOUT, 0};
         ::poll(&room, 1, static_cast<int>(left));
     }
-    // Behind what the port holds, or on a line that refuses it: the port reports what fails.
-    m_port.write(&byte, 1);
-    m_port.flush();
+    // Behind what the port holds, or on a line that has had no room for a second.
+    hold(&byte, 1);
 }
 
 void SerialPort::SendText(const QByteArray &text)
 {
     const qint64 direct = writeDirect(text.constData(), text.size());
-    if (direct < text.size())
-        m_port.write(text.constData() + direct, text.size() - direct);
+    hold(text.constData() + direct, text.size() - direct);
 }
 
 qint64 SerialPort::OutCount() const
@@ -160,16 +194,19 @@ qint64 SerialPort::OutCount() const
     int queued = 0;
     if (::ioctl(m_port.handle(), TIOCOUTQ, &queued) != 0)
         queued = 0;
-    return m_port.bytesToWrite() + queued;
+    return m_output.size() + queued;
 }
 
 qint64 SerialPort::heldOutput() const
 {
-    return m_port.isOpen() ? m_port.bytesToWrite() : 0;
+    return m_output.size();
 }
 
 void SerialPort::ClearOutput()
 {
+    m_output.clear();
+    if (m_writable)
+        m_writable->setEnabled(false);
     if (m_port.isOpen())
         m_port.clear(QSerialPort::Output);
 }
@@ -247,6 +284,8 @@ void SerialPort::closeLostLine()
     // What arrived before the loss stays readable.
     if (m_port.bytesAvailable() > 0)
         m_input.append(m_port.readAll());
+    m_writable.reset();
+    m_output.clear();
     m_port.close();
     emit LineLost(m_lostReason);
 }

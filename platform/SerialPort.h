@@ -3,13 +3,16 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QString>
+#include <memory>
 
 namespace platform {
 
 // The serial port the transfers talk through. It is opened only for a transfer. Incoming bytes
 // are read in blocks (Read while InCount is above 0), so a reader handles each block in one
-// pass. Bytes sent go straight to the driver while it takes them, and the driver's own queue
+// pass. Bytes sent go straight to the driver while it takes them; what it cannot take yet the
+// port holds and hands on as room comes (a full driver is no error). The driver's own queue
 // counts in OutCount, so a sender that keeps OutCount small keeps what is on its way small.
 // Line errors are read from the driver's error counters where it keeps them; a line that goes
 // away (adapter unplugged, other end closed) closes the port and is reported once.
@@ -80,6 +83,8 @@ private:
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void closeLostLine();
     qint64 writeDirect(const char *data, qint64 size);
+    void hold(const char *data, qint64 size);
+    void onWritable();
     bool readErrorCounts(ErrorCounts &counts) const;
     void checkLineErrors();
     void recordOpenFailure();
@@ -90,8 +95,10 @@ private:
     int m_dataBits = 8;
     OpenFailure m_openFailure = OpenFailure::None;
     QString m_openErrorText;
-    QByteArray m_input; // fetched from the driver before the line was lost, not yet read
-    bool m_countsKnown = false; // the driver keeps error counters
+    QByteArray m_input;  // fetched from the driver before the line was lost, not yet read
+    QByteArray m_output; // sent while the driver had no room, not yet handed to it
+    std::unique_ptr<QSocketNotifier> m_writable; // while m_output holds bytes
+    bool m_countsKnown = false;                  // the driver keeps error counters
     ErrorCounts m_counts;
     bool m_framingError = false;
     bool m_overrunError = false;

@@ -247,7 +247,7 @@ bool TransferController::RxStart(quint8 code)
     beginStart();
     m_rxWriteError.clear();
     try {
-        const QString tempDir = GetTempDir();
+        const QString tempDir = PrivateTempDir();
         createErrorLog(tempDir);
         RxFile.Stream.reset();
         RxFile.Name = m_files.GetTempName();
@@ -347,7 +347,8 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
         const char *const last = std::find_if(first, first + block.size(), endsTransfer);
         const qsizetype before = collected.size();
         collected.resize(before + (last - first));
-        const char *const kept = std::remove_copy_if(first, last, collected.data() + before, isFiller);
+        const char *const kept =
+            std::remove_copy_if(first, last, collected.data() + before, isFiller);
         collected.truncate(kept - collected.constData());
         if (count)
             *count += collected.size() - before;
@@ -478,7 +479,7 @@ bool TransferController::TxStart(const QString &path)
         TxFile.Name = FileNamePart(path);
         TxFile.Count = 0;
         TxFile.Stream = m_files.OpenTextFile(path);
-        createErrorLog(GetTempDir());
+        createErrorLog(PrivateTempDir());
 
         setMode(TransferState::Sending);
         if (!openForTransfer(m_timings.announcePauseMs))
@@ -668,8 +669,8 @@ bool TransferController::ErrShow()
         request.title = LoadText(1152);
         request.text = QString::fromLatin1(text);
         if (size > text.size())
-            request.footnote = LoadText(1400).arg(size).arg(text.size()) + QLatin1Char(' ') +
-                               ErrFile.Path;
+            request.footnote =
+                LoadText(1400).arg(size).arg(text.size()) + QLatin1Char(' ') + ErrFile.Path;
         platform::prompt().showText(request);
         return true;
     } catch (const AppError &) {

@@ -670,7 +670,7 @@ bool TransferController::ErrShow()
         request.text = QString::fromLatin1(text);
         if (size > text.size())
             request.footnote =
-                LoadText(1400).arg(size).arg(text.size()) + QLatin1Char(' ') + ErrFile.Path;
+                LoadText(1460).arg(size).arg(text.size()) + QLatin1Char(' ') + ErrFile.Path;
         platform::prompt().showText(request);
         return true;
     } catch (const AppError &) {

@@ -802,7 +802,7 @@ void TransferTest::transferAsOrdinaryUser()
     qputenv("TEMP", QFile::encodeName(qEnvironmentVariable(kTakenTemp)));
     EXPECT_FALSE(m_controller.RxStart(4));
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages.back().text.contains(LoadText(1401)));
+    EXPECT_TRUE(m_prompt.messages.back().text.contains(LoadText(1461)));
 }
 
 // In a shared temporary folder (sticky, as /tmp), another user's VELD.ERR cannot be removed:

@@ -41,37 +41,22 @@ public:
         ::poll(&watch, 1, 1000);
     }
 
-    void writeAll(const char *data, qint64 size)
+    // Writes all of it. With a window, each write only tops the driver's queue (TIOCOUTQ) up
+    // to that many bytes; without, each hands over as much as the line takes.
+    void writeAll(const char *data, qint64 size, qint64 window = 0)
     {
         while (size > 0) {
-            const ssize_t written = ::write(m_fd, data, size_t(size));
+            qint64 room = size;
+            if (window > 0) {
+                int queued = 0;
+                ::ioctl(m_fd, TIOCOUTQ, &queued);
+                room = std::min(window - queued, size);
+            }
+            const ssize_t written = room > 0 ? ::write(m_fd, data, size_t(room)) : 0;
             if (written > 0) {
                 data += written;
                 size -= written;
-            } else if (errno == EAGAIN) {
-                wait(POLLOUT);
-            } else {
-                throw std::runtime_error("write to the line failed");
-            }
-        }
-    }
-
-    // Writes through a queue of at most window bytes: the driver's queue topped up to it.
-    void writeWindowed(const char *data, qint64 size, qint64 window)
-    {
-        while (size > 0) {
-            int queued = 0;
-            ::ioctl(m_fd, TIOCOUTQ, &queued);
-            const qint64 room = window - queued;
-            if (room <= 0) {
-                wait(POLLOUT);
-                continue;
-            }
-            const ssize_t written = ::write(m_fd, data, size_t(std::min(room, size)));
-            if (written > 0) {
-                data += written;
-                size -= written;
-            } else if (errno == EAGAIN) {
+            } else if (written == 0 || errno == EAGAIN) {
                 wait(POLLOUT);
             } else {
                 throw std::runtime_error("write to the line failed");
@@ -143,10 +128,7 @@ LineFigures rawSend(const QString &line, const QString &file, int gapMs, qint64 
     std::vector<char> buffer(65536);
     LineFigures figures;
     for (qint64 got; (got = input.read(buffer.data(), qint64(buffer.size()))) > 0;) {
-        if (window > 0)
-            terminal.writeWindowed(buffer.data(), got, window);
-        else
-            terminal.writeAll(buffer.data(), got);
+        terminal.writeAll(buffer.data(), got, window);
         figures.bytes += got;
     }
     terminal.readToEnd();

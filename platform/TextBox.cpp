@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -16,35 +15,18 @@ namespace {
 constexpr int kLongLines = 15;
 constexpr qsizetype kLongChars = 1000;
 
-QStyle::StandardPixmap iconPixmap(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Warning:
-        return QStyle::SP_MessageBoxWarning;
-    case MessageIcon::Critical:
-        return QStyle::SP_MessageBoxCritical;
-    case MessageIcon::Question:
-        return QStyle::SP_MessageBoxQuestion;
-    case MessageIcon::Information:
-    case MessageIcon::None:
-        break;
-    }
-    return QStyle::SP_MessageBoxInformation;
-}
-
 } // namespace
 
-TextBox::TextBox(const TextRequest &request, QWidget *parent) : QDialog(parent)
+TextBox::TextBox(const TextRequest &request, const QPixmap &icon, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(request.title.isEmpty() ? programTitle() : request.title);
 
     auto *row = new QHBoxLayout;
-    if (request.icon != MessageIcon::None) {
-        auto *icon = new QLabel(this);
-        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        icon->setPixmap(style()->standardIcon(iconPixmap(request.icon), nullptr, this).pixmap(side));
-        icon->setAlignment(Qt::AlignTop);
-        row->addWidget(icon);
+    if (!icon.isNull()) {
+        auto *iconLabel = new QLabel(this);
+        iconLabel->setPixmap(icon);
+        iconLabel->setAlignment(Qt::AlignTop);
+        row->addWidget(iconLabel);
     }
     m_text = new QPlainTextEdit(this);
     m_text->setReadOnly(true);
@@ -74,7 +56,8 @@ bool TextBox::isLong(const QString &text)
 // About 80 columns by 25 lines, but never more than most of the screen the box opens on.
 void TextBox::fitScreen()
 {
-    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+    const QScreen *screen =
+        parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
     const QSize available = screen ? screen->availableGeometry().size() : QSize(800, 600);
     const QFontMetrics metrics = m_text->fontMetrics();
     const QSize wanted(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 25);

@@ -3,6 +3,7 @@
 #include "Prompt.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QPlainTextEdit;
@@ -17,7 +18,8 @@ class TextBox : public QDialog
     Q_OBJECT
 
 public:
-    explicit TextBox(const TextRequest &request, QWidget *parent = nullptr);
+    // icon: shown beside the text; a null pixmap shows none.
+    TextBox(const TextRequest &request, const QPixmap &icon, QWidget *parent = nullptr);
 
     // Whether a message box would grow too big for the text.
     static bool isLong(const QString &text);

@@ -88,7 +88,10 @@ void WidgetPrompt::showText(const TextRequest &request)
         Prompt::showText(request);
         return;
     }
-    TextBox box(request, QApplication::activeWindow());
+    // The message box's own pixmap for the icon, at its own size.
+    QMessageBox iconSource;
+    iconSource.setIcon(boxIcon(request.icon));
+    TextBox box(request, iconSource.iconPixmap(), QApplication::activeWindow());
     box.exec();
 }
 

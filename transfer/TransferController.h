@@ -137,7 +137,7 @@ private:
     platform::SerialPort m_port;
     QTimer m_tmrComms;
     QTimer m_tmrCursor;
-    QElapsedTimer m_lastIncoming; // since the last data of a receive, or since its request
+    QElapsedTimer m_lastIncoming;  // since the last data of a receive, or since its request
     QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
     QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;

@@ -1,5 +1,6 @@
 #include "FolderTree.h"
 #include "DriveNodes.h"
+#include "FolderReader.h"
 #include "FolderScan.h"
 #include "IconStore.h"
 #include "InPlaceNames.h"
@@ -75,12 +76,27 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
         root->setData(0, PathRole, volume.rootPath);
         setImage(root, drive.image);
         m_nodes.insert(drive.key, root);
-        if (!drive.readFolders)
-            continue;
-        for (const QString &name : browser::subfolderNames(volume.rootPath))
-            addFolderNode(root, name);
+        if (drive.readFolders)
+            loadChildren(root);
     }
     resizeColumnToContents(0);
+}
+
+void FolderTree::loadChildren(QTreeWidgetItem *node)
+{
+    for (const QString &name : browser::subfolderNames(pathOf(node)))
+        addFolderNode(node, name);
+    // The node's mark now follows its children.
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // A child not read yet shows the expand mark when it has a subfolder; finding one is
+    // enough, so a child holding many files but no folder is the only one read to its end.
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        if (child->childCount() == 0)
+            child->setChildIndicatorPolicy(browser::hasSubfolder(pathOf(child))
+                                               ? QTreeWidgetItem::ShowIndicator
+                                               : QTreeWidgetItem::DontShowIndicator);
+    }
 }
 
 QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QString &name)
@@ -167,11 +183,7 @@ void FolderTree::onExpanded(QTreeWidgetItem *node)
         return;
     if (imageOf(node) == kClosedFolder)
         setImage(node, kOpenFolder);
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem *child = node->child(i);
-        for (const QString &name : browser::subfolderNames(pathOf(child)))
-            addFolderNode(child, name);
-    }
+    loadChildren(node);
     resizeColumnToContents(0);
 }
 

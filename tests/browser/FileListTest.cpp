@@ -4,7 +4,9 @@
 #include "app/Config.h"
 #include "app/Paths.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +25,7 @@ protected:
         m_browser.LoadDriveTree();
         m_browser.SetFilePath(selected.isEmpty() ? pathOf(folder)
                                                  : pathOf(folder + QLatin1Char('/') + selected));
+        waitForListing();
     }
     QString column(int row, int column) const
     {
@@ -65,6 +68,62 @@ TEST_F(FileListTest, ColumnsOfAnItem)
     // 2500 twips, rounded to whole pixels as the window's own geometry is.
     EXPECT_EQ(m_list.detailView()->columnWidth(browser::NameColumn),
               qRound(2500 * m_list.logicalDpiX() / 1440.0));
+}
+
+TEST_F(FileListTest, ModifiedColumnShowsTheWholeDateAndTimeAtItsStartingWidth)
+{
+    for (int month = 1; month <= 12; ++month)
+        setModified(makeFile(QStringLiteral("data/%1.txt").arg(month)),
+                    QDateTime(QDate(2026, month, 24), QTime(23, 58)));
+    showFolder("data");
+    m_list.show();
+    QTreeView *view = m_list.detailView();
+    // What the cells need, as the view's own delegate measures them.
+    EXPECT_LE(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(browser::ModifiedColumn),
+              view->columnWidth(browser::ModifiedColumn));
+    EXPECT_TRUE(column(0, browser::ModifiedColumn).contains(QStringLiteral("58")));
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+}
+
+} // namespace
+
+TEST_F(FileListTest, ClickOnTheSelectedRowEditsTheNameAndNothingElse)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.txt");
+    showFolder("data", "a.txt");
+    m_list.show();
+    QTreeView *view = m_list.detailView();
+    view->setFocus();
+    const auto click = [&](int column) {
+        const QRect cell = view->visualRect(m_list.model()->index(0, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto waitForEditing = [&] {
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        settle();
+        const QLineEdit *editor = view->viewport()->findChild<QLineEdit *>();
+        return editor && editor->isVisible() ? editor->text() : QString();
+    };
+    g_warnings.clear();
+    const QtMessageHandler old = qInstallMessageHandler(keepWarning);
+    for (const int column : {browser::SizeColumn, browser::TypeColumn, browser::ModifiedColumn}) {
+        click(column);
+        EXPECT_EQ(waitForEditing(), QString()) << column;
+    }
+    click(browser::NameColumn);
+    EXPECT_EQ(waitForEditing(), QStringLiteral("a.txt"));
+    qInstallMessageHandler(old);
+    EXPECT_EQ(g_warnings, QStringList());
 }
 
 TEST_F(FileListTest, SortingBySizeAndDateFromTheHeader)
@@ -129,10 +188,12 @@ TEST_F(FileListTest, NamesCaseHiddenFilesAndLinks)
     EXPECT_EQ(Config::Files.Current, pathOf("data/Report.TXT"));
 
     m_browser.SetFilePath(pathOf("data/link.txt"));
+    waitForListing();
     EXPECT_EQ(Config::Files.Current, pathOf("data/link.txt"));
     EXPECT_EQ(column(m_list.selectedRow(), browser::SizeColumn), QStringLiteral("10"));
 
     m_browser.SetFilePath(pathOf("data/größe ÆØÅ.txt"));
+    waitForListing();
     EXPECT_EQ(Config::Files.Current, pathOf("data/größe ÆØÅ.txt"));
     // A link to a folder is a folder of the tree.
     EXPECT_NE(m_tree.nodeForKey(PathKey(pathOf("data/folderlink"))), nullptr);
@@ -177,10 +238,12 @@ TEST_F(FileListTest, RenamingAFileInPlace)
 
     makeFile("data/README", "notes");
     m_browser.SetFilePath(pathOf("data/README"));
+    waitForListing();
     renameSelectedFile("README");
     EXPECT_TRUE(QFile::exists(pathOf("data/README")));
     EXPECT_FALSE(QFile::exists(pathOf("data/README.txt")));
     m_browser.SetFilePath(pathOf("data/report.dat"));
+    waitForListing();
 
     renameSelectedFile("taken");
     ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));

@@ -5,6 +5,7 @@
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "support/FakePrograms.h"
+#include "support/ListingWait.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -44,6 +45,7 @@ protected:
                                QStringLiteral("Files"), QStringLiteral("StartupDir"),
                                m_folder.path());
         m_window.StartUp();
+        EXPECT_TRUE(waitForListing(*m_window.Browser()));
         m_prompt.messages.clear(); // the start-up's note that there is no help file
     }
 
@@ -140,6 +142,7 @@ TEST_F(MainWindowFileOps, DeletedFileLeavesTheListAndTheNextOneIsCurrent)
 {
     m_prompt.answer(platform::Answer::Yes);
     m_window.mnuFileDelete->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     EXPECT_FALSE(QFile::exists(pathOf("a data.txt")));
     EXPECT_EQ(m_window.lvListView->model()->rowCount(), 1);
     EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("b.txt"));
@@ -149,10 +152,12 @@ TEST_F(MainWindowFileOps, DeletedFileLeavesTheListAndTheNextOneIsCurrent)
 TEST_F(MainWindowFileOps, DeletedFolderLeavesTheTreeAndTheNewSelectionIsListed)
 {
     m_window.SetFilePath(pathOf("sub"));
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     ASSERT_EQ(m_window.Browser()->SelectedFolder(), pathOf("sub"));
     m_window.FocusInTree = true;
     m_prompt.answer(platform::Answer::Yes);
     m_window.mnuPopupDelete->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
 
     EXPECT_FALSE(QFileInfo::exists(pathOf("sub")));
     EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub")), nullptr);
@@ -166,6 +171,7 @@ TEST_F(MainWindowFileOps, NewFileIsShownAndSelected)
 {
     m_prompt.chooseFile(pathOf("new one.txt"));
     m_window.mnuFileNew->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
     EXPECT_TRUE(QFile::exists(pathOf("new one.txt")));
@@ -185,6 +191,7 @@ TEST_F(MainWindowFileOps, CopyAndPasteInTheSameFolderMakesANumberedCopy)
 {
     m_window.mnuEditCopy->trigger();
     m_window.mnuPopupPaste->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     EXPECT_TRUE(QFile::exists(pathOf("Copy (1) of a data.txt")));
     EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("Copy (1) of a data.txt"));
     EXPECT_TRUE(m_prompt.messages.empty());
@@ -193,12 +200,15 @@ TEST_F(MainWindowFileOps, CopyAndPasteInTheSameFolderMakesANumberedCopy)
 TEST_F(MainWindowFileOps, PastedFolderAppearsInTheTreeAndIsShown)
 {
     m_window.SetFilePath(pathOf("sub"));
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     m_window.FocusInTree = true;
     m_window.mnuPopupCopy->trigger();
     QDir().mkpath(pathOf("target"));
     m_window.LoadDriveTree();
     m_window.SetFilePath(pathOf("target"));
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     m_window.mnuEditPaste->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
 
     EXPECT_TRUE(QFile::exists(pathOf("target/sub/c.txt")));
     EXPECT_NE(m_window.tvTreeView->nodeForKey(pathOf("target/sub")), nullptr);

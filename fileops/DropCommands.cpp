@@ -126,7 +126,7 @@ bool DropCommands::ConfirmReplace(Pane target, bool folder, const QString &desti
     if (folder && folderThere)
         return platform::prompt().message(
                    platform::MessageIcon::None, platform::MessageButtons::YesNo,
-                   LoadText(1202) + QLatin1Char(' ') + FileBaseName(destination) +
+                   LoadText(1202) + QLatin1Char(' ') + ShownName(FileBaseName(destination)) +
                        QStringLiteral("\r\n\r\n") + LoadText(1203)) == platform::Answer::Yes;
     // A file onto a folder of its name, or the reverse, is not asked about: the copy fails.
     return folder || !fileThere || ConfirmOverwrite(FileNamePart(destination));

@@ -1,6 +1,6 @@
 #include "PathLabel.h"
 
-#include "platform/NativeName.h"
+#include "Paths.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -13,19 +13,6 @@ namespace {
 constexpr QChar kBreakOpportunity(0x200B);
 // Names up to this length break only at the "/" around them; any line holds them whole.
 constexpr qsizetype kLongName = 24;
-
-// A line feed or another control character in a name, shown as its symbol (U+2400 block), so
-// the name stays on its line and the character can be seen.
-QString withVisibleControls(QString text)
-{
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20)
-            c = QChar(char16_t(0x2400 + c.unicode()));
-        else if (c.unicode() == 0x7F)
-            c = QChar(char16_t(0x2421));
-    }
-    return text;
-}
 
 // The name with a break opportunity after each character as the user sees characters (a
 // letter with its accents, a pair of surrogates), never inside one.
@@ -61,7 +48,7 @@ void PathLabel::setPath(const QString &path)
 
 QString PathLabel::shownText(const QString &path)
 {
-    QStringList names = withVisibleControls(NativeName::displayed(path)).split(QLatin1Char('/'));
+    QStringList names = ShownName(path).split(QLatin1Char('/'));
     for (QString &name : names) {
         if (name.size() > kLongName)
             name = breakableAnywhere(name);

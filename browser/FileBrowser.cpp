@@ -327,8 +327,9 @@ void FileBrowser::renameFile(int row, const QString &typedName)
         return;
     FileListModel *model = m_list->model();
     const QString oldPath = model->entry(row).path;
-    // Enter on the unchanged name changes nothing, not even "README" into "README.txt".
-    if (typedName == model->entry(row).name)
+    // Enter on the unchanged name changes nothing, not even "README" into "README.txt". A name
+    // whose bytes are not UTF-8 is edited as it is shown; left as shown, it keeps its bytes.
+    if (typedName == ShownName(model->entry(row).name))
         return;
     QString name = typedName;
     if (FileExtension(name).isEmpty())

@@ -3,9 +3,14 @@
 #include "app/Catalogue.h"
 #include "app/Config.h"
 #include "app/Paths.h"
+#include "platform/NativeName.h"
+#include "support/FileContents.h"
+#include "support/HardNames.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
@@ -257,6 +262,60 @@ TEST_F(FileListTest, RenamingAFileInPlace)
     QFile taken(pathOf("data/taken.txt"));
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), QByteArray("other"));
+}
+
+TEST_F(FileListTest, HardNamesAreShownSelectedAndRenamedByTheirBytes)
+{
+    const QString folder = makeFolder("data");
+    for (const QByteArray &name : HardName::all())
+        ASSERT_TRUE(writeNativeFile(folder + '/' + NativeName::decode(name), name));
+    const QString inner = folder + '/' + NativeName::decode("dossier \xE9t\xE9");
+    ASSERT_TRUE(QDir().mkpath(folder + "/plain")); // the tree's own sibling
+    ASSERT_EQ(::mkdir(NativeName::encode(inner).constData(), 0755), 0);
+
+    for (const QByteArray &name : HardName::all()) {
+        const QString path = folder + '/' + NativeName::decode(name);
+        SCOPED_TRACE(name.toHex().toStdString());
+        showFolder("data", NativeName::decode(name));
+        EXPECT_EQ(selectedName(), NativeName::decode(name));
+        EXPECT_EQ(Config::Files.Current, path);
+    }
+    EXPECT_EQ(m_list.model()->rowCount(), HardName::all().size());
+    const auto shownText = [&](const QByteArray &name) {
+        m_browser.SetFilePath(folder + '/' + NativeName::decode(name));
+        settle();
+        return m_list.model()
+            ->index(m_list.selectedRow(), browser::NameColumn)
+            .data(Qt::DisplayRole)
+            .toString();
+    };
+    EXPECT_EQ(shownText(HardName::Latin1), QString::fromUtf8("\uFFFD\uFFFD-latin1.txt"));
+    EXPECT_EQ(shownText(HardName::LineFeed), QString::fromUtf8("line\u240Afeed.txt"));
+    EXPECT_EQ(shownText(HardName::Accent), QString::fromUtf8("caf\u00e9.txt"));
+
+    // Left as shown, the name keeps its bytes; a new name is the user's.
+    const QString latin1 = folder + '/' + NativeName::decode(HardName::Latin1);
+    shownText(HardName::Latin1);
+    renameSelectedFile(QString::fromUtf8("\uFFFD\uFFFD-latin1.txt"));
+    EXPECT_TRUE(existsNative(latin1));
+    renameSelectedFile("-renamed 100%.txt");
+    EXPECT_FALSE(existsNative(latin1));
+    EXPECT_EQ(contentsOf(folder + "/-renamed 100%.txt"), HardName::Latin1);
+    EXPECT_EQ(Config::Files.Current, folder + "/-renamed 100%.txt");
+    shownText(HardName::LineFeed);
+    renameSelectedFile(QString::fromUtf8("line\u240Afeed.txt"));
+    EXPECT_TRUE(existsNative(folder + "/line\nfeed.txt"));
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    // The tree shows the folder's name as the list does and renames it by its bytes.
+    QTreeWidgetItem *node = m_tree.nodeForKey(PathKey(inner));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QString::fromUtf8("dossier \uFFFDt\uFFFD"));
+    clickFolder(inner.mid(m_volume.path().size() + 1));
+    EXPECT_EQ(m_list.model()->rowCount(), 0);
+    ASSERT_TRUE(m_tree.renameFolder(node, QString::fromUtf8("dossier \u00e9t\u00e9")));
+    EXPECT_FALSE(existsNative(inner));
+    EXPECT_TRUE(QFileInfo(folder + QString::fromUtf8("/dossier \u00e9t\u00e9")).isDir());
 }
 
 TEST_F(FileListTest, RenameThatFailsLeavesTheOldName)

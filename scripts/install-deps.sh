@@ -9,9 +9,9 @@ packages=(
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick hicolor-icon-theme adwaita-icon-theme shared-mime-info
   xdg-utils ccache
-  # The desktop programs that judge our clipboard and trash: xclip, gio (with the trash backend
-  # of gvfs, on a D-Bus session of its own) and trash-cli.
-  xclip libglib2.0-bin gvfs gvfs-daemons dbus-daemon trash-cli
+  # The desktop programs that judge our clipboard, drags and trash: xclip, xdotool, gio (with
+  # the trash backend of gvfs, on a D-Bus session of its own) and trash-cli.
+  xclip xdotool libglib2.0-bin gvfs gvfs-daemons dbus-daemon trash-cli
   # The Debian package and the judges of the desktop entry and the AppStream file; the icon's
   # PNG sizes are drawn from its SVG.
   dpkg-dev file desktop-file-utils appstream librsvg2-bin

@@ -92,13 +92,19 @@ void syncChoices(QComboBox *box, const QStringList &choices, const QString &text
     }
 }
 
+int selectedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
 void syncList(QListWidget *list, const QStringList &items, int selected)
 {
     if (itemsOf(list) != items) {
         list->clear();
         list->addItems(items);
     }
-    if (list->currentRow() != selected)
+    if (selectedRow(list) != selected || list->currentRow() != selected)
         list->setCurrentRow(selected);
 }
 
@@ -473,16 +479,19 @@ void frmRouteBuild::connectDisplayPage()
 
 void frmRouteBuild::connectPickListPage()
 {
+    // A list is chosen only by selecting it, with the mouse or the keyboard. The list also makes
+    // an item current, unselected, when it merely gets the focus: that chooses nothing.
     connect(m_pickLists, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { m_template->selectPickList(m_pickLists->row(item)); });
-    connect(m_pickLists, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_pickLists, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRow(m_pickLists);
         if (!m_refreshing && row >= 0)
             m_template->selectPickList(row);
     });
     for (QListWidget *items : m_items) {
-        connect(items, &QListWidget::currentRowChanged, this, [this](int row) {
+        connect(items, &QListWidget::itemSelectionChanged, this, [this, items] {
             if (!m_refreshing)
-                m_template->selectItem(row);
+                m_template->selectItem(selectedRow(items));
         });
     }
     forwardEdits(m_itemEntry, [this](const QString &text) { m_template->setItemEntry(text); });

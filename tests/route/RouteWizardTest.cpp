@@ -451,6 +451,7 @@ TEST_F(RouteWizardTest, NoPickListIsChosenUntilTheUserSelectsOne)
         EXPECT_EQ(page(), PickListsPage);
         EXPECT_EQ(QApplication::focusWidget(), lists);
         EXPECT_TRUE(lists->selectedItems().isEmpty());
+        EXPECT_EQ(lists->currentRow(), -1); // nothing framed as if chosen
 
         m_prompt.messages.clear();
         QTest::mouseClick(box("txtAddListItem"), Qt::LeftButton);

@@ -120,7 +120,11 @@ QByteArray dropFilesOf(const QMimeData *data)
         return {};
     if (data->hasFormat(dropFilesFormat()))
         return data->data(dropFilesFormat());
-    const QStringList paths = localPathsOfUriList(data->data(QStringLiteral("text/uri-list")));
+    QStringList paths = localPathsOfUriList(data->data(QStringLiteral("text/uri-list")));
+    // Some file managers offer only their own list: "copy" or "cut" on the first line, then one
+    // URI a line. Pasting always copies, so the word is passed over with the other non-URIs.
+    if (paths.isEmpty())
+        paths = localPathsOfUriList(data->data(QStringLiteral("x-special/gnome-copied-files")));
     if (paths.isEmpty())
         return {};
     return buildDropFiles(paths, true);

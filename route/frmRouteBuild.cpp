@@ -296,10 +296,8 @@ void frmRouteBuild::buildFrame()
     save->setObjectName(QStringLiteral("cmdSave"));
     connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
-    // The viewer opens at the wizard's topic; asking for the contents first as well would
-    // start a second viewer.
     connect(help, &QPushButton::clicked, this,
-            [] { Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT); });
+            [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kRouteWizardContext); });
     connect(cancel, &QPushButton::clicked, this, &frmRouteBuild::reject);
     connect(save, &QPushButton::clicked, this, &frmRouteBuild::save);
 

@@ -1,5 +1,6 @@
 #include "platform/DropFiles.h"
 #include "platform/FileUri.h"
+#include "platform/NativeName.h"
 #include "support/HardNames.h"
 #include "support/QtPrinters.h"
 
@@ -131,9 +132,17 @@ TEST(DropFilesMime, OffersTheListToTheDesktopAsACopy)
 TEST(DropFilesMime, ReadsAnotherProgramsUriListThroughTheBlock)
 {
     QMimeData data;
-    data.setData("text/uri-list", "file:///a%20b/c.txt\r\nhttps://example.org/x\r\nfile:///d\r\n");
+    data.setData("text/uri-list", "# from a file manager\r\nfile:///a%20b/c.txt\r\n"
+                                  "https://example.org/x\r\nfile://localhost/d\r\n"
+                                  "file://server/e\r\n");
     EXPECT_EQ(platform::parseDropFiles(platform::dropFilesOf(&data)),
               (QStringList{"/a b/c.txt", "/d"}));
+
+    // A clipboard that offers only the GNOME list, as some file managers leave it.
+    QMimeData gnome;
+    gnome.setData("x-special/gnome-copied-files", "copy\nfile:///a%20b/c.txt\nfile:///%FF");
+    EXPECT_EQ(platform::parseDropFiles(platform::dropFilesOf(&gnome)),
+              (QStringList{"/a b/c.txt", NativeName::decode("/\xFF")}));
 
     QMimeData text;
     text.setText("/not/a/file/list");

@@ -4,7 +4,7 @@ ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test test-asan install demo bench format clean
+.PHONY: all deps configure build run test test-asan install package demo bench format clean
 
 all: build
 
@@ -35,6 +35,10 @@ demo: build
 
 install: build
 	cmake --install $(BUILD)
+
+# A Debian package in $(BUILD): apt install ./$(BUILD)/korvexzelmora_*.deb
+package: build
+	cd $(BUILD) && cpack
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -95,19 +95,33 @@ QByteArray topFolderOf(QByteArray folder, dev_t device)
     return folder;
 }
 
-// The trash for an item in folder.
+// The device of path, or of its nearest folder that exists.
+std::optional<dev_t> deviceOf(QByteArray path)
+{
+    struct stat info;
+    while (::stat(path.constData(), &info) != 0) {
+        if (path == "/")
+            return std::nullopt;
+        path = parentOf(path);
+    }
+    return info.st_dev;
+}
+
+// The trash for an item in folder. An item on the volume of the user's data folder goes to the
+// home trash or nowhere; an item of another volume to that volume's trash: a rename, never a
+// copy.
 std::optional<TrashPlace> trashFor(const QByteArray &folder)
 {
-    struct stat place;
-    if (::stat(folder.constData(), &place) != 0)
+    const std::optional<dev_t> device = deviceOf(folder);
+    if (!device)
         return std::nullopt;
-    const QByteArray home = homeTrash();
-    struct stat homeInfo;
-    if (!home.isEmpty() && ::stat(home.constData(), &homeInfo) == 0 &&
-        homeInfo.st_dev == place.st_dev)
+    if (deviceOf(dataHome()) == device) {
+        const QByteArray home = homeTrash();
+        if (home.isEmpty())
+            return std::nullopt;
         return TrashPlace{home, {}};
-    // An item of another volume goes to that volume's trash: a rename, never a copy.
-    const QByteArray topdir = topFolderOf(folder, place.st_dev);
+    }
+    const QByteArray topdir = topFolderOf(folder, *device);
     const QByteArray trash = volumeTrash(topdir);
     if (trash.isEmpty())
         return std::nullopt;

@@ -44,7 +44,7 @@ QString renameInPlace(const QString &oldPath, const QString &typedName, const QS
         showRenameFailed(qt_error_string(EINVAL));
         return {};
     }
-    const QString newPath = ChildPath(QFileInfo(oldPath).path(), name);
+    QString newPath = ChildPath(QFileInfo(oldPath).path(), name);
     if (pathTaken(newPath)) {
         showWarning(LoadText(1169));
         return {};

@@ -168,7 +168,7 @@ FileType FileTypes::typeOf(const QFileInfo &file)
 QIcon FileTypes::iconOf(const QFileInfo &file, const FileType &type)
 {
     if (type.ownIcon && file.fileName().endsWith(QStringLiteral(".desktop"))) {
-        const QIcon own = launcherIcon(file);
+        QIcon own = launcherIcon(file);
         if (!own.isNull())
             return own;
     }

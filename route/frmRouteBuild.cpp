@@ -391,9 +391,9 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
     }
 }
 
-void frmRouteBuild::watchFocus(QWidget *box, std::function<void()> left)
+void frmRouteBuild::watchFocus(QWidget *box, const std::function<void()> &left)
 {
-    m_leaveHandlers.insert(box, std::move(left));
+    m_leaveHandlers.insert(box, left);
     box->installEventFilter(this);
 }
 

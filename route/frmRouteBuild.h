@@ -85,7 +85,7 @@ private:
     void connectFieldsPage();
     void connectDisplayPage();
     void connectPickListPage();
-    void watchFocus(QWidget *box, std::function<void()> left);
+    void watchFocus(QWidget *box, const std::function<void()> &left);
     // The user's edits of a box go to the template; the wizard's own refresh of it does not.
     void forwardEdits(QLineEdit *box, std::function<void(const QString &)> edited);
     void forwardToggles(QCheckBox *box, std::function<void(bool)> toggled);

@@ -33,13 +33,13 @@ protected:
 
     bool has(const std::string &name)
     {
-        chmUnitInfo unit;
+        chmUnitInfo unit{};
         return chm_resolve_object(m_file, name.c_str(), &unit) == CHM_RESOLVE_SUCCESS;
     }
 
     std::vector<unsigned char> object(const char *name)
     {
-        chmUnitInfo unit;
+        chmUnitInfo unit{};
         if (chm_resolve_object(m_file, name, &unit) != CHM_RESOLVE_SUCCESS)
             return {};
         std::vector<unsigned char> data(unit.length);
@@ -54,7 +54,7 @@ protected:
         const std::vector<unsigned char> ivb = object("/#IVB");
         const std::vector<unsigned char> strings = object("/#STRINGS");
         const auto word = [&ivb](std::size_t at) {
-            std::uint32_t value;
+            std::uint32_t value = 0;
             std::memcpy(&value, ivb.data() + at, 4);
             return value;
         };

@@ -96,7 +96,7 @@ TEST(HelpViewerCommand, EachViewerGetsItsArgumentList)
     const QString file = QStringLiteral("/opt/kz/ZM.chm");
     const struct
     {
-        const char *viewer;
+        const char *viewer = nullptr;
         std::optional<int> context;
         QStringList arguments;
     } cases[] = {

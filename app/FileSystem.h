@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QFileDevice;
+class QFile;
 
 // All file and folder work of the program goes through FileSystem. Every failure throws AppError
 // with the run time's number and message (53 file not found, 54 bad file mode, 57 device I/O
@@ -15,6 +15,8 @@ class QFileDevice;
 // 75 path/file access error, 76 path not found) and the path concerned; the caller decides
 // whether to report or skip it.
 // Text is 8-bit: streams carry bytes (QByteArray), never QString.
+// Paths reach the system by their exact bytes (NativeName::encode), so a name that is not UTF-8
+// is found, copied and written like any other; messages show it through NativeName::displayed.
 
 struct FileInfo
 {
@@ -61,10 +63,14 @@ public:
 
 private:
     friend class FileSystem;
-    TextStream(std::unique_ptr<QFileDevice> device, const QString &path);
+    // replacing: the device writes a temporary file beside path, which Close renames onto it.
+    TextStream(std::unique_ptr<QFile> device, const QString &path,
+               const QByteArray &replacing = {});
+    void dropReplacement();
 
-    std::unique_ptr<QFileDevice> m_device;
+    std::unique_ptr<QFile> m_device;
     QString m_path;
+    QByteArray m_replacement; // the temporary file's native path, until Close renames it
 };
 
 class FileSystem
@@ -83,7 +89,8 @@ public:
     // where the file system cannot, the file keeps its own.
     void GiveUsualPermissions(const QString &path) const;
     // Copies a folder with all its content, merging into an existing target folder and
-    // replacing its files. A folder cannot be copied into itself.
+    // replacing its files. A folder cannot be copied into itself. An entry that cannot be copied
+    // does not stop the others; the error afterwards names it (and counts any further ones).
     void CopyFolder(const QString &source, const QString &target, bool overwrite = true) const;
     // force false: a file without write permission is not deleted (70).
     void DeleteFile(const QString &path, bool force = false) const;

@@ -83,6 +83,8 @@ bool PaneDragDrop::listEvent(QAbstractItemView *view, QEvent *event)
         return true;
     }
     case QEvent::DragEnter:
+        acceptEnter(static_cast<QDropEvent *>(event));
+        return true;
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
         answer(drag, m_drops.ListAccepts(platform::dropFilesOf(drag->mimeData())));
@@ -110,6 +112,8 @@ bool PaneDragDrop::treeEvent(QEvent *event)
         return true;
     }
     case QEvent::DragEnter:
+        acceptEnter(static_cast<QDropEvent *>(event));
+        return true;
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
         m_tree->dragOver(m_tree->viewport()->mapTo(m_tree, drag->position().toPoint()));
@@ -136,6 +140,14 @@ void PaneDragDrop::startDrag(DropCommands::Pane pane, QWidget *source)
         drag->exec(Qt::CopyAction);
     }
     m_drops.CompleteDrag();
+}
+
+void PaneDragDrop::acceptEnter(QDropEvent *event)
+{
+    // A pane that refuses the enter gets no more of that drag, even where it would take it: the
+    // enter takes any file list, and the moves (the first follows at once) decide at each
+    // position whether a drop would copy.
+    answer(event, !platform::dropFilesOf(event->mimeData()).isEmpty());
 }
 
 void PaneDragDrop::answer(QDropEvent *event, bool copies)

@@ -2,14 +2,17 @@
 #include "AppError.h"
 #include "Catalogue.h"
 
+#include "platform/NativeName.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,19 +21,18 @@ constexpr qint32 kNoTempDir = kErrorBase + 513;
 
 bool isFolder(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return PathExists(path, kDirectoryAttribute);
 }
 
 } // namespace
 
 bool PathExists(const QString &path, int attributes)
 {
-    if (path.isEmpty())
+    // By the path's exact bytes: Qt's own file classes would not find a name that is not UTF-8.
+    struct stat info;
+    if (path.isEmpty() || ::stat(NativeName::encode(path).constData(), &info) != 0)
         return false;
-    const QFileInfo info(path);
-    if (attributes == kDirectoryAttribute)
-        return info.isDir();
-    return info.exists() && !info.isDir();
+    return (attributes == kDirectoryAttribute) == S_ISDIR(info.st_mode);
 }
 
 QString ParentPath(const QString &path)
@@ -72,9 +74,26 @@ QString ChildPath(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+QString ShownName(const QString &path)
+{
+    QString shown = NativeName::displayed(path);
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20)
+            c = QChar(char16_t(0x2400 + c.unicode()));
+        else if (c.unicode() == 0x7F)
+            c = QChar(char16_t(0x2421));
+    }
+    return shown;
+}
+
 QString AbsolutePath(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    char *folder = ::getcwd(nullptr, 0);
+    const QString current = folder ? NativeName::decode(folder) : QDir::currentPath();
+    ::free(folder);
+    return QDir::cleanPath(ChildPath(current, path));
 }
 
 QString FullFilePath(const QString &path)

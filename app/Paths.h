@@ -18,6 +18,9 @@ QString FileExtension(const QString &path);
 QString FileBaseName(const QString &path);
 // folder and name joined by one "/", also when folder is a root ending in "/".
 QString ChildPath(const QString &folder, const QString &name);
+// A path or a name as the user sees it: bytes that are not UTF-8 as U+FFFD, a line feed or
+// another control character as its visible symbol (U+2400 block), so it stays on its line.
+QString ShownName(const QString &path);
 // The absolute, cleaned form of path; links are not resolved, so it stays the path as named.
 QString AbsolutePath(const QString &path);
 // The absolute, cleaned path of an existing file (links are not resolved, so the path stays the

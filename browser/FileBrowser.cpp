@@ -1,6 +1,5 @@
 #include "FileBrowser.h"
 #include "FileList.h"
-#include "FolderScan.h"
 #include "FolderTree.h"
 #include "InPlaceNames.h"
 #include "PathWalk.h"
@@ -20,8 +19,15 @@
 
 namespace {
 
-// The run time's number for "File not found".
+// The run time's numbers for "File not found", "Permission denied", "Path/File access error".
 constexpr qint32 kFileNotFound = 53;
+constexpr qint32 kPermissionDenied = 70;
+constexpr qint32 kPathFileAccessError = 75;
+
+// How often the window's thread takes what the listing thread has read.
+constexpr int kListingTickMs = 25;
+// How long the program's end waits for a listing thread to notice it is no longer wanted.
+constexpr int kListingStopMs = 500;
 
 // The busy pointer for as long as the object lives.
 class WaitCursor
@@ -36,8 +42,11 @@ public:
 } // namespace
 
 FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
-    : QObject(parent), m_tree(tree), m_list(list), m_volumes(platform::mountedVolumes)
+    : QObject(parent), m_tree(tree), m_list(list), m_types(std::make_shared<platform::FileTypes>()),
+      m_volumes(platform::mountedVolumes), m_readers(browser::systemFolderReader)
 {
+    m_listingTimer.setInterval(kListingTickMs);
+    connect(&m_listingTimer, &QTimer::timeout, this, &FileBrowser::takeListing);
     m_tree->setIconStore(&m_icons);
     m_list->setIconStore(&m_icons);
     connect(m_tree, &FolderTree::nodeClicked, this, &FileBrowser::NodeClick);
@@ -49,6 +58,13 @@ FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
     connect(m_list, &FileList::itemDoubleClicked, this, &FileBrowser::openRequested);
     connect(m_list, &FileList::popupRequested, this, &FileBrowser::popupRequested);
     connect(m_list, &FileList::renameRequested, this, &FileBrowser::renameFile);
+}
+
+FileBrowser::~FileBrowser()
+{
+    if (m_listing)
+        m_listing->stop(kListingStopMs);
+    setBusy(false);
 }
 
 void FileBrowser::UpdateFiles()
@@ -82,39 +98,104 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
 {
     if (!node || Transfer::transferRunning())
         return;
-    WaitCursor wait;
-    const int listing = ++m_listings;
+    setBusy(true);
     node->setExpanded(true);
+    // Whatever an earlier click still reads is no longer wanted: the last click wins.
+    m_listing.reset();
+    m_target.clear();
     m_list->model()->clear();
-    const QString previous = Config::Files.Current;
+    m_previous = Config::Files.Current;
     Config::SetCurrentFile(QString(), false);
-    const QString folder = FolderTree::pathOf(node);
-    if (!PathExists(folder, kDirectoryAttribute)) {
+    m_listedParent = node->parent() ? FolderTree::pathOf(node->parent()) : QString();
+    m_listingOpen = true;
+    m_listing = std::make_unique<browser::FolderListing>(FolderTree::pathOf(node), m_readers(),
+                                                         m_types, m_list->model()->sortState());
+    m_listingTimer.start();
+}
+
+void FileBrowser::takeListing()
+{
+    if (!m_listing)
+        return;
+    browser::FolderListing::Progress progress = m_listing->take();
+    const browser::SortState &sort = m_list->model()->sortState();
+    addListed(std::move(progress.files),
+              progress.sortedBy.column == sort.column && progress.sortedBy.order == sort.order);
+    addListed(std::move(progress.unsorted), false);
+    if (!progress.typed.empty()) {
+        std::vector<FileEntry> typed;
+        typed.reserve(progress.typed.size());
+        for (browser::ListedFile &file : progress.typed) {
+            file.entry.iconIndex =
+                browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
+            typed.push_back(std::move(file.entry));
+        }
+        m_list->model()->updateTypes(typed);
+    }
+    if (progress.finished) {
+        m_listingTimer.stop();
+        m_listing.reset();
+    }
+    if (m_listingOpen && progress.state != browser::FolderListing::State::Reading)
+        finishListing(static_cast<int>(progress.state), progress.error);
+}
+
+void FileBrowser::addListed(std::vector<browser::ListedFile> files, bool sorted)
+{
+    if (files.empty())
+        return;
+    std::vector<FileEntry> entries;
+    entries.reserve(files.size());
+    for (browser::ListedFile &file : files) {
+        file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
+        entries.push_back(std::move(file.entry));
+    }
+    m_list->model()->mergeEntries(std::move(entries), sorted);
+}
+
+void FileBrowser::finishListing(int state, int error)
+{
+    using State = browser::FolderListing::State;
+    m_listingOpen = false;
+    setBusy(false);
+    const QString target = std::exchange(m_target, QString());
+    if (state == static_cast<int>(State::NotFound)) {
         // Removed by another program: say so and show what is left of the tree.
         platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::Ok,
                                    LoadText(1222), LoadText(1160));
-        Config::Files.Current = node->parent() ? FolderTree::pathOf(node->parent()) : QString();
+        Config::Files.Current = m_listedParent;
         Refresh();
+        emit listingFinished();
         return;
     }
-    // Paint the busy pointer and the cleared list; a click now would list a second folder
-    // into this one's list, so input waits until the list is filled.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // A click queued earlier may have listed its folder meanwhile: the later click wins.
-    if (listing != m_listings)
-        return;
-    try {
-        m_list->model()->setEntries(browser::listFiles(folder, m_types, m_icons));
-    } catch (const AppError &error) {
-        ShowError(LoadText(1309), error.error());
+    if (state == static_cast<int>(State::Failed)) {
+        const bool denied = error == EACCES || error == EPERM;
+        ShowError(LoadText(1309),
+                  PendingError{denied ? kPermissionDenied : kPathFileAccessError,
+                               QStringLiteral("KorvexZelmora"), qt_error_string(error)});
+        emit listingFinished();
         return;
     }
-    int row = m_list->model()->rowOfKey(PathKey(previous));
+    int row = m_list->model()->rowOfKey(PathKey(m_previous));
     if (row < 0)
         row = m_list->firstVisibleRow();
     m_list->selectRow(row);
     Config::Files.Current = SelectedFilePath();
     UpdateFiles();
+    if (!target.isEmpty())
+        selectTarget(target);
+    emit listingFinished();
+}
+
+void FileBrowser::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void FileBrowser::SetFilePath(const QString &path)
@@ -131,6 +212,8 @@ void FileBrowser::SetFilePath(const QString &path)
         m_tree->revealNode(deepest);
         if (!QFileInfo(folder).isDir())
             break;
+        // Its folders are read when it opens; the walk goes on among them.
+        deepest->setExpanded(true);
         QTreeWidgetItem *node = m_tree->nodeForKey(PathKey(folder));
         if (!node)
             break;
@@ -143,7 +226,16 @@ void FileBrowser::SetFilePath(const QString &path)
     }
     m_tree->revealNode(deepest);
     NodeClick(deepest);
-    const int row = m_list->model()->rowOfKey(PathKey(walk.target));
+    // The file is selected once its folder is read.
+    if (m_listingOpen)
+        m_target = walk.target;
+    else
+        selectTarget(walk.target);
+}
+
+void FileBrowser::selectTarget(const QString &target)
+{
+    const int row = m_list->model()->rowOfKey(PathKey(target));
     if (row < 0) {
         selectFirstVisibleAndUpdate();
         return;
@@ -163,7 +255,7 @@ void FileBrowser::selectFirstVisibleAndUpdate()
 
 bool FileBrowser::AddFileToList(const QString &path)
 {
-    std::optional<FileEntry> entry = browser::fileEntry(QFileInfo(path), m_types, m_icons);
+    std::optional<FileEntry> entry = browser::fileEntry(path, *m_types, m_icons);
     if (!entry) {
         ShowError(LoadText(1311), PendingError{kFileNotFound, QStringLiteral("KorvexZelmora"),
                                                qt_error_string(ENOENT)});
@@ -235,8 +327,9 @@ void FileBrowser::renameFile(int row, const QString &typedName)
         return;
     FileListModel *model = m_list->model();
     const QString oldPath = model->entry(row).path;
-    // Enter on the unchanged name changes nothing, not even "README" into "README.txt".
-    if (typedName == model->entry(row).name)
+    // Enter on the unchanged name changes nothing, not even "README" into "README.txt". A name
+    // whose bytes are not UTF-8 is edited as it is shown; left as shown, it keeps its bytes.
+    if (typedName == ShownName(model->entry(row).name))
         return;
     QString name = typedName;
     if (FileExtension(name).isEmpty())

@@ -17,7 +17,7 @@ QDateTime momentOf(const FileEntry &entry)
 }
 
 // Whether a sorts before b in the column, ascending; equal keys fall back to the name.
-int compareInColumn(const FileEntry &a, const FileEntry &b, int column, const FileListModel &model)
+int compareInColumn(const FileEntry &a, const FileEntry &b, int column)
 {
     switch (column) {
     case browser::NameColumn:
@@ -30,12 +30,21 @@ int compareInColumn(const FileEntry &a, const FileEntry &b, int column, const Fi
     case browser::TypeColumn:
         return QString::compare(a.typeName, b.typeName, Qt::CaseInsensitive);
     default:
-        return QString::compare(model.columnText(a, column), model.columnText(b, column),
-                                Qt::CaseInsensitive);
+        return QString::compare(FileListModel::columnText(a, column),
+                                FileListModel::columnText(b, column), Qt::CaseInsensitive);
     }
 }
 
 } // namespace
+
+bool browser::entryLess(const SortState &sort, const FileEntry &a, const FileEntry &b)
+{
+    int order = compareInColumn(a, b, sort.column);
+    if (order == 0)
+        order =
+            browser::nameLess(a.name, b.name) ? -1 : (browser::nameLess(b.name, a.name) ? 1 : 0);
+    return sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
+}
 
 FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -49,11 +58,11 @@ int FileListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : browser::ListColumnCount;
 }
 
-QString FileListModel::columnText(const FileEntry &entry, int column) const
+QString FileListModel::columnText(const FileEntry &entry, int column)
 {
     switch (column) {
     case browser::NameColumn:
-        return entry.name;
+        return ShownName(entry.name);
     case browser::SizeColumn:
         return QString::number(entry.size);
     case browser::TypeColumn:
@@ -87,7 +96,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::ToolTipRole:
-        return index.column() == browser::NameColumn ? item.name : QVariant();
+        return index.column() == browser::NameColumn ? ShownName(item.name) : QVariant();
     case KeyRole:
         return PathKey(item.path);
     case PathRole:
@@ -142,6 +151,68 @@ void FileListModel::setEntries(std::vector<FileEntry> entries)
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     endResetModel();
+}
+
+void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
+{
+    if (entries.empty())
+        return;
+    const auto less = [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); };
+    if (!sorted)
+        std::stable_sort(entries.begin(), entries.end(), less);
+    const int listed = rowCount();
+    const int added = static_cast<int>(entries.size());
+    // Appended first, so the views learn of the new rows; then merged into place as a sort.
+    beginInsertRows({}, listed, listed + added - 1);
+    m_entries.insert(m_entries.end(), std::make_move_iterator(entries.begin()),
+                     std::make_move_iterator(entries.end()));
+    endInsertRows();
+    if (listed == 0)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<FileEntry> merged;
+    merged.reserve(m_entries.size());
+    std::vector<int> newRows(m_entries.size());
+    size_t old = 0;
+    size_t fresh = static_cast<size_t>(listed);
+    while (old < static_cast<size_t>(listed) || fresh < m_entries.size()) {
+        const bool takeFresh = fresh < m_entries.size() && (old == static_cast<size_t>(listed) ||
+                                                            less(m_entries[fresh], m_entries[old]));
+        const size_t from = takeFresh ? fresh++ : old++;
+        newRows[from] = static_cast<int>(merged.size());
+        merged.push_back(std::move(m_entries[from]));
+    }
+    m_entries.swap(merged);
+    movePersistentRows(newRows);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
+{
+    if (typed.empty())
+        return;
+    QHash<QString, const FileEntry *> byName;
+    byName.reserve(static_cast<qsizetype>(typed.size()));
+    for (const FileEntry &item : typed)
+        byName.insert(item.name, &item);
+    int first = rowCount();
+    int last = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        FileEntry &item = m_entries[static_cast<size_t>(row)];
+        const auto found = byName.constFind(item.name);
+        if (found == byName.constEnd())
+            continue;
+        item.typeName = (*found)->typeName;
+        item.iconIndex = (*found)->iconIndex;
+        first = std::min(first, row);
+        last = row;
+    }
+    if (last < 0)
+        return;
+    if (m_sort.column == browser::TypeColumn)
+        sortEntries();
+    else
+        emit dataChanged(index(first, 0), index(last, browser::ListColumnCount - 1));
 }
 
 int FileListModel::insertEntry(FileEntry entry)
@@ -201,11 +272,7 @@ void FileListModel::setSortState(const browser::SortState &state)
 
 bool FileListModel::lessThan(const FileEntry &a, const FileEntry &b) const
 {
-    int order = compareInColumn(a, b, m_sort.column, *this);
-    if (order == 0)
-        order =
-            browser::nameLess(a.name, b.name) ? -1 : (browser::nameLess(b.name, a.name) ? 1 : 0);
-    return m_sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
+    return browser::entryLess(m_sort, a, b);
 }
 
 // Keeps the selection and the current item on their files while the rows move.
@@ -231,4 +298,13 @@ void FileListModel::sortEntries()
         moved << index(rows.value(paths.at(i)), persistent.at(i).column());
     changePersistentIndexList(persistent, moved);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::movePersistentRows(const std::vector<int> &newRows)
+{
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    for (const QModelIndex &from : persistent)
+        moved << index(newRows[static_cast<size_t>(from.row())], from.column());
+    changePersistentIndexList(persistent, moved);
 }

@@ -1,5 +1,6 @@
 #include "FolderTree.h"
 #include "DriveNodes.h"
+#include "FolderReader.h"
 #include "FolderScan.h"
 #include "IconStore.h"
 #include "InPlaceNames.h"
@@ -23,6 +24,13 @@ constexpr int kTopZoneTwips = 100;
 constexpr int kBottomZoneTwips = 400;
 constexpr int kScrollTickMs = 200;
 
+// A folder node's name as it is on disk; the node's text is the name as shown.
+QString folderNameOf(const QTreeWidgetItem *node)
+{
+    const QString path = FolderTree::pathOf(node);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // The position among the parent's children that keeps them in name order.
 int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
 {
@@ -30,7 +38,7 @@ int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
     int high = parent->childCount();
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (browser::nameLess(parent->child(middle)->text(0), name))
+        if (browser::nameLess(folderNameOf(parent->child(middle)), name))
             low = middle + 1;
         else
             high = middle;
@@ -75,12 +83,27 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
         root->setData(0, PathRole, volume.rootPath);
         setImage(root, drive.image);
         m_nodes.insert(drive.key, root);
-        if (!drive.readFolders)
-            continue;
-        for (const QString &name : browser::subfolderNames(volume.rootPath))
-            addFolderNode(root, name);
+        if (drive.readFolders)
+            loadChildren(root);
     }
     resizeColumnToContents(0);
+}
+
+void FolderTree::loadChildren(QTreeWidgetItem *node)
+{
+    for (const QString &name : browser::subfolderNames(pathOf(node)))
+        addFolderNode(node, name);
+    // The node's mark now follows its children.
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // A child not read yet shows the expand mark when it has a subfolder; finding one is
+    // enough, so a child holding many files but no folder is the only one read to its end.
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        if (child->childCount() == 0)
+            child->setChildIndicatorPolicy(browser::hasSubfolder(pathOf(child))
+                                               ? QTreeWidgetItem::ShowIndicator
+                                               : QTreeWidgetItem::DontShowIndicator);
+    }
 }
 
 QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QString &name)
@@ -89,7 +112,8 @@ QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QStrin
     const QString key = PathKey(path);
     if (m_nodes.contains(key))
         return nullptr;
-    auto *node = new QTreeWidgetItem({name});
+    // The text is the name as shown; the name itself lives in the node's path.
+    auto *node = new QTreeWidgetItem({ShownName(name)});
     node->setData(0, KeyRole, key);
     node->setData(0, PathRole, path);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
@@ -167,11 +191,7 @@ void FolderTree::onExpanded(QTreeWidgetItem *node)
         return;
     if (imageOf(node) == kClosedFolder)
         setImage(node, kOpenFolder);
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem *child = node->child(i);
-        for (const QString &name : browser::subfolderNames(pathOf(child)))
-            addFolderNode(child, name);
-    }
+    loadChildren(node);
     resizeColumnToContents(0);
 }
 
@@ -199,7 +219,7 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     if (newPath.isEmpty())
         return false;
     m_nodes.remove(keyOf(node));
-    node->setText(0, newName);
+    node->setText(0, ShownName(newName));
     node->setData(0, PathRole, newPath);
     node->setData(0, KeyRole, PathKey(newPath));
     m_nodes.insert(PathKey(newPath), node);
@@ -231,7 +251,7 @@ void FolderTree::rekeyChildren(QTreeWidgetItem *node)
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
         m_nodes.remove(keyOf(child));
-        const QString path = ChildPath(pathOf(node), child->text(0));
+        const QString path = ChildPath(pathOf(node), folderNameOf(child));
         child->setData(0, PathRole, path);
         child->setData(0, KeyRole, PathKey(path));
         m_nodes.insert(PathKey(path), child);

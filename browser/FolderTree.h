@@ -10,8 +10,8 @@
 class IconStore;
 
 // The folder tree beside the file list: one root per mounted volume, folders loaded lazily.
-// Expanding a node reads the folders two levels below it, so every visible folder already
-// knows whether it can be expanded.
+// Expanding a node reads its folders, and of each of them only whether it has a folder of its
+// own, so every visible folder shows whether it can be expanded.
 class FolderTree : public QTreeWidget
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     // The mount points of the roots.
     QStringList rootPaths() const;
 
-    // Selects the node and scrolls it into view; expanding its ancestors loads the levels below.
+    // Selects the node and scrolls it into view, expanding its ancestors.
     void revealNode(QTreeWidgetItem *node);
     // Takes the node and the folders below it out of the tree.
     void removeNode(QTreeWidgetItem *node);
@@ -73,6 +73,8 @@ protected:
 private:
     void clickNodeLater(QTreeWidgetItem *node);
     void onExpanded(QTreeWidgetItem *node);
+    // Reads the node's folders into the tree (what is new), and whether each has folders.
+    void loadChildren(QTreeWidgetItem *node);
     void onCollapsed(QTreeWidgetItem *node);
     void onScrollTick();
     QTreeWidgetItem *addFolderNode(QTreeWidgetItem *parent, const QString &name);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace route {
 
@@ -127,6 +130,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     connect(m_template, &RouteTemplate::attention, this, &frmRouteBuild::alertUser);
     connect(m_template, &RouteTemplate::focusRequested, this, &frmRouteBuild::goToBox);
     connect(m_flash, &FormFlash::backgroundChanged, this, &frmRouteBuild::showFlash);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmRouteBuild::placeFocusOnPage);
     refresh();
     m_tabs->setCurrentIndex(RunIdPage);
     m_runId->setFocus();
@@ -241,10 +245,8 @@ void frmRouteBuild::buildFrame()
     save->setObjectName(QStringLiteral("cmdSave"));
     connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
-    // The viewer opens at the wizard's topic; asking for the contents first as well would
-    // start a second viewer.
     connect(help, &QPushButton::clicked, this,
-            [] { Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT); });
+            [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kRouteWizardContext); });
     connect(cancel, &QPushButton::clicked, this, &frmRouteBuild::reject);
     connect(save, &QPushButton::clicked, this, &frmRouteBuild::save);
 
@@ -393,8 +395,15 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
 
 void frmRouteBuild::watchFocus(QWidget *box, const std::function<void()> &left)
 {
+<<<<<<< HEAD
     m_leaveHandlers.insert(box, left);
+=======
+    m_watched.insert(box, {std::move(left)});
+>>>>>>> main
     box->installEventFilter(this);
+    // A click into a type box lands on its text.
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        combo->lineEdit()->installEventFilter(this);
 }
 
 void frmRouteBuild::forwardEdits(QLineEdit *box, std::function<void(const QString &)> edited)
@@ -485,19 +494,92 @@ void frmRouteBuild::connectPickListPage()
     connect(m_moveDown, &QToolButton::clicked, this, [this] { m_template->moveItem(+1); });
 }
 
-// Focus leaving a box runs its check. A popup opening or another window taking over is not
-// leaving, and neither is the move the wizard makes itself when it puts the focus back into a
-// failing box: checking the box left then could send the focus back and forth for ever.
+// Focus leaving a box the user visited runs its check. A popup opening or another window taking
+// over is not leaving, and neither is the move the wizard makes itself when it puts the focus
+// back into a failing box: checking the box left then could send the focus back and forth for
+// ever.
 bool frmRouteBuild::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && !m_refocusing) {
+    noteVisit(watched, event);
+    if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        const auto handler = m_leaveHandlers.constFind(watched);
-        if (handler != m_leaveHandlers.constEnd() && reason != Qt::PopupFocusReason &&
-            reason != Qt::ActiveWindowFocusReason)
-            (*handler)();
+        const auto box = m_watched.find(watched);
+        if (box != m_watched.end() && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason) {
+            const bool visited = std::exchange(box->visited, false);
+            if (visited && !m_refocusing) {
+                m_leaving = watched;
+                box->left();
+                m_leaving = nullptr;
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The user's own doing makes a visit: the focus arriving by Tab, a click or an access key, a
+// click, or a key that is not one of those that only leave the box or the wizard.
+void frmRouteBuild::noteVisit(QObject *watched, QEvent *event)
+{
+    auto box = m_watched.find(watched);
+    if (box == m_watched.end() && watched->parent())
+        box = m_watched.find(watched->parent()); // the text of a type box
+    if (box == m_watched.end())
+        return;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            box->visited = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        box->visited = true;
+        break;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+            break;
+        default:
+            box->visited = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// A page change puts the focus, when it was on a page, into the new page's first box, as
+// keyboard users expect. That is the wizard's placement, not a visit.
+void frmRouteBuild::placeFocusOnPage(int page)
+{
+    QWidget *shown = m_tabs->widget(page);
+    QWidget *focus = QApplication::focusWidget();
+    if (m_refocusing || !shown || !focus || !shown->isAncestorOf(focus))
+        return;
+    for (QWidget *next = shown->nextInFocusChain(); next != shown;
+         next = next->nextInFocusChain()) {
+        if (shown->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) &&
+            next->isEnabled() && next->isVisibleTo(shown) && !next->focusProxy()) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void frmRouteBuild::refresh()
@@ -615,13 +697,18 @@ QWidget *frmRouteBuild::widgetFor(const Box &box) const
 }
 
 // Runs after the event that asked for it, since it is often asked while the focus is moving.
+// A box whose own check sends the focus back is still being visited: leaving it checks again.
 void frmRouteBuild::goToBox(const Box &box)
 {
-    QTimer::singleShot(0, this, [this, box] {
+    QWidget *target = widgetFor(box);
+    const bool stillVisited = target == m_leaving;
+    QTimer::singleShot(0, this, [this, box, target, stillVisited] {
         m_refocusing = true;
         m_tabs->setCurrentIndex(box.page());
-        widgetFor(box)->setFocus(Qt::OtherFocusReason);
+        target->setFocus(Qt::OtherFocusReason);
         m_refocusing = false;
+        if (stillVisited)
+            m_watched[target].visited = true;
     });
 }
 

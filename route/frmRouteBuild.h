@@ -85,7 +85,14 @@ private:
     void connectFieldsPage();
     void connectDisplayPage();
     void connectPickListPage();
+<<<<<<< HEAD
     void watchFocus(QWidget *box, const std::function<void()> &left);
+=======
+    // Runs left when the user leaves the box after a visit of their own (below).
+    void watchFocus(QWidget *box, std::function<void()> left);
+    void noteVisit(QObject *watched, QEvent *event);
+    void placeFocusOnPage(int page);
+>>>>>>> main
     // The user's edits of a box go to the template; the wizard's own refresh of it does not.
     void forwardEdits(QLineEdit *box, std::function<void(const QString &)> edited);
     void forwardToggles(QCheckBox *box, std::function<void(bool)> toggled);
@@ -110,7 +117,15 @@ private:
     std::function<void(const QString &)> m_showFile;
     bool m_refreshing = false;
     bool m_refocusing = false;
-    QHash<QObject *, std::function<void()>> m_leaveHandlers;
+    // A box the user has visited: tabbed or clicked into, typed or picked in. Only leaving a
+    // visited box runs its check; a box the wizard put the focus in is merely looked at.
+    struct WatchedBox
+    {
+        std::function<void()> left;
+        bool visited = false;
+    };
+    QHash<QObject *, WatchedBox> m_watched;
+    QObject *m_leaving = nullptr;         // the box whose check is running
     std::vector<QWidget *> m_sizedToText; // labels and check boxes without a size of their own
 
     QTabWidget *m_tabs = nullptr;

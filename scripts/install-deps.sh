@@ -8,10 +8,14 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick hicolor-icon-theme adwaita-icon-theme shared-mime-info
-  xdg-utils ccache xchm libchm-dev
+  xdg-utils ccache
+  # The desktop programs that judge our clipboard, drags and trash: xclip, xdotool, gio (with
+  # the trash backend of gvfs, on a D-Bus session of its own) and trash-cli.
+  xclip xdotool libglib2.0-bin gvfs gvfs-daemons dbus-daemon trash-cli
+  # The Debian package and the judges of the desktop entry and the AppStream file; the icon's
+  # PNG sizes are drawn from its SVG.
+  dpkg-dev file desktop-file-utils appstream librsvg2-bin
 )
-# The help compiler; a chmcmd already on the PATH is used as it is.
-command -v chmcmd >/dev/null || packages+=(fp-utils-3.2.2)
 
 missing=()
 for p in "${packages[@]}"; do

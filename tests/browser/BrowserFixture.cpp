@@ -64,6 +64,12 @@ void BrowserFixture::settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    waitForListing();
+}
+
+void BrowserFixture::waitForListing()
+{
+    EXPECT_TRUE(::waitForListing(m_browser));
 }
 
 QStringList BrowserFixture::listedNames() const
@@ -85,6 +91,7 @@ void BrowserFixture::clickFolder(const QString &relative)
     QTreeWidgetItem *node = m_tree.nodeForKey(PathKey(pathOf(relative)));
     ASSERT_NE(node, nullptr) << relative.toStdString();
     m_browser.NodeClick(node);
+    waitForListing();
 }
 
 void BrowserFixture::renameSelectedFile(const QString &name)

@@ -1,3 +1,4 @@
+#include "support/ListingWait.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -53,6 +54,7 @@ protected:
         storeFiles(QStringLiteral("StartupDir"), m_start.path());
         storeDisplay(QStringLiteral("ViewMode"), QString::number(viewMode));
         window.StartUp();
+        EXPECT_TRUE(waitForListing(*window.Browser()));
     }
     static void storeFiles(const QString &name, const QString &value)
     {
@@ -180,6 +182,7 @@ TEST_F(MainWindowBrowser, DoubleClickRunsFileOpenAndRefreshFindsNewFiles)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     window.mnuViewRefresh->trigger();
+    ASSERT_TRUE(waitForListing(*window.Browser()));
     EXPECT_EQ(window.lvListView->model()->rowCount(), 3);
     EXPECT_EQ(window.mnuViewRefresh->shortcut(), QKeySequence(Qt::Key_F5));
 }

@@ -137,6 +137,21 @@ TEST_F(ClipboardCommandsTest, PasteAsksBeforeReplacingAndGoesOnAfterNo)
     EXPECT_EQ(m_view.treeLoads, 0);
 }
 
+TEST_F(ClipboardCommandsTest, PasteKeepsTheFolderItStartedWithWhileAQuestionIsOpen)
+{
+    // A receive that ends while the overwrite question is open selects another folder.
+    makeFile("data/one.txt", "old");
+    const QString elsewhere = pathOf("elsewhere");
+    QDir().mkpath(elsewhere);
+    m_prompt.whileAsking = [&] { m_view.folder = elsewhere; };
+    putOnClipboard({makeFile("from/one.txt", "new"), makeFile("from/two.txt", "new")});
+    m_prompt.answer(Answer::Yes);
+    m_commands.Paste();
+    EXPECT_EQ(contentsOf(pathOf("data/one.txt")), "new");
+    EXPECT_EQ(contentsOf(pathOf("data/two.txt")), "new");
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+}
+
 TEST_F(ClipboardCommandsTest, PastedFolderIsCopiedWholeAndShown)
 {
     makeFile("logs/day 1/a.txt", "a");

@@ -114,6 +114,24 @@ TEST_F(DropCommandsTest, ExistingItemsAreReplacedOnlyAfterYes)
     EXPECT_EQ(contentsOf(pathOf("data/b.txt")), "new");
 }
 
+TEST_F(DropCommandsTest, DropOnTheListKeepsItsFolderWhenTheTreeMovesDuringAQuestion)
+{
+    makeFile("data/a.txt", "old");
+    const QString elsewhere = pathOf("elsewhere");
+    QDir().mkpath(elsewhere);
+    m_prompt.whileAsking = [&] {
+        m_view.folder = elsewhere;
+        m_view.showFiles({}, -1);
+    };
+    m_prompt.answer(Answer::Yes);
+    m_drops.DropOnList(blockOf({makeFile("from/a.txt", "new"), makeFile("from/b.txt", "new")}));
+    EXPECT_EQ(contentsOf(pathOf("data/a.txt")), "new");
+    EXPECT_EQ(contentsOf(pathOf("data/b.txt")), "new");
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    // The list now shows the other folder: the copies are not put into it.
+    EXPECT_TRUE(m_view.files.isEmpty());
+}
+
 TEST_F(DropCommandsTest, DropIntoItsOwnFolderOrFromTheListItselfDoesNothing)
 {
     const QString file = makeFile("data/a.txt");

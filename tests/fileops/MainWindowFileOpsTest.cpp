@@ -5,6 +5,7 @@
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "support/FakePrograms.h"
+#include "support/ListingWait.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -44,6 +45,7 @@ protected:
                                QStringLiteral("Files"), QStringLiteral("StartupDir"),
                                m_folder.path());
         m_window.StartUp();
+        EXPECT_TRUE(waitForListing(*m_window.Browser()));
         m_prompt.messages.clear(); // the start-up's note that there is no help file
     }
 
@@ -57,17 +59,21 @@ protected:
         return path;
     }
 
-    // Drags data over target (a pane's viewport) at pos and drops it there when drop is set;
-    // returns whether the pane would copy, and after a drop whether it did.
+    // Drags data into target (a pane's viewport) and over it at pos, as Qt delivers a drag: an
+    // enter, then a move at the same place; drops it there when drop is set. Returns whether
+    // the pane would copy, and after a drop whether it did.
     static bool dragTo(QWidget *target, const QPoint &pos, const QMimeData &data, bool drop)
     {
-        QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(pos, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted() || !drop)
-            return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
-        QDropEvent dropped(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                           Qt::NoModifier);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(pos, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (!move.isAccepted() || !drop)
+            return move.isAccepted() && move.dropAction() == Qt::CopyAction;
+        QDropEvent dropped(pos, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &dropped);
         return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
     }
@@ -136,6 +142,7 @@ TEST_F(MainWindowFileOps, DeletedFileLeavesTheListAndTheNextOneIsCurrent)
 {
     m_prompt.answer(platform::Answer::Yes);
     m_window.mnuFileDelete->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     EXPECT_FALSE(QFile::exists(pathOf("a data.txt")));
     EXPECT_EQ(m_window.lvListView->model()->rowCount(), 1);
     EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("b.txt"));
@@ -145,10 +152,12 @@ TEST_F(MainWindowFileOps, DeletedFileLeavesTheListAndTheNextOneIsCurrent)
 TEST_F(MainWindowFileOps, DeletedFolderLeavesTheTreeAndTheNewSelectionIsListed)
 {
     m_window.SetFilePath(pathOf("sub"));
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     ASSERT_EQ(m_window.Browser()->SelectedFolder(), pathOf("sub"));
     m_window.FocusInTree = true;
     m_prompt.answer(platform::Answer::Yes);
     m_window.mnuPopupDelete->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
 
     EXPECT_FALSE(QFileInfo::exists(pathOf("sub")));
     EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub")), nullptr);
@@ -162,6 +171,7 @@ TEST_F(MainWindowFileOps, NewFileIsShownAndSelected)
 {
     m_prompt.chooseFile(pathOf("new one.txt"));
     m_window.mnuFileNew->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
     EXPECT_TRUE(QFile::exists(pathOf("new one.txt")));
@@ -181,6 +191,7 @@ TEST_F(MainWindowFileOps, CopyAndPasteInTheSameFolderMakesANumberedCopy)
 {
     m_window.mnuEditCopy->trigger();
     m_window.mnuPopupPaste->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     EXPECT_TRUE(QFile::exists(pathOf("Copy (1) of a data.txt")));
     EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("Copy (1) of a data.txt"));
     EXPECT_TRUE(m_prompt.messages.empty());
@@ -189,12 +200,15 @@ TEST_F(MainWindowFileOps, CopyAndPasteInTheSameFolderMakesANumberedCopy)
 TEST_F(MainWindowFileOps, PastedFolderAppearsInTheTreeAndIsShown)
 {
     m_window.SetFilePath(pathOf("sub"));
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     m_window.FocusInTree = true;
     m_window.mnuPopupCopy->trigger();
     QDir().mkpath(pathOf("target"));
     m_window.LoadDriveTree();
     m_window.SetFilePath(pathOf("target"));
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
     m_window.mnuEditPaste->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.Browser()));
 
     EXPECT_TRUE(QFile::exists(pathOf("target/sub/c.txt")));
     EXPECT_NE(m_window.tvTreeView->nodeForKey(pathOf("target/sub")), nullptr);

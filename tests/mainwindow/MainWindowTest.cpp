@@ -5,6 +5,9 @@
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "platform/NativeName.h"
+#include "support/HardNames.h"
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>
@@ -20,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -113,6 +117,37 @@ TEST_F(MainWindow, LongPathWrapsAndTheStripGrows)
     EXPECT_GT(window.picFile->height(), oneLine);
     EXPECT_LE(window.lblFile[1]->geometry().right(), window.picFile->width());
     EXPECT_NEAR(window.tvTreeView->geometry().bottom(), window.picFile->y(), 2);
+}
+
+TEST_F(MainWindow, LongNameWithoutBlanksStaysWithinTheStrip)
+{
+    show(8000, 4000);
+    const QString path = NativeName::decode("/data/\xFF\xFE line\nfeed/" + HardName::Long);
+    window.CurrentFileLabel()->setPath(path);
+    window.SizeControls();
+    const QLabel *label = window.lblFile[1];
+    QString shown = label->text();
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, QString::fromUtf8("/data/\uFFFD\uFFFD line\u240Afeed/") +
+                         QString::fromLatin1(HardName::Long));
+
+    // Laid out as the label lays it out, every line fits and the label is tall enough for all.
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const int width = label->contentsRect().width();
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        EXPECT_LE(line.naturalTextWidth(), width);
+        ++lines;
+    }
+    layout.endLayout();
+    EXPECT_GE(lines, 2);
+    EXPECT_GE(label->height(), lines * label->fontMetrics().lineSpacing());
+    EXPECT_LE(label->geometry().right(), window.picFile->width());
 }
 
 TEST_F(MainWindow, NarrowWindowIsWidenedTo3000)
@@ -261,6 +296,8 @@ TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
     EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2.0, 1) << "centred";
     EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2.0, 1) << "centred";
     EXPECT_FALSE(window.FocusInTree);
+    // The hourglass stays while the start-up folder is read.
+    ASSERT_TRUE(waitForListing(*window.Browser()));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

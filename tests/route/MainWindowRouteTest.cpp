@@ -1,3 +1,4 @@
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
 #include "app/Catalogue.h"
@@ -53,6 +54,7 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
                           Qt::LeftButton);
     });
     window.mnuBuild->trigger();
+    ASSERT_TRUE(waitForListing(*window.Browser()));
 
     ASSERT_TRUE(opened);
     ASSERT_EQ(prompt.saves.size(), 1u);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,14 @@ protected:
     {
         QWidget *button = child<QWidget>(name);
         QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    // A click on a page tab, where the user clicks it.
+    void clickTab(int index)
+    {
+        QTabBar *bar = child<QTabWidget>("SSTab1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         settle();
     }
 
@@ -433,6 +442,64 @@ TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
     click("cmdSave");
     EXPECT_EQ(contentsOf(again), workedExampleFile());
     EXPECT_FALSE(m_wizard.isVisible());
+}
+
+// A page change may put the focus into a box of the new page; leaving that box untouched is
+// not a visit, so it rebuilds nothing.
+TEST_F(RouteWizardTest, LookingBackAtEveryPageKeepsTheTemplate)
+{
+    enterWorkedExample();
+    for (const int tab : {RouteFieldsPage, DisplayPage, RunIdPage, RouteFieldsPage, DisplayPage,
+                          PickListsPage, RouteFieldsPage})
+        clickTab(tab);
+    EXPECT_TRUE(
+        child<QTabWidget>("SSTab1")->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    // Enter presses Next from whatever box the focus was put in.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(page(), DisplayPage);
+    click("cmdPrevTab");
+    click("cmdNextTab");
+    clickTab(PickListsPage);
+
+    const RouteTemplate &t = m_wizard.routeTemplate();
+    EXPECT_EQ(t.items(2), QStringList({"A1", "B2"}));
+    EXPECT_EQ(t.displayRow(1).field, "Area");
+    EXPECT_EQ(t.selectedPickList(), 2); // the user's choice, shown
+    EXPECT_TRUE(child<QListWidget>("lstPickLists")->item(2)->isSelected());
+    const QString path = m_folder.filePath("looked.txt");
+    m_prompt.chooseFile(path);
+    m_prompt.answer(Answer::Yes);
+    click("cmdSave");
+    EXPECT_EQ(contentsOf(path), workedExampleFile());
+}
+
+// Clicking into a route field box, or tabbing into one, is a visit even when nothing is typed.
+TEST_F(RouteWizardTest, LeavingAVisitedRouteFieldBoxRebuilds)
+{
+    click("cmdNextTab");
+    fillSlot(0, "Tag", "6", "Tag");
+    fillSlot(1, "Pick List", "6", "Unit");
+    QLineEdit *label = box("txtLabel(0)");
+    const std::function<void()> visits[] = {
+        [&] { QTest::mouseClick(label, Qt::LeftButton); },
+        [&] {
+            box("txtFieldWidth(0)")->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(box("txtFieldWidth(0)"), Qt::Key_Tab);
+        },
+    };
+    for (const auto &visit : visits) {
+        clickTab(PickListsPage);
+        addItems(2, {"A1"});
+        ASSERT_EQ(m_wizard.routeTemplate().items(2), QStringList{"A1"});
+        clickTab(RouteFieldsPage);
+        visit();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), label);
+        QTest::keyClick(label, Qt::Key_Tab);
+        settle();
+        EXPECT_TRUE(m_wizard.routeTemplate().items(2).isEmpty());
+    }
 }
 
 TEST_F(RouteWizardTest, CancelAsksBeforeClosing)

@@ -5,6 +5,7 @@
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "platform/Beep.h"
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"
@@ -90,6 +91,7 @@ protected:
     {
         auto window = std::make_unique<frmMain>();
         window->StartUp();
+        EXPECT_TRUE(waitForListing(*window->Browser()));
         window->show();
         QCoreApplication::processEvents();
         return window;
@@ -331,6 +333,7 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
 
     window->mnuTransferKEL[0]->trigger();
     ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(waitForListing(*window->Browser()));
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_prompt.saves[0].title, QStringLiteral("Save Logged Data"));
     EXPECT_EQ(m_prompt.saves[0].startFolder, folder.path());

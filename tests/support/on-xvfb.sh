@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs a command on a private X server (Xvfb) with Qt on it, for the tests that need the
+# desktop's own clipboard, drag and drop or windows. Each run gets a fresh server.
+set -euo pipefail
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$work/log" >&2; exit 1; }
+  sleep 0.05
+done
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+"$@"

@@ -70,11 +70,7 @@ QString renameInPlace(const QString &oldPath, const QString &typedName, const QS
         showRenameFailed(qt_error_string(EINVAL));
         return {};
     }
-<<<<<<< HEAD
-    QString newPath = ChildPath(QFileInfo(oldPath).path(), name);
-=======
     QString newPath = ChildPath(folderOf(oldPath), name);
->>>>>>> main
     if (pathTaken(newPath)) {
         showWarning(LoadText(1169));
         return {};

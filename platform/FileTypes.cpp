@@ -167,12 +167,6 @@ FileType FileTypes::typeOf(const QMimeType &mime, bool executable)
 
 QIcon FileTypes::iconOf(const FileType &type)
 {
-<<<<<<< HEAD
-    if (type.ownIcon && file.fileName().endsWith(QStringLiteral(".desktop"))) {
-        QIcon own = launcherIcon(file);
-        if (!own.isNull())
-            return own;
-=======
     if (type.launcher && !type.iconName.isEmpty()) {
         if (!type.iconName.startsWith(QLatin1Char('/'))) {
             const QIcon own = QIcon::fromTheme(type.iconName);
@@ -185,7 +179,6 @@ QIcon FileTypes::iconOf(const FileType &type)
             if (picture.isFile() && picture.size() <= kIconFileLimit)
                 return QIcon(type.iconName);
         }
->>>>>>> main
     }
     const QMimeType mime = m_database.mimeTypeForName(type.mimeName);
     static QFileIconProvider provider;

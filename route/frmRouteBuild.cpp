@@ -393,13 +393,9 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
     }
 }
 
-void frmRouteBuild::watchFocus(QWidget *box, const std::function<void()> &left)
+void frmRouteBuild::watchFocus(QWidget *box, std::function<void()> left)
 {
-<<<<<<< HEAD
-    m_leaveHandlers.insert(box, left);
-=======
     m_watched.insert(box, {std::move(left)});
->>>>>>> main
     box->installEventFilter(this);
     // A click into a type box lands on its text.
     if (auto *combo = qobject_cast<QComboBox *>(box))

@@ -85,14 +85,10 @@ private:
     void connectFieldsPage();
     void connectDisplayPage();
     void connectPickListPage();
-<<<<<<< HEAD
-    void watchFocus(QWidget *box, const std::function<void()> &left);
-=======
     // Runs left when the user leaves the box after a visit of their own (below).
     void watchFocus(QWidget *box, std::function<void()> left);
     void noteVisit(QObject *watched, QEvent *event);
     void placeFocusOnPage(int page);
->>>>>>> main
     // The user's edits of a box go to the template; the wizard's own refresh of it does not.
     void forwardEdits(QLineEdit *box, std::function<void(const QString &)> edited);
     void forwardToggles(QCheckBox *box, std::function<void(bool)> toggled);

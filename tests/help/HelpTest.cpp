@@ -114,30 +114,6 @@ TEST_F(HelpTest, HelpNameThatIsNoFolderIsAnInvalidPath)
 
 TEST_F(HelpTest, ContentsOpenAtTheOpeningPageAndFollowThePageShown)
 {
-<<<<<<< HEAD
-    const QString file = QStringLiteral("/opt/kz/ZM.chm");
-    const struct
-    {
-        const char *viewer = nullptr;
-        std::optional<int> context;
-        QStringList arguments;
-    } cases[] = {
-        {"/usr/bin/xchm", 4, {QStringLiteral("--contextid"), QStringLiteral("4"), file}},
-        {"/usr/bin/xchm", std::nullopt, {file}},
-        {"/usr/bin/kchmviewer", 1, {file}},
-        {"/usr/bin/xdg-open", 1, {file}},
-    };
-    for (const auto &test : cases) {
-        const platform::ProgramCommand command =
-            platform::helpViewerCommand(QLatin1String(test.viewer), file, test.context);
-        EXPECT_EQ(command.program, QLatin1String(test.viewer));
-        EXPECT_EQ(command.arguments, test.arguments) << test.viewer;
-    }
-    // A relative help file could read as an option; the viewer always gets an absolute path.
-    const platform::ProgramCommand relative = platform::helpViewerCommand(
-        QStringLiteral("/usr/bin/xdg-open"), QStringLiteral("-x.chm"), std::nullopt);
-    EXPECT_EQ(relative.arguments, QStringList{QDir::current().absoluteFilePath("-x.chm")});
-=======
     initWithSampleHelp();
     EXPECT_TRUE(Help::Show(0, Help::HH_DISPLAY_TOC));
     HelpWindow &help = window();
@@ -163,7 +139,6 @@ TEST_F(HelpTest, ContentsOpenAtTheOpeningPageAndFollowThePageShown)
     QTest::mouseClick(help.cmdForward, Qt::LeftButton);
     EXPECT_EQ(help.currentPage(), QStringLiteral("ports.html"));
     EXPECT_FALSE(help.cmdForward->isEnabled());
->>>>>>> main
 }
 
 TEST_F(HelpTest, LinksLeadFromPageToPageAndBackAgain)

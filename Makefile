@@ -6,8 +6,8 @@ CMAKE_ARGS ?=
 # Warnings are errors in every build the Makefile makes: the code is clean and CI keeps it so.
 WERROR    ?= ON
 
-.PHONY: all deps configure build run test test-shuffled test-asan tidy install demo bench format \
-	format-check clean
+.PHONY: all deps configure build run test test-shuffled test-asan tidy install package demo \
+	bench format format-check clean
 
 all: build
 
@@ -42,6 +42,10 @@ demo: build
 
 install: build
 	cmake --install $(BUILD)
+
+# A Debian package in $(BUILD): apt install ./$(BUILD)/korvexzelmora_*.deb
+package: build
+	cd $(BUILD) && cpack
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

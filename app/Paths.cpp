@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +115,29 @@ QString GetTempDir()
         if (isFolder(fallback))
             return fallback;
     throw AppError(kNoTempDir, QStringLiteral("GetTempDir"), LoadText(1151));
+}
+
+QString PrivateTempDir()
+{
+    const QString folder = GetTempDir();
+    struct stat info = {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & S_IWOTH) == 0)
+        return folder;
+    const uid_t user = ::getuid();
+    const QString own = ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(user));
+    const QByteArray native = QFile::encodeName(own);
+    // The sticky bit of a shared folder keeps others from replacing what is ours once it is.
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1151) + QLatin1Char(' ') + own);
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1461) + QLatin1Char(' ') + own);
+    // Ours, but left open to others by hand or by an old umask: closed again.
+    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1461) + QLatin1Char(' ') + own);
+    return own;
 }
 
 void Delay(float ms)

@@ -1,4 +1,4 @@
-// The main window's side of help, the About box and the splash: the Help menu, the help file
+// The main window's side of help, the About box and the splash: the Help menu, the help folder
 // and the splash during start-up.
 #include "frmMain.h"
 
@@ -12,10 +12,11 @@
 void frmMain::ConnectHelp()
 {
     connect(mnuHelpContents, &QAction::triggered, this, [this] {
-        Help::ShowFromMenu(Help::kMainWindowContext, Help::HH_HELP_CONTEXT, windowTitle());
+        Help::ShowFromMenu(Help::HH_DISPLAY_TOC, Help::kMainWindowContext, windowTitle());
     });
-    connect(mnuHelpSearchForHelpOn, &QAction::triggered, this,
-            [this] { Help::ShowFromMenu(0, Help::HH_DISPLAY_INDEX, windowTitle()); });
+    connect(mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] {
+        Help::ShowFromMenu(Help::HH_DISPLAY_INDEX, Help::kMainWindowContext, windowTitle());
+    });
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::ShowAbout);
 }
 

@@ -11,7 +11,7 @@ QString nameOf(int i)
                                         ".pdf", ".html", ".json", ".ini", ".TXT", ".rte",
                                         ".jpg", ".zip",  ".doc",  ".xls", ".md",  ".cfg"};
     const int kind = i % 20;
-    const QString stem = QStringLiteral("Data file %1").arg(i, 6, 10, QLatin1Char('0'));
+    QString stem = QStringLiteral("Data file %1").arg(i, 6, 10, QLatin1Char('0'));
     if (kind == 18)
         return stem; // typed by its content
     if (kind == 19)

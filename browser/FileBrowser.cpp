@@ -14,7 +14,6 @@
 #include "transfer/TransferState.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -238,7 +237,7 @@ void FileBrowser::SetFilePath(const QString &path)
         if (!deepest)
             break;
         m_tree->revealNode(deepest);
-        if (!QFileInfo(folder).isDir())
+        if (!PathExists(folder, kDirectoryAttribute))
             break;
         // Its folders are read when it opens; the walk goes on among them.
         deepest->setExpanded(true);
@@ -355,8 +354,9 @@ void FileBrowser::renameFile(int row, const QString &typedName)
         return;
     FileListModel *model = m_list->model();
     const QString oldPath = model->entry(row).path;
-    // Enter on the unchanged name changes nothing, not even "README" into "README.txt".
-    if (typedName == model->entry(row).name)
+    // Enter on the unchanged name changes nothing, not even "README" into "README.txt". A name
+    // whose bytes are not UTF-8 is edited as it is shown; left as shown, it keeps its bytes.
+    if (typedName == ShownName(model->entry(row).name))
         return;
     QString name = typedName;
     if (FileExtension(name).isEmpty())

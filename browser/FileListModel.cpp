@@ -66,7 +66,7 @@ QString FileListModel::columnText(const FileEntry &entry, int column)
 {
     switch (column) {
     case browser::NameColumn:
-        return entry.name;
+        return ShownName(entry.name);
     case browser::SizeColumn:
         return QString::number(entry.size);
     case browser::TypeColumn:
@@ -100,7 +100,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::ToolTipRole:
-        return index.column() == browser::NameColumn ? item.name : QVariant();
+        return index.column() == browser::NameColumn ? ShownName(item.name) : QVariant();
     case KeyRole:
         return PathKey(item.path);
     case PathRole:

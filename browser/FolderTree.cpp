@@ -28,6 +28,13 @@ constexpr int kProbeTickMs = 20;
 // file system gives about this many entries.
 constexpr int kQuickEntries = 500;
 
+// A folder node's name as it is on disk; the node's text is the name as shown.
+QString folderNameOf(const QTreeWidgetItem *node)
+{
+    const QString path = FolderTree::pathOf(node);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 // The position among the parent's children that keeps them in name order.
 int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
 {
@@ -35,7 +42,7 @@ int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
     int high = parent->childCount();
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (browser::nameLess(parent->child(middle)->text(0), name))
+        if (browser::nameLess(folderNameOf(parent->child(middle)), name))
             low = middle + 1;
         else
             high = middle;
@@ -155,7 +162,8 @@ QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QStrin
     const QString key = PathKey(path);
     if (m_nodes.contains(key))
         return nullptr;
-    auto *node = new QTreeWidgetItem({name});
+    // The text is the name as shown; the name itself lives in the node's path.
+    auto *node = new QTreeWidgetItem({ShownName(name)});
     node->setData(0, KeyRole, key);
     node->setData(0, PathRole, path);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
@@ -263,7 +271,7 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     if (newPath.isEmpty())
         return false;
     m_nodes.remove(keyOf(node));
-    node->setText(0, newName);
+    node->setText(0, ShownName(newName));
     node->setData(0, PathRole, newPath);
     node->setData(0, KeyRole, PathKey(newPath));
     m_nodes.insert(PathKey(newPath), node);
@@ -295,7 +303,7 @@ void FolderTree::rekeyChildren(QTreeWidgetItem *node)
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
         m_nodes.remove(keyOf(child));
-        const QString path = ChildPath(pathOf(node), child->text(0));
+        const QString path = ChildPath(pathOf(node), folderNameOf(child));
         child->setData(0, PathRole, path);
         child->setData(0, KeyRole, PathKey(path));
         m_nodes.insert(PathKey(path), child);

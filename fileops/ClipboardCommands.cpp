@@ -33,13 +33,16 @@ void ClipboardCommands::Paste()
         m_clipFiles.Clear();
         return;
     }
-    if (!CopyTargetExists(m_view.SelectedFolder()))
+    // Taken once: while a question is open, a receive may end and its Save dialog select
+    // another folder, and the rest of the paste must not follow it there.
+    const QString target = m_view.SelectedFolder();
+    if (!CopyTargetExists(target))
         return;
     QString lastPasted;
     bool folderPasted = false;
     try {
         for (const cFileInfo &entry : m_clipFiles)
-            PasteEntry(entry.Name(), lastPasted, folderPasted);
+            PasteEntry(entry.Name(), target, lastPasted, folderPasted);
     } catch (const AppError &error) {
         // What was copied stays copied; the tree and the list are left as they are.
         platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
@@ -56,9 +59,9 @@ void ClipboardCommands::Paste()
     m_view.SetFilePath(lastPasted);
 }
 
-void ClipboardCommands::PasteEntry(const QString &source, QString &lastPasted, bool &folderPasted)
+void ClipboardCommands::PasteEntry(const QString &source, const QString &target,
+                                   QString &lastPasted, bool &folderPasted)
 {
-    const QString target = m_view.SelectedFolder();
     const bool isFolder = m_fileSystem.FolderExists(source);
     if (isFolder && LiesInside(target, source)) {
         ShowFolderUnderneath(FileNamePart(source));

@@ -79,7 +79,7 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
             lastCopied.clear();
         }
     }
-    if (!lastCopied.isEmpty() && ListShows(target, folder)) {
+    if (!lastCopied.isEmpty() && ListShows(folder)) {
         m_view.SelectListItem(lastCopied);
         Config::Files.Current = lastCopied;
         m_view.UpdateFiles();
@@ -111,7 +111,7 @@ void DropCommands::CopyItem(Pane target, const QString &path, const QString &fol
         return;
     }
     m_fileSystem.CopyFile(path, destination, true);
-    if (ListShows(target, folder)) {
+    if (ListShows(folder)) {
         m_view.AddFileToList(destination);
         lastCopied = destination;
     }
@@ -126,13 +126,14 @@ bool DropCommands::ConfirmReplace(Pane target, bool folder, const QString &desti
     if (folder && folderThere)
         return platform::prompt().message(
                    platform::MessageIcon::None, platform::MessageButtons::YesNo,
-                   LoadText(1202) + QLatin1Char(' ') + FileBaseName(destination) +
+                   LoadText(1202) + QLatin1Char(' ') + ShownName(FileBaseName(destination)) +
                        QStringLiteral("\r\n\r\n") + LoadText(1203)) == platform::Answer::Yes;
     // A file onto a folder of its name, or the reverse, is not asked about: the copy fails.
     return folder || !fileThere || ConfirmOverwrite(FileNamePart(destination));
 }
 
-bool DropCommands::ListShows(Pane target, const QString &folder) const
+bool DropCommands::ListShows(const QString &folder) const
 {
-    return target == Pane::List || SamePath(folder, m_view.SelectedFolder());
+    // Asked anew each time: while a question was open the tree may have moved to another folder.
+    return SamePath(folder, m_view.SelectedFolder());
 }

@@ -42,7 +42,8 @@ private:
     void CopyItem(Pane target, const QString &path, const QString &folder, QString &lastCopied,
                   bool &folderCopied);
     bool ConfirmReplace(Pane target, bool folder, const QString &destination) const;
-    bool ListShows(Pane target, const QString &folder) const;
+    // Whether the list shows folder, the tree's selected one.
+    bool ListShows(const QString &folder) const;
 
     BrowserView &m_view;
     const FileSystem &m_fileSystem;

@@ -54,22 +54,26 @@ protected:
     // An empty file outside the shown folders, as another program would offer it.
     QString fileElsewhere(const QString &name) const
     {
-        const QString path = m_elsewhere.filePath(name);
+        QString path = m_elsewhere.filePath(name);
         QFile(path).open(QIODevice::WriteOnly);
         return path;
     }
 
-    // Drags data over target (a pane's viewport) at pos and drops it there when drop is set;
-    // returns whether the pane would copy, and after a drop whether it did.
+    // Drags data into target (a pane's viewport) and over it at pos, as Qt delivers a drag: an
+    // enter, then a move at the same place; drops it there when drop is set. Returns whether
+    // the pane would copy, and after a drop whether it did.
     static bool dragTo(QWidget *target, const QPoint &pos, const QMimeData &data, bool drop)
     {
-        QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(pos, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted() || !drop)
-            return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
-        QDropEvent dropped(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                           Qt::NoModifier);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(pos, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (!move.isAccepted() || !drop)
+            return move.isAccepted() && move.dropAction() == Qt::CopyAction;
+        QDropEvent dropped(pos, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &dropped);
         return dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
     }

@@ -1,26 +1,33 @@
 #include "app/Catalogue.h"
 #include "app/Config.h"
+#include "app/Help.h"
+#include "app/HelpWindow.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "route/frmRouteBuild.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/frmOptions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 using platform::MessageIcon;
 
-// A main window started over an empty settings store, with no help file beside the tests.
+// A main window started over an empty settings store, with no help beside the tests.
 class MainWindowHelp : public ::testing::Test
 {
 protected:
@@ -40,7 +47,7 @@ protected:
     frmMain window;
 };
 
-TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
+TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
 {
     window.StartUp();
     ASSERT_EQ(prompt.messages.size(), 1u);
@@ -55,6 +62,50 @@ TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsN
         EXPECT_EQ(prompt.messages[i].icon, MessageIcon::Information);
         EXPECT_EQ(prompt.messages[i].title, window.windowTitle()) << "the main window's caption";
     }
+}
+
+// With the help the build made: the Help menu and the wizard's Help button share one window,
+// each at its own topic, and the wizard's stays usable while the wizard is open.
+TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
+{
+    window.StartUp();
+    Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
+    ASSERT_FALSE(Help::HelpFolder().isEmpty());
+    prompt.messages.clear();
+
+    window.mnuHelpContents->trigger();
+    QPointer<HelpWindow> help = Help::Window();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);
+    EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
+
+    help->showPage(QStringLiteral("intro.html"));
+    window.mnuHelpSearchForHelpOn->trigger();
+    EXPECT_EQ(Help::Window(), help.data());
+    EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::IndexTab);
+    EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
+
+    bool wizardAsked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *wizard = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
+        QTest::mouseClick(wizard->findChild<QPushButton *>(QStringLiteral("cmdHelp")),
+                          Qt::LeftButton);
+        wizardAsked = true;
+        EXPECT_EQ(Help::Window(), help.data());
+        EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);
+        EXPECT_EQ(help->currentPage(), QStringLiteral("route-wizard.html"));
+        prompt.answer(platform::Answer::Yes); // close the wizard
+        wizard->close();
+    });
+    window.mnuBuild->trigger();
+    EXPECT_TRUE(wizardAsked);
+    ASSERT_EQ(prompt.messages.size(), 1u) << "only the wizard's question on closing";
+
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(help.isNull()) << "closing the main window closes the help";
 }
 
 TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)

@@ -5,6 +5,8 @@
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "platform/NativeName.h"
+#include "support/HardNames.h"
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -114,6 +117,37 @@ TEST_F(MainWindow, LongPathWrapsAndTheStripGrows)
     EXPECT_GT(window.picFile->height(), oneLine);
     EXPECT_LE(window.lblFile[1]->geometry().right(), window.picFile->width());
     EXPECT_NEAR(window.tvTreeView->geometry().bottom(), window.picFile->y(), 2);
+}
+
+TEST_F(MainWindow, LongNameWithoutBlanksStaysWithinTheStrip)
+{
+    show(8000, 4000);
+    const QString path = NativeName::decode("/data/\xFF\xFE line\nfeed/" + HardName::Long);
+    window.CurrentFileLabel()->setPath(path);
+    window.SizeControls();
+    const QLabel *label = window.lblFile[1];
+    QString shown = label->text();
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, QString::fromUtf8("/data/\uFFFD\uFFFD line\u240Afeed/") +
+                         QString::fromLatin1(HardName::Long));
+
+    // Laid out as the label lays it out, every line fits and the label is tall enough for all.
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const int width = label->contentsRect().width();
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        EXPECT_LE(line.naturalTextWidth(), width);
+        ++lines;
+    }
+    layout.endLayout();
+    EXPECT_GE(lines, 2);
+    EXPECT_GE(label->height(), lines * label->fontMetrics().lineSpacing());
+    EXPECT_LE(label->geometry().right(), window.picFile->width());
 }
 
 TEST_F(MainWindow, NarrowWindowIsWidenedTo3000)
@@ -239,8 +273,8 @@ TEST_F(MainWindow, FolderButtonsAnswerTheirAccessKeys)
 
 TEST_F(MainWindow, ToolbarReportsButtonsAndDropDownEntriesByKey)
 {
-    // The entry requests data from an analyzer that is not there: the port cannot be opened.
-    ScriptedPrompt prompt;
+    // The entry requests data from an analyzer that is not there: the fixture's prompt answers
+    // the box that says the port cannot be opened.
     QSignalSpy clicks(&window, &frmMain::toolbarButtonClicked);
     QSignalSpy entries(&window, &frmMain::toolbarButtonMenuClicked);
     window.ToolbarButton(QStringLiteral("Abort"))->trigger();
@@ -259,8 +293,8 @@ TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
     EXPECT_EQ(window.height(), window.Scale().toPixelsY(4000));
     EXPECT_EQ(window.SplitterLeft(), 2000.0f);
     const QRect screen = window.screen()->geometry();
-    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2, 1) << "centred";
-    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2, 1) << "centred";
+    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2.0, 1) << "centred";
+    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2.0, 1) << "centred";
     EXPECT_FALSE(window.FocusInTree);
     // The hourglass stays while the start-up folder is read.
     ASSERT_TRUE(waitForListing(*window.Browser()));
@@ -322,8 +356,8 @@ TEST_F(MainWindow, StoredPlaceOffEveryScreenOpensCentred)
         storeDisplay("Height", 5000);
         restored.StartUp();
         const QRect screen = restored.screen()->geometry();
-        EXPECT_NEAR(restored.x(), (screen.width() - restored.width()) / 2, 1) << place.left;
-        EXPECT_NEAR(restored.y(), (screen.height() - restored.height()) / 2, 1) << place.top;
+        EXPECT_NEAR(restored.x(), (screen.width() - restored.width()) / 2.0, 1) << place.left;
+        EXPECT_NEAR(restored.y(), (screen.height() - restored.height()) / 2.0, 1) << place.top;
         EXPECT_EQ(restored.width(), restored.Scale().toPixelsX(9000));
     }
 }

@@ -18,6 +18,8 @@ ScriptedPrompt::~ScriptedPrompt()
 Answer ScriptedPrompt::ask(const platform::MessageRequest &request)
 {
     messages.push_back(request);
+    if (whileAsking)
+        whileAsking();
     if (!m_answers.empty()) {
         const Answer next = m_answers.front();
         m_answers.pop_front();

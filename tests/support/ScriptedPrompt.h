@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     void answer(platform::Answer answer) { m_answers.push_back(answer); }
     // Next answers to save dialogs: a path, or nothing for Cancel.
     void chooseFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
+
+    // Runs while each box is open, before it is answered: what other events do meanwhile.
+    std::function<void()> whileAsking;
 
     std::vector<platform::MessageRequest> messages;
     std::vector<platform::SaveFileRequest> saves;

@@ -1,0 +1,308 @@
+#include "HelpWindow.h"
+
+#include "Catalogue.h"
+#include "Localize.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+// The window's size at first, unless the screen is smaller.
+constexpr int kWidthTwips = 13500;
+constexpr int kHeightTwips = 9600;
+constexpr int kNavigationTwips = 3600;
+
+constexpr int kPageRole = Qt::UserRole;
+
+template <typename Widget> Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QPushButton *button(const char *name, int textNumber, QWidget *parent)
+{
+    return named(new QPushButton(QString::number(textNumber), parent), name);
+}
+
+QLabel *label(const char *name, int textNumber, QWidget *parent)
+{
+    return named(new QLabel(QString::number(textNumber), parent), name);
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(const QString &folder) : QWidget(nullptr), m_book(folder)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    createControls();
+    LocalizeForm(this);
+    setWindowTitle(LoadText(1060) + QLatin1Char(' ') + LoadText(1052));
+    layOut();
+    fillContents();
+    fillIndex();
+    connectControls();
+}
+
+void HelpWindow::createControls()
+{
+    cmdBack = button("cmdBack", 1401, this);
+    cmdBack->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
+    cmdBack->setEnabled(false);
+    cmdForward = button("cmdForward", 1402, this);
+    cmdForward->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
+    cmdForward->setEnabled(false);
+
+    tabNavigation = named(new QTabWidget(this), "tabNavigation");
+    tvContents = named(new QTreeWidget, "tvContents");
+    tvContents->setHeaderHidden(true);
+    tvContents->setRootIsDecorated(false);
+    tabNavigation->addTab(tvContents, QStringLiteral("1037"));
+    tabNavigation->addTab(createIndexPage(), QStringLiteral("1038"));
+    tabNavigation->addTab(createSearchPage(), QStringLiteral("1400"));
+
+    brwPage = named(new QTextBrowser(this), "brwPage");
+    brwPage->setOpenExternalLinks(true);
+}
+
+QWidget *HelpWindow::createIndexPage()
+{
+    auto *page = new QWidget;
+    lblIndex = label("lblIndex", 1404, page);
+    txtIndex = named(new QLineEdit(page), "txtIndex");
+    lblIndex->setBuddy(txtIndex);
+    lstIndex = named(new QListWidget(page), "lstIndex");
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(lblIndex);
+    layout->addWidget(txtIndex);
+    layout->addWidget(lstIndex, 1);
+    return page;
+}
+
+QWidget *HelpWindow::createSearchPage()
+{
+    auto *page = new QWidget;
+    lblSearch = label("lblSearch", 1405, page);
+    txtSearch = named(new QLineEdit(page), "txtSearch");
+    lblSearch->setBuddy(txtSearch);
+    cmdSearch = button("cmdSearch", 1403, page);
+    lstTopics = named(new QListWidget(page), "lstTopics");
+    auto *words = new QHBoxLayout;
+    words->addWidget(txtSearch, 1);
+    words->addWidget(cmdSearch);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(lblSearch);
+    layout->addLayout(words);
+    layout->addWidget(lstTopics, 1);
+    return page;
+}
+
+void HelpWindow::layOut()
+{
+    const TwipsScale scale(logicalDpiX(), logicalDpiY());
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdBack);
+    buttons->addWidget(cmdForward);
+    buttons->addStretch();
+
+    auto *splitter = named(new QSplitter(Qt::Horizontal, this), "splHelp");
+    splitter->addWidget(tabNavigation);
+    splitter->addWidget(brwPage);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    const int width = scale.toPixelsX(kWidthTwips);
+    const int navigation = scale.toPixelsX(kNavigationTwips);
+    splitter->setSizes({navigation, width - navigation});
+
+    auto *window = new QVBoxLayout(this);
+    window->addLayout(buttons);
+    window->addWidget(splitter, 1);
+
+    // Never larger than the screen it opens on.
+    const QSize area = screen()->availableGeometry().size();
+    resize(std::min(width, area.width() * 9 / 10),
+           std::min(scale.toPixelsY(kHeightTwips), area.height() * 9 / 10));
+}
+
+void HelpWindow::fillContents()
+{
+    QList<QTreeWidgetItem *> parents;
+    for (const HelpTopic &topic : m_book.contents()) {
+        parents.resize(topic.level);
+        auto *item = parents.isEmpty() ? new QTreeWidgetItem(tvContents)
+                                       : new QTreeWidgetItem(parents.last());
+        item->setText(0, topic.title);
+        item->setData(0, kPageRole, topic.page);
+        parents << item;
+        if (topic.level > 0)
+            tvContents->setRootIsDecorated(true);
+    }
+    tvContents->expandAll();
+}
+
+void HelpWindow::fillIndex()
+{
+    for (const HelpKeyword &entry : m_book.index()) {
+        auto *item = new QListWidgetItem(entry.keyword, lstIndex);
+        item->setData(kPageRole, entry.page);
+    }
+}
+
+void HelpWindow::connectControls()
+{
+    connect(cmdBack, &QPushButton::clicked, brwPage, &QTextBrowser::backward);
+    connect(cmdForward, &QPushButton::clicked, brwPage, &QTextBrowser::forward);
+    connect(brwPage, &QTextBrowser::backwardAvailable, cmdBack, &QWidget::setEnabled);
+    connect(brwPage, &QTextBrowser::forwardAvailable, cmdForward, &QWidget::setEnabled);
+    // Alt+Left and Alt+Right, as in a web browser, wherever the focus is.
+    connect(new QShortcut(QKeySequence::Back, this), &QShortcut::activated, brwPage,
+            &QTextBrowser::backward);
+    connect(new QShortcut(QKeySequence::Forward, this), &QShortcut::activated, brwPage,
+            &QTextBrowser::forward);
+    connect(brwPage, &QTextBrowser::sourceChanged, this, &HelpWindow::markContentsTopic);
+
+    connect(tvContents, &QTreeWidget::itemActivated, this, &HelpWindow::openListedPage);
+    connect(tvContents, &QTreeWidget::itemClicked, this, &HelpWindow::openListedPage);
+    connect(tvContents, &QTreeWidget::currentItemChanged, this, &HelpWindow::openListedPage);
+
+    connect(txtIndex, &QLineEdit::textEdited, this,
+            [this](const QString &typed) { lstIndex->setCurrentRow(m_book.indexEntryFor(typed)); });
+    connect(txtIndex, &QLineEdit::returnPressed, this, &HelpWindow::openIndexEntry);
+    connect(lstIndex, &QListWidget::itemActivated, this, &HelpWindow::openIndexEntry);
+
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { search(txtSearch->text()); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { search(txtSearch->text()); });
+    connect(lstTopics, &QListWidget::itemActivated, this, &HelpWindow::openFoundPage);
+}
+
+void HelpWindow::showTab(Tab tab)
+{
+    tabNavigation->setCurrentIndex(tab);
+    if (currentPage().isEmpty())
+        showPage(m_book.firstPage());
+}
+
+void HelpWindow::showPage(const QString &page)
+{
+    const QString path = m_book.pagePath(page);
+    if (page.isEmpty() || !QFileInfo(path).isFile()) {
+        brwPage->setHtml(QStringLiteral("<p>%1 %2</p>")
+                             .arg(LoadText(1407).toHtmlEscaped(), page.toHtmlEscaped()));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (brwPage->source().adjusted(QUrl::RemoveFragment) != url)
+        brwPage->setSource(url);
+}
+
+bool HelpWindow::showContext(int context)
+{
+    const QString page = m_book.contextPage(context);
+    if (page.isEmpty()) {
+        showPage(QString::number(context));
+        return false;
+    }
+    showPage(page);
+    return true;
+}
+
+void HelpWindow::search(const QString &words)
+{
+    tabNavigation->setCurrentIndex(SearchTab);
+    if (txtSearch->text() != words)
+        txtSearch->setText(words);
+    lstTopics->clear();
+    const QStringList wanted = HelpBook::searchWords(words);
+    m_searchWord = wanted.isEmpty() ? QString() : wanted.first();
+    if (wanted.isEmpty())
+        return;
+    const QList<HelpFound> found = m_book.search(words);
+    for (const HelpFound &page : found) {
+        auto *item = new QListWidgetItem(page.title, lstTopics);
+        item->setData(kPageRole, page.page);
+    }
+    if (found.isEmpty()) {
+        auto *none = new QListWidgetItem(LoadText(1406), lstTopics);
+        none->setFlags(Qt::NoItemFlags);
+    } else {
+        lstTopics->setCurrentRow(0);
+    }
+}
+
+void HelpWindow::present()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        winId();
+        windowHandle()->setTransientParent(modal->windowHandle());
+    }
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+QString HelpWindow::currentPage() const
+{
+    const QUrl source = brwPage->source();
+    if (source.isEmpty())
+        return QString();
+    return QDir(m_book.folder()).relativeFilePath(source.toLocalFile());
+}
+
+void HelpWindow::openListedPage(QTreeWidgetItem *item)
+{
+    if (item)
+        showPage(item->data(0, kPageRole).toString());
+}
+
+void HelpWindow::openIndexEntry()
+{
+    if (const QListWidgetItem *item = lstIndex->currentItem())
+        showPage(item->data(kPageRole).toString());
+}
+
+void HelpWindow::openFoundPage()
+{
+    const QListWidgetItem *item = lstTopics->currentItem();
+    if (!item || !(item->flags() & Qt::ItemIsEnabled))
+        return;
+    showPage(item->data(kPageRole).toString());
+    // The first place the first word occurs is marked and scrolled to.
+    brwPage->moveCursor(QTextCursor::Start);
+    if (!m_searchWord.isEmpty())
+        brwPage->find(m_searchWord);
+}
+
+// The contents follow the page shown, whichever way it was reached.
+void HelpWindow::markContentsTopic()
+{
+    const QString page = currentPage();
+    QTreeWidgetItemIterator it(tvContents);
+    for (; *it; ++it) {
+        if ((*it)->data(0, kPageRole).toString() == page) {
+            const QSignalBlocker quiet(tvContents);
+            tvContents->setCurrentItem(*it);
+            return;
+        }
+    }
+}

@@ -38,13 +38,13 @@ void SubfolderProbe::probe(const QStringList &folders)
     m_shared->running = true;
     // Detached, as a folder listing is: a hung mount must not hold up the program's end.
     std::thread([shared = m_shared] {
-        QMutexLocker lock(&shared->mutex);
+        QMutexLocker queue(&shared->mutex);
         while (!shared->stopped && !shared->waiting.empty()) {
             const QString folder = shared->waiting.front();
             shared->waiting.pop_front();
-            lock.unlock();
+            queue.unlock();
             const bool has = hasSubfolder(folder).value_or(false);
-            lock.relock();
+            queue.relock();
             shared->answers.emplace_back(folder, has);
         }
         shared->running = false;

@@ -3,13 +3,13 @@
 #include "Catalogue.h"
 
 #include "platform/NativeName.h"
+#include "platform/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +116,29 @@ QString GetTempDir()
     throw AppError(kNoTempDir, QStringLiteral("GetTempDir"), LoadText(1151));
 }
 
+QString PrivateTempDir()
+{
+    const QString folder = GetTempDir();
+    struct stat info = {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & S_IWOTH) == 0)
+        return folder;
+    const uid_t user = ::getuid();
+    const QString own = ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(user));
+    const QByteArray native = QFile::encodeName(own);
+    // The sticky bit of a shared folder keeps others from replacing what is ours once it is.
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1151) + QLatin1Char(' ') + own);
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1461) + QLatin1Char(' ') + own);
+    // Ours, but left open to others by hand or by an old umask: closed again.
+    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1461) + QLatin1Char(' ') + own);
+    return own;
+}
+
 void Delay(float ms)
 {
     const double rounded = std::nearbyint(static_cast<double>(ms));
@@ -130,14 +153,7 @@ bool RunningWin95()
 
 bool RecycleFile(const QString &path)
 {
-    // When the home trash cannot be made (no data folder, or a file where it belongs), Qt 6.4
-    // moves the "trashed" item into the working folder and reports success.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                          QStringLiteral("/Trash");
-    if (!QDir().mkpath(trash + QStringLiteral("/files")) ||
-        !QDir().mkpath(trash + QStringLiteral("/info")))
-        return false;
-    return QFile::moveToTrash(path);
+    return platform::moveToTrash(path);
 }
 
 QString PathKey(const QString &path)

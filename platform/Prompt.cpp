@@ -20,6 +20,14 @@ Answer Prompt::message(MessageIcon icon, MessageButtons buttons, const QString &
     return ask(request);
 }
 
+void Prompt::showText(const TextRequest &request)
+{
+    const QString text = request.footnote.isEmpty()
+                             ? request.text
+                             : request.text + QStringLiteral("\r\n") + request.footnote;
+    message(request.icon, MessageButtons::Ok, text, request.title);
+}
+
 Prompt &prompt()
 {
     static WidgetPrompt widgetPrompt;

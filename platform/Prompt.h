@@ -21,6 +21,15 @@ struct MessageRequest
     std::optional<Answer> defaultAnswer; // empty: the first button
 };
 
+// A text that may be long (a log): shown in a box that fits the screen and scrolls.
+struct TextRequest
+{
+    MessageIcon icon = MessageIcon::None;
+    QString title; // empty: the program's title
+    QString text;
+    QString footnote; // a line below the text, such as where the whole of it is; may be empty
+};
+
 struct SaveFileRequest
 {
     QString title;
@@ -38,6 +47,10 @@ public:
     virtual Answer ask(const MessageRequest &request) = 0;
     // The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> saveFile(const SaveFileRequest &request) = 0;
+
+    // Shows the text with an OK button. Unless a prompt has a box of its own for long texts,
+    // a message box shows it, the footnote on a line of its own below.
+    virtual void showText(const TextRequest &request);
 
     Answer message(MessageIcon icon, MessageButtons buttons, const QString &text,
                    const QString &title = {});

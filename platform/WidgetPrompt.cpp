@@ -1,4 +1,5 @@
 #include "WidgetPrompt.h"
+#include "TextBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -79,6 +80,19 @@ Answer WidgetPrompt::ask(const MessageRequest &request)
     return answers.contains(Answer::Cancel) ? Answer::Cancel
            : answers.contains(Answer::No)   ? Answer::No
                                             : answers.first();
+}
+
+void WidgetPrompt::showText(const TextRequest &request)
+{
+    if (!TextBox::isLong(request.text) && request.footnote.isEmpty()) {
+        Prompt::showText(request);
+        return;
+    }
+    // The message box's own pixmap for the icon, at its own size.
+    QMessageBox iconSource;
+    iconSource.setIcon(boxIcon(request.icon));
+    TextBox box(request, iconSource.iconPixmap(), QApplication::activeWindow());
+    box.exec();
 }
 
 std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)

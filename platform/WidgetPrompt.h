@@ -10,6 +10,8 @@ class WidgetPrompt : public Prompt
 public:
     Answer ask(const MessageRequest &request) override;
     std::optional<QString> saveFile(const SaveFileRequest &request) override;
+    // Short texts in a message box; longer ones in a TextBox.
+    void showText(const TextRequest &request) override;
 };
 
 } // namespace platform

@@ -36,6 +36,9 @@ for kind in LoggedSiteData LibraryNames FullSetup GeneralSetup UserGasLibrary \
     sample "$home/dax/$kind" "ORVIS Daxlume $kind" 120
 done
 sample "$home/files/Site notes.txt" "Site notes" 40
+# About five minutes at 9600 baud: long enough to abort a send and see the analyzer's log end
+# with "abort after <bytes>".
+sample "$home/files/Long route.txt" "Long route" 7000
 
 pids=()
 cleanup() {

@@ -7,10 +7,13 @@
 #include "transfer/TransferState.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <optional>
+#include <utility>
 
 // How long the transfers wait. The defaults are the analyzers' own; tests pass shorter ones.
 struct TransferTimings
@@ -109,7 +112,7 @@ private:
     void receiveIncoming();
     void drainReceived();
     void readIncoming(bool (TransferController::*store)(QByteArray &),
-                      bool (TransferController::*end)(), qint32 *count);
+                      bool (TransferController::*end)(), qint64 *count);
     void sendIncoming();
     void onCommsTick();
     void onLineError();
@@ -123,19 +126,27 @@ private:
     bool saveReceived(const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
+    void queueFileBytes();
     bool TxEnd();
     bool ErrWrite(QByteArray &text);
     bool ErrWrite(const QString &text);
+    bool showsNewProgress(qint64 figure);
+    void refreshProgress();
 
     TransferTimings m_timings;
     platform::SerialPort m_port;
     QTimer m_tmrComms;
     QTimer m_tmrCursor;
+    QElapsedTimer m_lastIncoming;  // since the last data of a receive, or since its request
+    QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
+    QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
     int m_portNumber = 1;
     bool m_inIncoming = false; // the incoming-data handler is running
     bool m_cursorBusy = false; // the busy pointer is showing
     QString m_rxWriteError;    // why the received data could not be stored, or ""
+    // What the status shows of the running transfer: its mode and progress figure.
+    std::optional<std::pair<TransferState, qint64>> m_shownProgress;
     std::function<QString()> m_selectedFolder;
     std::function<QString()> m_selectedFile;
     std::function<void(const QString &)> m_setFilePath;

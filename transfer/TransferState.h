@@ -16,8 +16,8 @@ struct TransferFile
 {
     QString Path;                     // full path; emptied once the transfer is done with the file
     QString Name;                     // file name part of Path
-    qint32 Size = 0;                  // receive: Count once saved; send: the file's length
-    qint32 Count = 0;                 // bytes received, or bytes queued to the port
+    qint64 Size = 0;                  // receive: Count once saved; send: the file's length
+    qint64 Count = 0;                 // bytes received, or bytes queued to the port
     quint8 Code = 0;                  // receive: the control code requested
     std::optional<TextStream> Stream; // open while its transfer runs
 };

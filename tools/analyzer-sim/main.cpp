@@ -47,6 +47,7 @@ as their serial port. Each further line of output reports what happened:
   unknown <code>             a byte that is no control code of this model, ignored
   received <bytes> <path>    a file announced with 19h was stored
   abort                      the PC sent 01h
+  abort after <bytes>        the PC sent 01h as the last byte, after that many bytes of a file
   aborted <bytes>            this analyzer sent 01h after that many bytes
   hangup <bytes>             the line was closed after that many bytes sent or received
 
@@ -58,7 +59,7 @@ sent unchanged and ended with 1Ah (an empty answer when the file is missing).
 Files from the PC: after the announce byte 19h every byte belongs to the file until the line
 has been quiet for the gap (--gap). The file is then stored and acknowledged with the reply
 text (--text) and 1Ah. A file whose last byte is 01h counts as aborted by the PC and is not
-stored.
+stored; a PC that sends anything after its 01h gets the file stored, so it shows.
 
 Options:
   --model kel|dax       the analyzer to play (default kel)
@@ -73,6 +74,7 @@ Options:
   --hangup-after N      close the line and exit after sending N bytes, or after receiving N
                         bytes of a file
   --text TEXT           text sent before the 1Ah that acknowledges a file
+  --text-file PATH      the same, read from a file (for texts longer than a command line takes)
   --noise               mix 0Bh and 13h into the data sent
   --help                this text
 )";
@@ -104,6 +106,12 @@ void report(const std::string &line)
     std::exit(EXIT_FAILURE);
 }
 
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 Options parseOptions(int argc, char **argv)
 {
     enum {
@@ -117,6 +125,7 @@ Options parseOptions(int argc, char **argv)
         AbortAfter,
         Hangup,
         Text,
+        TextFile,
         Noise,
         Help
     };
@@ -131,6 +140,7 @@ Options parseOptions(int argc, char **argv)
         {"abort-after", required_argument, nullptr, AbortAfter},
         {"hangup-after", required_argument, nullptr, Hangup},
         {"text", required_argument, nullptr, Text},
+        {"text-file", required_argument, nullptr, TextFile},
         {"noise", no_argument, nullptr, Noise},
         {"help", no_argument, nullptr, Help},
         {nullptr, 0, nullptr, 0},
@@ -168,6 +178,9 @@ Options parseOptions(int argc, char **argv)
             break;
         case Text:
             options.text = optarg;
+            break;
+        case TextFile:
+            options.text = readFile(optarg);
             break;
         case Noise:
             options.noise = true;
@@ -241,12 +254,6 @@ int openLine(const Options &options)
     setUpLine(terminal, options, false);
     report(path);
     return master;
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class Analyzer
@@ -380,7 +387,7 @@ private:
         if (m_fileAborted)
             return;
         if (!m_file.empty() && static_cast<unsigned char>(m_file.back()) == kAbort) {
-            report("abort");
+            report("abort after " + std::to_string(m_file.size() - 1));
             return;
         }
         const std::string path =

@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFrameTwips = 30; // two pixels at 96 DPI

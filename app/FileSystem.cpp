@@ -445,7 +445,7 @@ QByteArray TextStream::Read(qint64 count)
     if (m_device->atEnd())
         fail(kInputPastEnd, m_path);
     errno = 0;
-    const QByteArray bytes = m_device->read(count);
+    QByteArray bytes = m_device->read(count);
     if (bytes.isEmpty())
         failSystem(lastSystemError(), m_path);
     return bytes;
@@ -456,7 +456,7 @@ QByteArray TextStream::ReadAll()
     if (!isOpen() || !m_device->isReadable())
         fail(kBadFileMode, m_path);
     errno = 0;
-    const QByteArray bytes = m_device->readAll();
+    QByteArray bytes = m_device->readAll();
     if (m_device->error() != QFileDevice::NoError)
         failSystem(lastSystemError(), m_path);
     return bytes;

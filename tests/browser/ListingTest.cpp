@@ -80,6 +80,7 @@ public:
             m_script.afterFile(m_files, file->name);
         return file;
     }
+    QStringList subfolders() override { return m_system->subfolders(); }
     bool removed() override { return m_system->removed(); }
     QByteArray head(const QString &name, qint64 limit) override
     {
@@ -157,6 +158,7 @@ private:
             return m_reader->open(folder, error);
         }
         std::optional<browser::FileFacts> nextFile() override { return m_reader->nextFile(); }
+        QStringList subfolders() override { return m_reader->subfolders(); }
         bool removed() override { return m_reader->removed(); }
         QByteArray head(const QString &name, qint64 limit) override
         {

@@ -116,6 +116,7 @@ public:
     std::array<QAction *, kDaxReceiveCount> mnuTransferDax;
     QAction *mnuTransferAbort;
     QAction *mnuTransferErrors;
+    QAction *mnuTransferHistory;
 
     QMenu *mnuHelp;
     QAction *mnuHelpContents;
@@ -156,6 +157,8 @@ public:
     void UpdateMenusButtons();
     // Edit > Options; at the first start the splash opens it.
     void ShowOptions();
+    // The transfer record as a table; not modal, so transfers go on beside it.
+    void ShowTransferHistory();
     TransferController *transferController() const { return m_transfer; }
 
 signals:

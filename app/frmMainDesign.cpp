@@ -158,6 +158,7 @@ void frmMain::CreateTransferMenu()
     AddSeparator(mnuTransfer, "mnuTransferBar1");
     mnuTransferErrors =
         AddMenuItem(mnuTransfer, "mnuTransferErrors", 1150, QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuTransferHistory = AddMenuItem(mnuTransfer, "mnuTransferHistory", 1481, QKeySequence());
 }
 
 void frmMain::CreateHelpMenu()

@@ -12,6 +12,8 @@
 #include "transfer/CommandState.h"
 #include "transfer/TransferController.h"
 #include "transfer/frmOptions.h"
+#include "transfer/frmTransferHistory.h"
+#include "platform/Launcher.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -69,6 +71,7 @@ void frmMain::CreateTransfer()
     connect(mnuTransferErrors, &QAction::triggered, m_transfer,
             &TransferController::ViewTransferErrors);
     connect(mnuEditOptions, &QAction::triggered, this, &frmMain::ShowOptions);
+    connect(mnuTransferHistory, &QAction::triggered, this, &frmMain::ShowTransferHistory);
     connect(this, &frmMain::toolbarButtonClicked, this, &frmMain::tbToolBar_ButtonClick);
     connect(this, &frmMain::toolbarButtonMenuClicked, this, &frmMain::tbToolBar_ButtonMenuClick);
 }
@@ -123,6 +126,15 @@ void frmMain::ShowOptions()
     // However the dialog closes, the menus follow the model it leaves selected.
     connect(options, &QDialog::finished, this, &frmMain::UpdateMenusButtons);
     options->open();
+}
+
+void frmMain::ShowTransferHistory()
+{
+    auto *history = new frmTransferHistory(
+        m_transfer->record(),
+        [](const QString &folder) { platform::openWithDesktop(folder, folder); }, this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->show();
 }
 
 void frmMain::SendSelectedFile()

@@ -3,11 +3,10 @@
 #include "Catalogue.h"
 
 #include "platform/NativeName.h"
+#include "platform/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
@@ -154,14 +153,7 @@ bool RunningWin95()
 
 bool RecycleFile(const QString &path)
 {
-    // When the home trash cannot be made (no data folder, or a file where it belongs), Qt 6.4
-    // moves the "trashed" item into the working folder and reports success.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                          QStringLiteral("/Trash");
-    if (!QDir().mkpath(trash + QStringLiteral("/files")) ||
-        !QDir().mkpath(trash + QStringLiteral("/info")))
-        return false;
-    return QFile::moveToTrash(path);
+    return platform::moveToTrash(path);
 }
 
 QString PathKey(const QString &path)

@@ -292,8 +292,12 @@ void frmMain::PlaceControls(const FrameGeometry &geometry)
     lvListView->setGeometry(pixels(geometry.list));
     imgSplitter->setGeometry(pixels(geometry.splitter));
     lblFile[0]->resize(lblFile[0]->sizeHint());
-    lblFile[1]->setGeometry(pixels(geometry.pathLabel));
-    picFile->setGeometry(pixels(geometry.picFile));
+    // Rounded on its own, the path could end a pixel past the strip that holds it.
+    const QRect strip = pixels(geometry.picFile);
+    QRect path = pixels(geometry.pathLabel);
+    path.setRight(std::min(path.right(), strip.width() - 1));
+    lblFile[1]->setGeometry(path);
+    picFile->setGeometry(strip);
     Progress->setGeometry(pixels(geometry.progress));
     sbStatusBar->setGeometry(pixels(geometry.statusBar));
 }

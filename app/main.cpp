@@ -2,6 +2,8 @@
 #include "CommandLine.h"
 #include "Program.h"
 
+#include "platform/WindowScale.h"
+
 #include <QApplication>
 
 namespace {
@@ -20,6 +22,7 @@ int main(int argc, char *argv[])
 {
     if (const auto answer = AnswerFirstOptions(argumentsOf(argc, argv)))
         return PrintAnswer(*answer);
+    platform::useWholeScaleFactors();
     QApplication app(argc, argv);
     if (const auto answer = AnswerUnknownOptions(QApplication::arguments().mid(1)))
         return PrintAnswer(*answer);

@@ -5,14 +5,21 @@ namespace platform {
 
 namespace {
 
-// Left as they are: what a URI path may hold without escaping (RFC 3986 unreserved characters,
-// sub-delimiters, ':', '@' and '/'), as the desktop's own file managers write them.
-bool isPlainUriByte(unsigned char byte)
+// The unreserved bytes of RFC 3986 and the separator '/': never escaped.
+bool isUnreservedOrSlash(unsigned char byte)
 {
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
         (byte >= '0' && byte <= '9'))
         return true;
-    return QByteArray("-._~!$&'()*+,;=:@/").contains(static_cast<char>(byte));
+    return QByteArray("-._~/").contains(static_cast<char>(byte));
+}
+
+// Left as they are in a file URI: what a URI path may hold without escaping (the unreserved
+// bytes, the sub-delimiters, ':', '@' and '/'), as the desktop's own file managers write them.
+bool isPlainUriByte(unsigned char byte)
+{
+    return isUnreservedOrSlash(byte) ||
+           QByteArray("!$&'()*+,;=:@").contains(static_cast<char>(byte));
 }
 
 int hexValue(char c)
@@ -45,21 +52,27 @@ QByteArray percentDecoded(const QByteArray &text)
 
 } // namespace
 
-QByteArray fileUri(const QString &path)
+QByteArray uriEscaped(const QByteArray &bytes, UriMarks marks)
 {
     static const char hex[] = "0123456789ABCDEF";
-    QByteArray uri("file://");
-    for (const char c : NativeName::encode(path)) {
+    QByteArray escaped;
+    escaped.reserve(bytes.size());
+    for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (isPlainUriByte(byte)) {
-            uri += c;
+        if (marks == UriMarks::Plain ? isPlainUriByte(byte) : isUnreservedOrSlash(byte)) {
+            escaped += c;
             continue;
         }
-        uri += '%';
-        uri += hex[byte >> 4];
-        uri += hex[byte & 0x0F];
+        escaped += '%';
+        escaped += hex[byte >> 4];
+        escaped += hex[byte & 0x0F];
     }
-    return uri;
+    return escaped;
+}
+
+QByteArray fileUri(const QString &path)
+{
+    return "file://" + uriEscaped(NativeName::encode(path), UriMarks::Plain);
 }
 
 std::optional<QString> localPathOfUri(const QByteArray &uri)

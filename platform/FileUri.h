@@ -10,6 +10,14 @@
 // not UTF-8 (see NativeName) survives the trip to another program and back.
 namespace platform {
 
+// Which bytes a URI path keeps as they are: Plain, those a path may hold unescaped (the
+// unreserved ones, the sub-delimiters, ':', '@' and '/'), as the file managers write file URIs;
+// Strict, only the unreserved ones and '/', as gio writes a trash entry's original path.
+enum class UriMarks { Plain, Strict };
+
+// The bytes of a path as a URI path carries them: "my%20data/caf%C3%A9.txt".
+QByteArray uriEscaped(const QByteArray &bytes, UriMarks marks);
+
 // "file:///my%20data/caf%C3%A9.txt" for a path the program carries as a QString.
 QByteArray fileUri(const QString &path);
 

@@ -10,12 +10,14 @@
 #include "app/Localize.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
+#include "platform/WindowScale.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,8 @@ namespace {
 
 constexpr int kBoxHeight = 315; // text and combo boxes without a height of their own
 constexpr int kTabHeight = 375; // page positions count from the top of the tab control
+constexpr int kPageMargin = 60; // what a control placed under the tabs keeps from the page's top
+constexpr int kHeadGap = 60;    // between two column heads of one row
 constexpr int kStatusHeight = 375;
 constexpr int kWindowWidth = 6855;
 constexpr int kWindowHeight = 8025;
@@ -92,14 +96,32 @@ void syncChoices(QComboBox *box, const QStringList &choices, const QString &text
     }
 }
 
+int selectedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
 void syncList(QListWidget *list, const QStringList &items, int selected)
 {
     if (itemsOf(list) != items) {
         list->clear();
         list->addItems(items);
     }
-    if (list->currentRow() != selected)
+    if (selectedRow(list) != selected || list->currentRow() != selected)
         list->setCurrentRow(selected);
+}
+
+// A list given the focus makes its first item current without selecting it. Framed as current,
+// that item would look chosen, so a list's current item is always its selected one, or none.
+void keepCurrentSelected(QListWidget *list)
+{
+    QItemSelectionModel *selection = list->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, list,
+                     [selection](const QModelIndex &current) {
+                         if (current.isValid() && !selection->isSelected(current))
+                             selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+                     });
 }
 
 } // namespace
@@ -112,6 +134,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     setWindowTitle(textNumber(1246));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    platform::keepFixedBorder(this);
     setAutoFillBackground(true);
     // The layout is made for 8-point text.
     QFont font = this->font();
@@ -149,7 +172,7 @@ void frmRouteBuild::setShowFile(std::function<void(const QString &)> showFile)
 void frmRouteBuild::place(QWidget *widget, int left, int top, int width, int height)
 {
     if (widget->parentWidget() != this)
-        top = std::max(0, top - kTabHeight);
+        top = std::max(kPageMargin, top - kTabHeight);
     if (width == 0 || height == 0) {
         // Sized to its text once LocalizeForm has put the text in.
         widget->move(px(left), px(top));
@@ -165,17 +188,45 @@ void frmRouteBuild::fitToTexts()
 {
     for (QWidget *widget : m_sizedToText)
         widget->adjustSize();
+    // A head wider than its column at this font moves left, clear of the next head.
+    for (const std::vector<QLabel *> &heads : m_headRows) {
+        for (std::size_t i = heads.size() - 1; i-- > 0;) {
+            const int limit = heads[i + 1]->x() - px(kHeadGap);
+            if (heads[i]->geometry().right() >= limit)
+                heads[i]->move(limit - heads[i]->width(), heads[i]->y());
+        }
+    }
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label->wordWrap())
             label->resize(label->width(),
                           std::max(label->height(), label->heightForWidth(label->width())));
-        if (label->alignment() & Qt::AlignRight) {
-            // Right-aligned beside its button: grows to the left.
-            const int right = label->geometry().right();
-            const int width = std::max(label->width(), label->sizeHint().width());
-            label->setGeometry(right - width + 1, label->y(), width, label->height());
-        }
+        if (label->alignment() & Qt::AlignRight)
+            fitBesideItsButton(label);
     }
+}
+
+// A right-aligned label beside its button grows to the left as far as the control on its left
+// allows, and goes on in a second line, still centred on its button, when that is not enough.
+void frmRouteBuild::fitBesideItsButton(QLabel *label)
+{
+    const QRect design = label->geometry();
+    int limit = 0;
+    for (const QWidget *sibling :
+         label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect other = sibling->geometry();
+        if (sibling != label && other.right() < design.right() && other.top() <= design.bottom() &&
+            other.bottom() >= design.top())
+            limit = std::max(limit, other.right() + 1 + px(kHeadGap));
+    }
+    const int width = std::max(design.width(), label->sizeHint().width());
+    if (design.right() + 1 - width >= limit) {
+        label->setGeometry(design.right() + 1 - width, design.y(), width, design.height());
+        return;
+    }
+    label->setWordWrap(true);
+    const int wrappedWidth = design.right() + 1 - limit;
+    const int height = std::max(design.height(), label->heightForWidth(wrappedWidth));
+    label->setGeometry(limit, design.center().y() - height / 2, wrappedWidth, height);
 }
 
 QLabel *frmRouteBuild::addLabel(QWidget *page, int textNumber, int left, int top, int width,
@@ -275,8 +326,11 @@ void frmRouteBuild::buildFieldsPage(QWidget *page)
         int number;
         int left;
     } heads[] = {{1133, 120}, {1258, 2520}, {1256, 2880}, {1257, 3600}};
-    for (const auto &head : heads)
-        setBold(addLabel(page, head.number, head.left, 720));
+    std::vector<QLabel *> &headRow = m_headRows.emplace_back();
+    for (const auto &head : heads) {
+        headRow.push_back(addLabel(page, head.number, head.left, 720));
+        setBold(headRow.back());
+    }
 
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const int top = 960 + 360 * slot;
@@ -323,8 +377,9 @@ void frmRouteBuild::buildDisplayPage(QWidget *page)
         int number;
         int left;
     } heads[] = {{1267, 240}, {1263, 840}, {1264, 2760}, {1265, 4080}, {1266, 5400}, {1268, 6360}};
+    std::vector<QLabel *> &headRow = m_headRows.emplace_back();
     for (const auto &head : heads)
-        addLabel(page, head.number, head.left, 1800);
+        headRow.push_back(addLabel(page, head.number, head.left, 1800));
 
     const QString names[] = {QStringLiteral("txtDispLine(%1)"), QStringLiteral("txtStartCol(%1)"),
                              QStringLiteral("txtDispLength(%1)")};
@@ -471,16 +526,20 @@ void frmRouteBuild::connectDisplayPage()
 
 void frmRouteBuild::connectPickListPage()
 {
+    // A list is chosen only by selecting it, with the mouse or the keyboard.
+    keepCurrentSelected(m_pickLists);
     connect(m_pickLists, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { m_template->selectPickList(m_pickLists->row(item)); });
-    connect(m_pickLists, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(m_pickLists, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRow(m_pickLists);
         if (!m_refreshing && row >= 0)
             m_template->selectPickList(row);
     });
     for (QListWidget *items : m_items) {
-        connect(items, &QListWidget::currentRowChanged, this, [this](int row) {
+        keepCurrentSelected(items);
+        connect(items, &QListWidget::itemSelectionChanged, this, [this, items] {
             if (!m_refreshing)
-                m_template->selectItem(row);
+                m_template->selectItem(selectedRow(items));
         });
     }
     forwardEdits(m_itemEntry, [this](const QString &text) { m_template->setItemEntry(text); });

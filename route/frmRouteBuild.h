@@ -71,6 +71,7 @@ private:
     // Positions in twips; a widget given no size is sized to its text.
     void place(QWidget *widget, int left, int top, int width = 0, int height = 0);
     void fitToTexts();
+    void fitBesideItsButton(QLabel *label);
     QLabel *addLabel(QWidget *page, int textNumber, int left, int top, int width = 0,
                      int height = 0);
     QLineEdit *addTextBox(QWidget *page, int maxLength, int left, int top, int width, int height);
@@ -123,6 +124,7 @@ private:
     QHash<QObject *, WatchedBox> m_watched;
     QObject *m_leaving = nullptr;         // the box whose check is running
     std::vector<QWidget *> m_sizedToText; // labels and check boxes without a size of their own
+    std::vector<std::vector<QLabel *>> m_headRows; // column heads, left to right
 
     QTabWidget *m_tabs = nullptr;
     QStatusBar *m_statusBar = nullptr;

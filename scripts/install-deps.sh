@@ -12,6 +12,8 @@ packages=(
   # The desktop programs that judge our clipboard, drags and trash: xclip, xdotool, gio (with
   # the trash backend of gvfs, on a D-Bus session of its own) and trash-cli.
   xclip xdotool libglib2.0-bin gvfs gvfs-daemons dbus-daemon trash-cli
+  # A real window manager and the tools that read what it did (xprop).
+  openbox x11-utils
   # The Debian package and the judges of the desktop entry and the AppStream file; the icon's
   # PNG sizes are drawn from its SVG.
   dpkg-dev file desktop-file-utils appstream librsvg2-bin

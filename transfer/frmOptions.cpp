@@ -6,6 +6,7 @@
 #include "app/Localize.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
+#include "platform/WindowScale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +53,7 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
     setWindowTitle(textNumber(1062));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    platform::keepFixedBorder(this);
     buildControls();
     load();
     connectControls();

@@ -4,6 +4,7 @@
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/HardNames.h"
+#include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -347,6 +348,41 @@ TEST_F(FileSystemTest, FolderCopyCopiesEveryHardNameAndNamesWhatItCouldNot)
     EXPECT_EQ(entriesOf(copy + "/" + NativeName::decode("sub \xE9t\xE9")), entriesOf(inner));
     for (const QByteArray &name : HardName::all())
         EXPECT_EQ(contentsOf(copy + "/" + NativeName::decode(name)), name);
+}
+
+TEST_F(FileSystemTest, FolderCopyNamesTheEntriesItCannotRead)
+{
+    if (!runsAsOrdinaryUser())
+        return;
+    HardNames names;
+    ScratchFolder target;
+    ASSERT_TRUE(names.isValid() && target.isValid());
+    const QString locked = names.filePath(HardName::Latin1);
+    const QString closed = names.addFolderOfHardNames("closed \xE9");
+    ASSERT_EQ(::chmod(NativeName::encode(locked).constData(), 0), 0);
+    ASSERT_EQ(::chmod(NativeName::encode(closed).constData(), 0), 0);
+
+    const QString copy = target.filePath("copy");
+    QString description;
+    try {
+        m_fs.CopyFolder(names.path(), copy);
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), 70);
+        description = e.description();
+    }
+    EXPECT_TRUE(description.startsWith("Permission denied: ")) << description.toStdString();
+    EXPECT_TRUE(description.contains(NativeName::displayed(locked)) ||
+                description.contains(NativeName::displayed(closed)))
+        << description.toStdString();
+    EXPECT_TRUE(description.endsWith(" (and 1 more entries not copied)"))
+        << description.toStdString();
+    QStringList expected = HardNames::fileNames();
+    expected.removeOne(NativeName::decode(HardName::Latin1));
+    expected.append(
+        NativeName::decode("closed \xE9")); // made, though its content could not be read
+    expected.sort();
+    EXPECT_EQ(entriesOf(copy), expected);
+    ::chmod(NativeName::encode(closed).constData(), 0755);
 }
 
 } // namespace

@@ -86,6 +86,17 @@ TEST(FrameLayout, StacksTheBottomControlsAndFitsThePanesBetween)
     EXPECT_EQ(g->splitter, (TwipsRect{2000, kToolbar + 20, 150, treeHeight}));
 }
 
+TEST(FrameLayout, StripSpansTheInsideOfTheWindowNotItsBorders)
+{
+    float x = 2000;
+    FrameMetrics m = window(8000, 4000);
+    m.innerWidth = 7940;
+    const auto g = FrameLayout::SizeControls(m, x);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->picFile.width, 7940);
+    EXPECT_EQ(g->pathLabel.width, 7940 - kCaptionWidth - 40);
+}
+
 TEST(FrameLayout, HiddenToolbarGivesItsHeightToThePanes)
 {
     float x = 2000;

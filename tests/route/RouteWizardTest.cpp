@@ -416,6 +416,69 @@ TEST_F(RouteWizardTest, PickListPageAddsAndMovesItems)
     EXPECT_EQ(m_wizard.routeTemplate().items(1), QStringList{"Weld"});
 }
 
+// However the name list gets the focus, no list is chosen until the user selects one: Add and
+// Move Up then say so, and nothing lands in a list the user never chose.
+TEST_F(RouteWizardTest, NoPickListIsChosenUntilTheUserSelectsOne)
+{
+    typeAndLeave(box("txtRunID"), "42");
+    clickTab(RouteFieldsPage);
+    fillSlot(0, "Tag", "6", "Tag");
+    fillSlot(1, "Pick List", "6", "Unit");
+    QListWidget *lists = child<QListWidget>("lstPickLists");
+    const struct
+    {
+        const char *way;
+        std::function<void()> reachList;
+    } ways[] = {
+        {"tab click", [&] { clickTab(PickListsPage); }},
+        {"Enter on the Display page",
+         [&] {
+             clickTab(DisplayPage);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+        {"Save with an empty field list",
+         [&] {
+             click("cmdSave");
+             ASSERT_FALSE(m_prompt.messages.empty());
+             EXPECT_EQ(m_prompt.messages.back().text, LoadText(1297));
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        clickTab(RunIdPage);
+        way.reachList();
+        settle();
+        EXPECT_EQ(page(), PickListsPage);
+        EXPECT_EQ(QApplication::focusWidget(), lists);
+        EXPECT_TRUE(lists->selectedItems().isEmpty());
+        EXPECT_EQ(lists->currentRow(), -1); // nothing framed as if chosen
+
+        m_prompt.messages.clear();
+        QTest::mouseClick(box("txtAddListItem"), Qt::LeftButton);
+        QTest::keyClicks(box("txtAddListItem"), "Valve");
+        click("cmdAddItem");
+        ASSERT_EQ(m_prompt.messages.size(), 1u);
+        EXPECT_EQ(m_prompt.messages[0].text, LoadText(1285));
+        EXPECT_EQ(m_prompt.messages[0].title, LoadText(1160));
+        EXPECT_EQ(box("txtAddListItem")->text(), "Valve");
+        click("cmdMoveItemUp");
+        ASSERT_EQ(m_prompt.messages.size(), 2u);
+        EXPECT_EQ(m_prompt.messages[1].text, LoadText(1323));
+        EXPECT_EQ(m_prompt.messages[1].title, LoadText(1322));
+        for (int list = 0; list < 3; ++list)
+            EXPECT_TRUE(m_wizard.routeTemplate().items(list).isEmpty()) << list;
+        box("txtAddListItem")->clear();
+    }
+
+    // Choosing with the keyboard selects, shows and moves on to the entry box.
+    lists->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lists, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_wizard.routeTemplate().selectedPickList(), lists->currentRow());
+    EXPECT_TRUE(lists->currentItem()->isSelected());
+    EXPECT_EQ(QApplication::focusWidget(), box("txtAddListItem"));
+}
+
 TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
 {
     enterWorkedExample();

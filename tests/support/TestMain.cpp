@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/SettingsRecords.h"
 #include "platform/Beep.h"
+#include "platform/WindowScale.h"
 #include "support/HardNames.h"
 #include "transfer/TransferState.h"
 
@@ -101,6 +102,8 @@ int main(int argc, char **argv)
         return EXIT_FAILURE;
     usePrivateFolders(root.path());
 
+    // As the program sees the screen: at 120 or 144 DPI the windows scale through their twips.
+    platform::useWholeScaleFactors();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset(root.path()));

@@ -14,4 +14,16 @@ done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb
+# KZ_WINDOW_MANAGER=openbox: the server gets a window manager, as a user's desktop has one, and
+# the command starts once it manages windows.
+if [ -n "${KZ_WINDOW_MANAGER:-}" ]; then
+  "$KZ_WINDOW_MANAGER" >"$work/wm.log" 2>&1 &
+  manager=$!
+  trap 'kill "$manager" "$server" 2>/dev/null || true; wait "$manager" "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$manager" 2>/dev/null || { cat "$work/wm.log" >&2; exit 1; }
+    sleep 0.05
+  done
+fi
 "$@"

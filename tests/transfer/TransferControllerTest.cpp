@@ -5,6 +5,7 @@
 #include "platform/TextBox.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
+#include "support/HardNames.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
@@ -264,6 +265,31 @@ TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
         EXPECT_LE(mostQueued, compat ? 1 : 64);
         EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     }
+    EXPECT_TRUE(errorLogBoxes().isEmpty());
+}
+
+TEST_F(TransferTest, HardNamesAreSentAndSavedByTheirBytes)
+{
+    HardNames names;
+    ASSERT_TRUE(names.isValid());
+    const QString store = m_target.filePath("store");
+    QDir().mkpath(store);
+    writeFile(m_data.filePath("LoggedData"), "logged\r\n");
+    startAnalyzer(KelAnalyzer, {"--store", store});
+    int sent = 0;
+    for (const QByteArray &name : HardName::all()) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        ASSERT_TRUE(m_controller.TxStart(names.filePath(name)));
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(m_status, "Transfer Complete");
+        EXPECT_EQ(contentsOf(store + "/received-" + QString::number(++sent)), name);
+    }
+    const QString saved = names.filePath("\xFE\xFF saved\n100%.txt");
+    m_prompt.chooseFile(saved);
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentsOf(saved), "logged\r\n");
+    EXPECT_EQ(m_shownPath, saved);
     EXPECT_TRUE(errorLogBoxes().isEmpty());
 }
 

@@ -301,4 +301,8 @@ void frmMain::CreateStrip()
     m_statusText->setObjectName(QStringLiteral("sbStatusBarText"));
     m_statusText->setTextFormat(Qt::PlainText);
     sbStatusBar->addWidget(m_statusText, 1);
+    m_adapterText = new QLabel(sbStatusBar);
+    m_adapterText->setObjectName(QStringLiteral("sbAdapterText"));
+    m_adapterText->setTextFormat(Qt::PlainText);
+    sbStatusBar->addWidget(m_adapterText, 2);
 }

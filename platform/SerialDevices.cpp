@@ -49,11 +49,16 @@ QString targetOf(const QFileInfo &entry)
 
 } // namespace
 
-QList<SerialDevice> serialDevices(const QString &deviceFolder)
+QString deviceFolder()
+{
+    return qEnvironmentVariable("KZ_DEVICE_FOLDER", QStringLiteral("/dev"));
+}
+
+QList<SerialDevice> serialDevices(const QString &folder)
 {
     const QHash<QString, QString> names = knownNames();
     QList<SerialDevice> links;
-    const QDir byId(deviceFolder + QStringLiteral("/serial/by-id"));
+    const QDir byId(folder + QStringLiteral("/serial/by-id"));
     const QFileInfoList entries =
         byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
@@ -64,34 +69,33 @@ QList<SerialDevice> serialDevices(const QString &deviceFolder)
     }
 
     QList<SerialDevice> nodes;
-    const QDir folder(deviceFolder);
-    const QStringList adapters = folder.entryList(
+    const QDir devices(folder);
+    const QStringList adapters = devices.entryList(
         {QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")}, QDir::System | QDir::Files);
     for (const QString &name : adapters)
-        nodes.append({folder.absoluteFilePath(name), targetOf(QFileInfo(folder, name)), {}, false});
-    if (QDir(deviceFolder) == QDir(QStringLiteral("/dev")))
+        nodes.append(
+            {devices.absoluteFilePath(name), targetOf(QFileInfo(devices, name)), {}, false});
+    if (devices == QDir(QStringLiteral("/dev")))
         for (auto it = names.cbegin(); it != names.cend(); ++it)
             nodes.append({it.key(), it.key(), {}, false});
     for (SerialDevice &node : nodes) {
-        const auto link = std::find_if(links.cbegin(), links.cend(), [&](const SerialDevice &l) {
-            return l.node == node.node;
-        });
+        const auto link = std::find_if(links.cbegin(), links.cend(),
+                                       [&](const SerialDevice &l) { return l.node == node.node; });
         node.name = link != links.cend() ? link->name : names.value(node.node);
     }
     std::sort(nodes.begin(), nodes.end(),
               [](const SerialDevice &a, const SerialDevice &b) { return a.path < b.path; });
-    nodes.erase(std::unique(nodes.begin(), nodes.end(),
-                            [](const SerialDevice &a, const SerialDevice &b) {
-                                return a.path == b.path;
-                            }),
-                nodes.end());
+    nodes.erase(
+        std::unique(nodes.begin(), nodes.end(),
+                    [](const SerialDevice &a, const SerialDevice &b) { return a.path == b.path; }),
+        nodes.end());
     return links + nodes;
 }
 
-QList<SerialDevice> serialAdapters(const QString &deviceFolder)
+QList<SerialDevice> serialAdapters(const QString &folder)
 {
     QList<SerialDevice> adapters;
-    const QList<SerialDevice> devices = serialDevices(deviceFolder);
+    const QList<SerialDevice> devices = serialDevices(folder);
     for (const SerialDevice &device : devices) {
         const bool seen = std::any_of(adapters.cbegin(), adapters.cend(),
                                       [&](const SerialDevice &a) { return a.node == device.node; });
@@ -103,9 +107,9 @@ QList<SerialDevice> serialAdapters(const QString &deviceFolder)
 
 QString describedDevice(const SerialDevice &device)
 {
-    return device.name.isEmpty() ? device.path
-                                 : device.name + QStringLiteral(" (") + device.path +
-                                       QLatin1Char(')');
+    return device.name.isEmpty()
+               ? device.path
+               : device.name + QStringLiteral(" (") + device.path + QLatin1Char(')');
 }
 
 } // namespace platform

@@ -19,7 +19,7 @@ class AdapterWatch : public QObject
     Q_OBJECT
 
 public:
-    explicit AdapterWatch(const QString &deviceFolder = QStringLiteral("/dev"),
+    explicit AdapterWatch(const QString &deviceFolder = platform::deviceFolder(),
                           QObject *parent = nullptr);
 
     // Maps the offered adapter to the COM number it was offered for and saves the settings.

@@ -405,7 +405,7 @@ QByteArray TextStream::Read(qint64 count)
     if (m_device->atEnd())
         fail(kInputPastEnd, m_path);
     errno = 0;
-    const QByteArray bytes = m_device->read(count);
+    QByteArray bytes = m_device->read(count);
     if (bytes.isEmpty())
         failSystem(lastSystemError(), m_path);
     return bytes;
@@ -416,7 +416,7 @@ QByteArray TextStream::ReadAll()
     if (!isOpen() || !m_device->isReadable())
         fail(kBadFileMode, m_path);
     errno = 0;
-    const QByteArray bytes = m_device->readAll();
+    QByteArray bytes = m_device->readAll();
     if (m_device->error() != QFileDevice::NoError)
         failSystem(lastSystemError(), m_path);
     return bytes;

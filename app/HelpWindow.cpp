@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -179,6 +180,9 @@ void HelpWindow::connectControls()
             &QTextBrowser::forward);
     connect(brwPage, &QTextBrowser::sourceChanged, this, &HelpWindow::markContentsTopic);
 
+    // After the tab bar is done with the key or the click that chose the tab.
+    connect(tabNavigation, &QTabWidget::currentChanged, this,
+            [this](int tab) { QTimer::singleShot(0, this, [this, tab] { focusTab(tab); }); });
     connect(tvContents, &QTreeWidget::itemActivated, this, &HelpWindow::openListedPage);
     connect(tvContents, &QTreeWidget::itemClicked, this, &HelpWindow::openListedPage);
     connect(tvContents, &QTreeWidget::currentItemChanged, this, &HelpWindow::openListedPage);
@@ -263,10 +267,25 @@ void HelpWindow::present()
 
 QString HelpWindow::currentPage() const
 {
-    const QUrl source = brwPage->source();
+    return pageOf(brwPage->source());
+}
+
+QString HelpWindow::pageOf(const QUrl &source) const
+{
     if (source.isEmpty())
         return QString();
     return QDir(m_book.folder()).relativeFilePath(source.toLocalFile());
+}
+
+// Choosing the index or the search puts the cursor where the words are typed.
+void HelpWindow::focusTab(int tab)
+{
+    if (tab == IndexTab)
+        txtIndex->setFocus();
+    else if (tab == SearchTab)
+        txtSearch->setFocus();
+    else
+        tvContents->setFocus();
 }
 
 void HelpWindow::openListedPage(QTreeWidgetItem *item)
@@ -293,10 +312,11 @@ void HelpWindow::openFoundPage()
         brwPage->find(m_searchWord);
 }
 
-// The contents follow the page shown, whichever way it was reached.
-void HelpWindow::markContentsTopic()
+// The contents follow the page shown, whichever way it was reached. QTextBrowser tells the new
+// source before source() returns it.
+void HelpWindow::markContentsTopic(const QUrl &source)
 {
-    const QString page = currentPage();
+    const QString page = pageOf(source);
     QTreeWidgetItemIterator it(tvContents);
     for (; *it; ++it) {
         if ((*it)->data(0, kPageRole).toString() == page) {

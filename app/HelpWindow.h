@@ -12,6 +12,7 @@ class QTabWidget;
 class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 
 // The help window: the pages of one help folder beside its contents, its index and a search,
 // with Back and Forward through the pages shown. A window of its own, owned by no other window,
@@ -68,7 +69,9 @@ private:
     void openListedPage(QTreeWidgetItem *item);
     void openIndexEntry();
     void openFoundPage();
-    void markContentsTopic();
+    void markContentsTopic(const QUrl &source);
+    void focusTab(int tab);
+    QString pageOf(const QUrl &source) const;
 
     HelpBook m_book;
     QString m_searchWord; // the first word of the last search, marked on the page found

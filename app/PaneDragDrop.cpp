@@ -1,4 +1,5 @@
 #include "PaneDragDrop.h"
+#include "Paths.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QListView>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -77,7 +77,7 @@ bool PaneDragDrop::listEvent(QAbstractItemView *view, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view->indexAt(mouse->position().toPoint());
         if (!pulled(mouse) || !index.isValid() ||
-            !QFileInfo(m_list->model()->entry(index.row()).path).isFile())
+            !PathExists(m_list->model()->entry(index.row()).path, 0))
             return false;
         startDrag(DropCommands::Pane::List, view->viewport());
         return true;
@@ -106,7 +106,7 @@ bool PaneDragDrop::treeEvent(QEvent *event)
         if (!pulled(mouse) || !node)
             return false;
         m_tree->setCurrentItem(node);
-        if (!QFileInfo(FolderTree::pathOf(node)).isDir())
+        if (!PathExists(FolderTree::pathOf(node), kDirectoryAttribute))
             return false;
         startDrag(DropCommands::Pane::Tree, m_tree->viewport());
         return true;

@@ -62,7 +62,7 @@ QString FileExtension(const QString &path)
 
 QString FileBaseName(const QString &path)
 {
-    const QString name = FileNamePart(path);
+    QString name = FileNamePart(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0 && name.size() - dot == 4)
         return name.left(dot);
@@ -106,7 +106,7 @@ QString FullFilePath(const QString &path)
 QString GetTempDir()
 {
     for (const char *variable : {"TEMP", "TMP", "TMPDIR"}) {
-        const QString value = qEnvironmentVariable(variable);
+        QString value = qEnvironmentVariable(variable);
         if (isFolder(value))
             return value;
     }

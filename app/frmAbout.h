@@ -18,12 +18,12 @@ public:
     // Starts the system information tool, or says it is unavailable (text 1158).
     void StartSysInfo();
 
-    QLabel *picIcon;
-    std::array<QLabel *, 2> lblTitle;
-    QLabel *lblVersion;
-    QLabel *lblDisclaimer;
-    QPushButton *cmdOK;
-    QPushButton *cmdSysInfo;
+    QLabel *picIcon = nullptr;
+    std::array<QLabel *, 2> lblTitle{};
+    QLabel *lblVersion = nullptr;
+    QLabel *lblDisclaimer = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdSysInfo = nullptr;
 
 private:
     void CreateControls();

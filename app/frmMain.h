@@ -88,71 +88,71 @@ public:
     // The program-wide file-system service; the route template wizard keeps its own.
     FileSystem fileSystem;
 
-    QMenu *mnuFile;
-    QAction *mnuFileOpen;
-    QAction *mnuFilePrint;
-    QAction *mnuFileNew;
-    QAction *mnuFileRename;
-    QAction *mnuFileDelete;
-    QAction *mnuFileOpenMD;
-    std::array<QAction *, 5> mnuFileMRU;
-    QAction *mnuFileClose;
+    QMenu *mnuFile = nullptr;
+    QAction *mnuFileOpen = nullptr;
+    QAction *mnuFilePrint = nullptr;
+    QAction *mnuFileNew = nullptr;
+    QAction *mnuFileRename = nullptr;
+    QAction *mnuFileDelete = nullptr;
+    QAction *mnuFileOpenMD = nullptr;
+    std::array<QAction *, 5> mnuFileMRU{};
+    QAction *mnuFileClose = nullptr;
 
-    QMenu *mnuEdit;
-    QAction *mnuEditCut;
-    QAction *mnuEditCopy;
-    QAction *mnuEditPaste;
-    QAction *mnuBuild;
-    QAction *mnuEditBar1; // the separator above Options, shown with mnuBuild
-    QAction *mnuEditOptions;
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuEditCut = nullptr;
+    QAction *mnuEditCopy = nullptr;
+    QAction *mnuEditPaste = nullptr;
+    QAction *mnuBuild = nullptr;
+    QAction *mnuEditBar1 = nullptr; // the separator above Options, shown with mnuBuild
+    QAction *mnuEditOptions = nullptr;
 
-    QMenu *mnuView;
-    QAction *mnuViewToolbar;
-    std::array<QAction *, kViewModeCount> mnuListViewMode;
-    QAction *mnuViewRefresh;
+    QMenu *mnuView = nullptr;
+    QAction *mnuViewToolbar = nullptr;
+    std::array<QAction *, kViewModeCount> mnuListViewMode{};
+    QAction *mnuViewRefresh = nullptr;
 
-    QMenu *mnuTransfer;
-    QAction *mnuTransferSend;
-    QMenu *mnuReceive;
-    std::array<QAction *, kKelReceiveCount> mnuTransferKEL;
-    std::array<QAction *, kDaxReceiveCount> mnuTransferDax;
-    QAction *mnuTransferAbort;
-    QAction *mnuTransferErrors;
-    QAction *mnuTransferHistory;
+    QMenu *mnuTransfer = nullptr;
+    QAction *mnuTransferSend = nullptr;
+    QMenu *mnuReceive = nullptr;
+    std::array<QAction *, kKelReceiveCount> mnuTransferKEL{};
+    std::array<QAction *, kDaxReceiveCount> mnuTransferDax{};
+    QAction *mnuTransferAbort = nullptr;
+    QAction *mnuTransferErrors = nullptr;
+    QAction *mnuTransferHistory = nullptr;
 
-    QMenu *mnuHelp;
-    QAction *mnuHelpContents;
-    QAction *mnuHelpSearchForHelpOn;
-    QAction *mnuHelpWeb;
-    QAction *mnuHelpAbout;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuHelpContents = nullptr;
+    QAction *mnuHelpSearchForHelpOn = nullptr;
+    QAction *mnuHelpWeb = nullptr;
+    QAction *mnuHelpAbout = nullptr;
 
     // The file list's context menu; never in the menu bar.
-    QMenu *mnuPopup;
-    QAction *mnuPopupSend;
-    QMenu *mnuPopupReceive;
-    std::array<QAction *, kKelReceiveCount> mnuPopupKEL;
-    std::array<QAction *, kDaxReceiveCount> mnuPopupDax;
-    QAction *mnuPopupOpen;
-    QAction *mnuPopupPrint;
-    QAction *mnuPopupNew;
-    QAction *mnuPopupRename;
-    QAction *mnuPopupDelete;
-    QAction *mnuPopupOpenMD;
-    QAction *mnuPopupCut;
-    QAction *mnuPopupCopy;
-    QAction *mnuPopupPaste;
+    QMenu *mnuPopup = nullptr;
+    QAction *mnuPopupSend = nullptr;
+    QMenu *mnuPopupReceive = nullptr;
+    std::array<QAction *, kKelReceiveCount> mnuPopupKEL{};
+    std::array<QAction *, kDaxReceiveCount> mnuPopupDax{};
+    QAction *mnuPopupOpen = nullptr;
+    QAction *mnuPopupPrint = nullptr;
+    QAction *mnuPopupNew = nullptr;
+    QAction *mnuPopupRename = nullptr;
+    QAction *mnuPopupDelete = nullptr;
+    QAction *mnuPopupOpenMD = nullptr;
+    QAction *mnuPopupCut = nullptr;
+    QAction *mnuPopupCopy = nullptr;
+    QAction *mnuPopupPaste = nullptr;
 
-    QToolBar *tbToolBar;
-    FolderTree *tvTreeView;
-    FileList *lvListView;
-    SplitterGrip *imgSplitter;
-    QFrame *picSplitter;
-    QFrame *picFile;
-    std::array<QLabel *, 2> lblFile; // "Current file:" and the current file's path
-    QProgressBar *Progress;
-    QStatusBar *sbStatusBar;
-    QPushButton *cmdDesktop;
-    QPushButton *cmdMyDocuments;
+    QToolBar *tbToolBar = nullptr;
+    FolderTree *tvTreeView = nullptr;
+    FileList *lvListView = nullptr;
+    SplitterGrip *imgSplitter = nullptr;
+    QFrame *picSplitter = nullptr;
+    QFrame *picFile = nullptr;
+    std::array<QLabel *, 2> lblFile{}; // "Current file:" and the current file's path
+    QProgressBar *Progress = nullptr;
+    QStatusBar *sbStatusBar = nullptr;
+    QPushButton *cmdDesktop = nullptr;
+    QPushButton *cmdMyDocuments = nullptr;
 
     // Transfers (frmMainTransfer.cpp). The menus, the "Get" drop-down list and the caption
     // follow the selected analyzer model.
@@ -244,17 +244,17 @@ private:
     bool RunWindowKey(int key); // true when the key ran a command
     void KeepOnAScreen();
 
-    QWidget *m_client;
+    QWidget *m_client = nullptr;
     FileBrowser *m_browser = nullptr;
     QPointer<frmSplash> m_splash;
-    QLabel *m_statusText;
-    QLabel *m_adapterText; // what the last adapter plugged in or out was
+    QLabel *m_statusText = nullptr;
+    QLabel *m_adapterText = nullptr; // what the last adapter plugged in or out was
     AdapterWatch *m_adapters = nullptr;
     QPointer<QMessageBox> m_adapterOffer;
     bool m_SplitterMoving = false;
     float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels
     QHash<QString, QAction *> m_toolbarButtons;
-    QMenu *m_getMenu;
+    QMenu *m_getMenu = nullptr;
     QList<QAction *> m_getEntries;
 
     // Transfers (frmMainTransfer.cpp).

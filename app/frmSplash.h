@@ -22,12 +22,12 @@ public:
     // Called by the main window at the very end of its start-up.
     void MainLoaded();
 
-    QFrame *fraMainFrame;
-    QLabel *picLogo;
-    std::array<QLabel *, 2> lblProductName;
-    QLabel *lblCompanyProduct;
-    QLabel *lblVersion;
-    QLabel *lblLegalNotice;
+    QFrame *fraMainFrame = nullptr;
+    QLabel *picLogo = nullptr;
+    std::array<QLabel *, 2> lblProductName{};
+    QLabel *lblCompanyProduct = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *lblLegalNotice = nullptr;
 
 signals:
     // The options dialog should open now, owned by the main window.

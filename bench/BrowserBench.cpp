@@ -27,7 +27,7 @@ QString nameOf(int i)
                                         ".pdf", ".html", ".json", ".ini", ".TXT", ".rte",
                                         ".jpg", ".zip",  ".doc",  ".xls", ".md",  ".cfg"};
     const int kind = i % 20;
-    const QString stem = QStringLiteral("Data file %1").arg(i, 6, 10, QLatin1Char('0'));
+    QString stem = QStringLiteral("Data file %1").arg(i, 6, 10, QLatin1Char('0'));
     if (kind == 18)
         return stem; // typed by its content
     if (kind == 19)
@@ -43,7 +43,7 @@ QByteArray contentOf(int i)
 // Makes (once) a folder of count files below the run's temporary folder.
 QString folderOf(const QTemporaryDir &root, int count)
 {
-    const QString folder = root.path() + QStringLiteral("/files%1").arg(count);
+    QString folder = root.path() + QStringLiteral("/files%1").arg(count);
     if (QDir(folder).exists())
         return folder;
     QDir().mkpath(folder);

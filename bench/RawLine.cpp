@@ -127,7 +127,8 @@ LineFigures rawSend(const QString &line, const QString &file, int gapMs, qint64 
     terminal.writeAll(&kAnnounce, 1);
     std::vector<char> buffer(65536);
     LineFigures figures;
-    for (qint64 got; (got = input.read(buffer.data(), qint64(buffer.size()))) > 0;) {
+    qint64 got = 0;
+    while ((got = input.read(buffer.data(), qint64(buffer.size()))) > 0) {
         terminal.writeAll(buffer.data(), got, window);
         figures.bytes += got;
     }

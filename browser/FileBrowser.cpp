@@ -13,7 +13,6 @@
 #include "transfer/TransferState.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -210,7 +209,7 @@ void FileBrowser::SetFilePath(const QString &path)
         if (!deepest)
             break;
         m_tree->revealNode(deepest);
-        if (!QFileInfo(folder).isDir())
+        if (!PathExists(folder, kDirectoryAttribute))
             break;
         // Its folders are read when it opens; the walk goes on among them.
         deepest->setExpanded(true);

@@ -12,9 +12,9 @@ IconStore::IconStore()
     QStyle *style = QApplication::style();
     const struct
     {
-        const char *key;
+        const char *key = nullptr;
         QStringList themeNames;
-        QStyle::StandardPixmap fallback;
+        QStyle::StandardPixmap fallback{};
     } images[] = {
         {"closedfolder", {QStringLiteral("folder")}, QStyle::SP_DirClosedIcon},
         {"openfolder", {QStringLiteral("folder-open")}, QStyle::SP_DirOpenIcon},

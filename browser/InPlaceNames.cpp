@@ -70,7 +70,7 @@ QString renameInPlace(const QString &oldPath, const QString &typedName, const QS
         showRenameFailed(qt_error_string(EINVAL));
         return {};
     }
-    const QString newPath = ChildPath(folderOf(oldPath), name);
+    QString newPath = ChildPath(folderOf(oldPath), name);
     if (pathTaken(newPath)) {
         showWarning(LoadText(1169));
         return {};

@@ -212,7 +212,7 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
 QString findProgram(const QStringList &names)
 {
     for (const QString &name : names) {
-        const QString path = QStandardPaths::findExecutable(name);
+        QString path = QStandardPaths::findExecutable(name);
         if (!path.isEmpty())
             return path;
     }

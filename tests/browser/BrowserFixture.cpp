@@ -45,7 +45,7 @@ QString BrowserFixture::pathOf(const QString &relative) const
 
 QString BrowserFixture::makeFile(const QString &relative, const QByteArray &bytes)
 {
-    const QString path = pathOf(relative);
+    QString path = pathOf(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -55,7 +55,7 @@ QString BrowserFixture::makeFile(const QString &relative, const QByteArray &byte
 
 QString BrowserFixture::makeFolder(const QString &relative)
 {
-    const QString path = pathOf(relative);
+    QString path = pathOf(relative);
     EXPECT_TRUE(QDir().mkpath(path));
     return path;
 }

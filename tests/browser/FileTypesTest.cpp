@@ -17,7 +17,7 @@ protected:
     QString make(const QString &name, const QByteArray &bytes,
                  QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
     {
-        const QString path = m_folder.path() + QLatin1Char('/') + name;
+        QString path = m_folder.path() + QLatin1Char('/') + name;
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);

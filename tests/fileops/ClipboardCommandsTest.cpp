@@ -7,6 +7,8 @@
 #include "fileops/cClipFiles.h"
 #include "platform/Clipboard.h"
 #include "platform/DropFiles.h"
+#include "platform/NativeName.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"
@@ -84,6 +86,32 @@ TEST_F(ClipboardCommandsTest, CopyNeedsAFileInTheListAndNoTransfer)
     m_commands.Copy();
     Transfer::TransferMode = TransferState::Idle;
     EXPECT_TRUE(platform::systemClipboard().fileList()->isEmpty());
+}
+
+TEST_F(ClipboardCommandsTest, HardNamesAreCopiedAndPastedByTheirBytes)
+{
+    HardNames names;
+    ASSERT_TRUE(names.isValid());
+    for (const QByteArray &name : HardName::all()) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        m_view.showFiles({names.filePath(name)});
+        m_commands.Copy();
+        m_commands.Paste();
+        const QString pasted = m_view.folder + '/' + NativeName::decode(name);
+        EXPECT_EQ(contentsOf(pasted), name);
+        EXPECT_EQ(m_view.shownPaths.last(), pasted);
+    }
+    EXPECT_TRUE(m_prompt.messages.empty());
+
+    // A source gone meanwhile is named as the user sees it.
+    const QString gone = names.filePath("\xFF gone\n.txt");
+    QGuiApplication::clipboard()->setMimeData(
+        platform::dropFilesMimeData(platform::buildDropFiles({gone}, true)));
+    m_commands.Paste();
+    EXPECT_EQ(messageTexts(m_prompt),
+              QStringList{QString::fromUtf8("Source file does not exist and will not be "
+                                            "copied:\r\n") +
+                          names.path() + QString::fromUtf8("/\uFFFD gone\u240A.txt")});
 }
 
 TEST_F(ClipboardCommandsTest, PasteIntoItsOwnFolderTakesTheFirstFreeNumber)

@@ -5,6 +5,8 @@
 #include "app/FileSystem.h"
 #include "fileops/DropCommands.h"
 #include "platform/DropFiles.h"
+#include "platform/NativeName.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -99,6 +101,26 @@ TEST_F(DropCommandsTest, FilesFromTheShellAreCopiedAndTheLastOneSelected)
     EXPECT_EQ(m_view.SelectedListKey(), pathOf("data/b.txt"));
     EXPECT_EQ(Config::Files.Current, pathOf("data/b.txt"));
     EXPECT_EQ(m_view.updates, 1);
+}
+
+TEST_F(DropCommandsTest, HardNamesAndAFolderOfThemAreDroppedWhole)
+{
+    HardNames names;
+    ASSERT_TRUE(names.isValid());
+    const QByteArray folderName = "dossier \xE9t\xE9 #2";
+    const QString folder = names.addFolderOfHardNames(folderName);
+    QStringList dropped;
+    for (const QByteArray &name : HardName::all())
+        dropped.append(names.filePath(name));
+    dropped.append(folder);
+    EXPECT_TRUE(m_drops.DropOnList(blockOf(dropped)));
+    EXPECT_TRUE(m_prompt.messages.empty());
+    EXPECT_EQ(entriesOf(m_view.folder), names.entries());
+    for (const QByteArray &name : HardName::all()) {
+        EXPECT_EQ(contentsOf(m_view.folder + '/' + NativeName::decode(name)), name);
+        EXPECT_EQ(contentsOf(m_view.folder + '/' + NativeName::decode(folderName + '/' + name)),
+                  name);
+    }
 }
 
 TEST_F(DropCommandsTest, ExistingItemsAreReplacedOnlyAfterYes)

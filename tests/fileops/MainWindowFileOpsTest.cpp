@@ -54,7 +54,7 @@ protected:
     // An empty file outside the shown folders, as another program would offer it.
     QString fileElsewhere(const QString &name) const
     {
-        const QString path = m_elsewhere.filePath(name);
+        QString path = m_elsewhere.filePath(name);
         QFile(path).open(QIODevice::WriteOnly);
         return path;
     }

@@ -204,7 +204,12 @@ TEST_F(HelpTest, SearchListsThePagesFoundAndMarksTheWordOnThePageOpened)
     initWithSampleHelp();
     ASSERT_TRUE(Help::Show(0, Help::HH_DISPLAY_TOC));
     HelpWindow &help = window();
-    help.tabNavigation->setCurrentIndex(HelpWindow::SearchTab);
+    QApplication::setActiveWindow(&help);
+    // Alt+S, the tab's key, leaves the cursor where the words are typed.
+    QTest::keyClick(&help, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(help.tabNavigation->currentIndex(), HelpWindow::SearchTab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), help.txtSearch);
     QTest::keyClicks(help.txtSearch, QStringLiteral("Adapter"));
     QTest::mouseClick(help.cmdSearch, Qt::LeftButton);
     ASSERT_EQ(help.lstTopics->count(), 2);

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,8 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
+    ASSERT_NE(help->tvContents->currentItem(), nullptr);
+    EXPECT_EQ(help->tvContents->currentItem()->text(0), QStringLiteral("The main window"));
 
     help->showPage(QStringLiteral("intro.html"));
     window.mnuHelpSearchForHelpOn->trigger();

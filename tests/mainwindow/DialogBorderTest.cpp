@@ -117,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  hooks.testPort = [](int, const QString &) { return false; };
                                  return std::make_unique<frmOptions>(std::move(hooks), owner);
                              }}),
-    [](const ::testing::TestParamInfo<Dialog> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Dialog> &test) { return std::string(test.param.name); });
 
 } // namespace

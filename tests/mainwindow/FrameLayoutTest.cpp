@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"OnTheRightLimit", 8000, 6500, 6500, 6500, 1360},
                       SplitCase{"NarrowWindowRightEdgeWins", 2000, 100, 500, 500, 1360},
                       SplitCase{"FractionKeptInX", 8000, 2500.5f, 2500.5f, 2501, 5359}),
-    [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SplitCase> &test) { return std::string(test.param.name); });
 
 TEST(FrameLayout, StacksTheBottomControlsAndFitsThePanesBetween)
 {

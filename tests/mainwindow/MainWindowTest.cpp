@@ -273,8 +273,8 @@ TEST_F(MainWindow, FolderButtonsAnswerTheirAccessKeys)
 
 TEST_F(MainWindow, ToolbarReportsButtonsAndDropDownEntriesByKey)
 {
-    // The entry requests data from an analyzer that is not there: the port cannot be opened.
-    ScriptedPrompt prompt;
+    // The entry requests data from an analyzer that is not there: the fixture's prompt answers
+    // the box that says the port cannot be opened.
     QSignalSpy clicks(&window, &frmMain::toolbarButtonClicked);
     QSignalSpy entries(&window, &frmMain::toolbarButtonMenuClicked);
     window.ToolbarButton(QStringLiteral("Abort"))->trigger();
@@ -293,8 +293,8 @@ TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
     EXPECT_EQ(window.height(), window.Scale().toPixelsY(4000));
     EXPECT_EQ(window.SplitterLeft(), 2000.0f);
     const QRect screen = window.screen()->geometry();
-    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2, 1) << "centred";
-    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2, 1) << "centred";
+    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2.0, 1) << "centred";
+    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2.0, 1) << "centred";
     EXPECT_FALSE(window.FocusInTree);
     // The hourglass stays while the start-up folder is read.
     ASSERT_TRUE(waitForListing(*window.Browser()));
@@ -356,8 +356,8 @@ TEST_F(MainWindow, StoredPlaceOffEveryScreenOpensCentred)
         storeDisplay("Height", 5000);
         restored.StartUp();
         const QRect screen = restored.screen()->geometry();
-        EXPECT_NEAR(restored.x(), (screen.width() - restored.width()) / 2, 1) << place.left;
-        EXPECT_NEAR(restored.y(), (screen.height() - restored.height()) / 2, 1) << place.top;
+        EXPECT_NEAR(restored.x(), (screen.width() - restored.width()) / 2.0, 1) << place.left;
+        EXPECT_NEAR(restored.y(), (screen.height() - restored.height()) / 2.0, 1) << place.top;
         EXPECT_EQ(restored.width(), restored.Scale().toPixelsX(9000));
     }
 }

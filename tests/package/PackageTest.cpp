@@ -1,20 +1,15 @@
-// The Debian package, built from this build tree and unpacked into a folder of its own as dpkg
-// would install it: what it holds, what it depends on, and what the desktop's own tools make
-// of its files.
+// The Debian package built from this build tree and unpacked as dpkg would install it: what
+// it holds, what it depends on, and what the desktop's own tools make of its files.
 #include "app/Help.h"
 #include "app/HelpBook.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -41,47 +36,31 @@ Output runProgram(const QString &program, const QStringList &arguments)
     return output;
 }
 
+// What ctest's PackageBuild made: the package and, in root/, what it installs.
 class Package : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Beside the test, not in TEMP, which is emptied before each test.
-        s_folder = std::make_unique<QTemporaryDir>(QCoreApplication::applicationDirPath() +
-                                                   QStringLiteral("/package-XXXXXX"));
-        const Output built = runProgram(
-            QStringLiteral(KZ_CPACK), {QStringLiteral("--config"), QStringLiteral(KZ_CPACK_CONFIG),
-                                       QStringLiteral("-B"), s_folder->path()});
-        ASSERT_EQ(built.exitCode, 0) << qPrintable(built.text);
-        const QStringList debs =
-            QDir(s_folder->path()).entryList({QStringLiteral("korvexzelmora_*.deb")});
-        ASSERT_EQ(debs.size(), 1) << qPrintable(built.text);
-        s_deb = s_folder->filePath(debs.first());
-        const Output unpacked =
-            runProgram(QStringLiteral("dpkg"), {QStringLiteral("-x"), s_deb, root()});
-        ASSERT_EQ(unpacked.exitCode, 0) << qPrintable(unpacked.text);
-    }
-
-    static void TearDownTestSuite() { s_folder.reset(); }
-
     void SetUp() override
     {
-        if (s_deb.isEmpty())
-            GTEST_FAIL() << "the package was not built";
+        const QStringList debs = QDir(QStringLiteral(KZ_PACKAGE_FOLDER))
+                                     .entryList({QStringLiteral("korvexzelmora_*.deb")});
+        ASSERT_EQ(debs.size(), 1) << "build the package first: ctest -R Package";
+        m_deb = QDir(QStringLiteral(KZ_PACKAGE_FOLDER)).filePath(debs.first());
     }
 
-    static QString root() { return s_folder->filePath(QStringLiteral("root")); }
-    static QString installed(const char *path) { return root() + QLatin1String(path); }
+    static QString installed(const char *path)
+    {
+        return QStringLiteral(KZ_PACKAGE_FOLDER "/root") + QLatin1String(path);
+    }
 
-    static QString field(const char *name)
+    QString field(const char *name) const
     {
         return runProgram(QStringLiteral("dpkg-deb"),
-                          {QStringLiteral("-f"), s_deb, QLatin1String(name)})
+                          {QStringLiteral("-f"), m_deb, QLatin1String(name)})
             .text.trimmed();
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_folder;
-    static inline QString s_deb;
+    QString m_deb;
 };
 
 TEST_F(Package, NamesItsVersionItsLibrariesAndTheSerialPortGroup)
@@ -89,7 +68,7 @@ TEST_F(Package, NamesItsVersionItsLibrariesAndTheSerialPortGroup)
     EXPECT_EQ(field("Package"), QStringLiteral("korvexzelmora"));
     EXPECT_EQ(field("Version"), QStringLiteral(KZ_VERSION));
     EXPECT_TRUE(
-        QFileInfo(s_deb).fileName().startsWith(QStringLiteral("korvexzelmora_" KZ_VERSION "_")));
+        QFileInfo(m_deb).fileName().startsWith(QStringLiteral("korvexzelmora_" KZ_VERSION "_")));
     // Computed from the binary: the Qt libraries with their versions, and the C library.
     const QString depends = field("Depends");
     for (const char *library :

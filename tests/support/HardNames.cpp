@@ -65,7 +65,7 @@ QStringList HardNames::fileNames()
 
 QString HardNames::addFolderOfHardNames(const QByteArray &name)
 {
-    const QString folder = filePath(name);
+    QString folder = filePath(name);
     ::mkdir(NativeName::encode(folder).constData(), 0755);
     for (const QByteArray &file : HardName::all())
         writeNativeFile(folder + QLatin1Char('/') + NativeName::decode(file), file);
@@ -100,13 +100,17 @@ bool writeNativeFile(const QString &path, const QByteArray &bytes)
 
 bool existsNative(const QString &path)
 {
-    struct stat info;
+    struct stat info
+    {
+    };
     return ::lstat(NativeName::encode(path).constData(), &info) == 0;
 }
 
 void removeNativeTree(const QByteArray &path)
 {
-    struct stat info;
+    struct stat info
+    {
+    };
     if (::lstat(path.constData(), &info) != 0)
         return;
     if (!S_ISDIR(info.st_mode)) {

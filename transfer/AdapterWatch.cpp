@@ -14,9 +14,8 @@ constexpr int kSettleMs = 300;
 
 bool contains(const QList<platform::SerialDevice> &adapters, const platform::SerialDevice &adapter)
 {
-    return std::any_of(adapters.cbegin(), adapters.cend(), [&](const platform::SerialDevice &a) {
-        return a.node == adapter.node;
-    });
+    return std::any_of(adapters.cbegin(), adapters.cend(),
+                       [&](const platform::SerialDevice &a) { return a.node == adapter.node; });
 }
 
 } // namespace
@@ -35,8 +34,8 @@ AdapterWatch::AdapterWatch(const QString &deviceFolder, QObject *parent)
 // serial and serial/by-id come with the first USB adapter and go with the last.
 void AdapterWatch::watchFolders()
 {
-    for (const QString &folder :
-         {m_folder, m_folder + QStringLiteral("/serial"), m_folder + QStringLiteral("/serial/by-id")})
+    for (const QString &folder : {m_folder, m_folder + QStringLiteral("/serial"),
+                                  m_folder + QStringLiteral("/serial/by-id")})
         if (QFileInfo(folder).isDir() && !m_watcher.directories().contains(folder))
             m_watcher.addPath(folder);
 }
@@ -70,10 +69,9 @@ void AdapterWatch::offerFor(const platform::SerialDevice &adapter)
         return;
     m_offeredPort = port;
     m_offeredDevice = adapter.path;
-    emit offered(LoadText(1484)
-                     .arg(QStringLiteral("COM%1").arg(port),
-                          mapped.isEmpty() ? QStringLiteral("\"\"") : mapped,
-                          describedDevice(adapter)));
+    emit offered(LoadText(1484).arg(QStringLiteral("COM%1").arg(port),
+                                    mapped.isEmpty() ? QStringLiteral("\"\"") : mapped,
+                                    describedDevice(adapter)));
 }
 
 void AdapterWatch::acceptOffer()

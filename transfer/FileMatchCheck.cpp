@@ -28,8 +28,8 @@ void FileMatchCheck::start(const QList<Item> &items)
 void FileMatchCheck::next()
 {
     while (++m_index < m_items.size()) {
-        const int fd = ::open(NativeName::encode(m_items[m_index].path).constData(),
-                              O_RDONLY | O_CLOEXEC);
+        const int fd =
+            ::open(NativeName::encode(m_items[m_index].path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             emit checked(m_index, Match::Missing);
             continue;

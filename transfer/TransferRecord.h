@@ -9,8 +9,8 @@
 // One transfer as the record keeps it.
 struct TransferRecordEntry
 {
-    QDateTime when; // when it ended, local time with its offset from UTC
-    QString model;  // the analyzer's display name
+    QDateTime when;    // when it ended, local time with its offset from UTC
+    QString model;     // the analyzer's display name
     QString direction; // "receive" or "send"
     QString kind;      // the kind of data received; "" for a send
     int port = 0;      // the COM number

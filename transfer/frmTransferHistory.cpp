@@ -87,7 +87,8 @@ void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
     m_table->setRowCount(int(entries.size()));
     for (int row = 0; row < entries.size(); ++row) {
         const TransferRecordEntry &entry = entries[row];
-        auto *when = new SortedItem(entry.when.toString(Qt::ISODate), entry.when.toMSecsSinceEpoch());
+        auto *when =
+            new SortedItem(entry.when.toString(Qt::ISODate), entry.when.toMSecsSinceEpoch());
         when->setData(kEntryRole, row);
         m_table->setItem(row, When, when);
         m_table->setItem(row, Model, textItem(entry.model));
@@ -114,16 +115,16 @@ void frmTransferHistory::showMatch(int index, FileMatchCheck::Match match)
     for (int row = 0; row < m_table->rowCount(); ++row) {
         if (m_table->item(row, When)->data(kEntryRole).toInt() != index)
             continue;
-        const int text = match == FileMatchCheck::Match::Matches ? 1476
+        const int text = match == FileMatchCheck::Match::Matches   ? 1476
                          : match == FileMatchCheck::Match::Changed ? 1477
                                                                    : 1478;
         m_table->item(row, Now)->setText(LoadText(text));
         if (match != FileMatchCheck::Match::Changed)
             return;
-        m_summary->setText(m_summary->text().isEmpty()
-                               ? LoadText(1464) + QLatin1Char(' ') + m_table->item(row, File)->text()
-                               : m_summary->text() + QStringLiteral(", ") +
-                                     m_table->item(row, File)->text());
+        m_summary->setText(
+            m_summary->text().isEmpty()
+                ? LoadText(1464) + QLatin1Char(' ') + m_table->item(row, File)->text()
+                : m_summary->text() + QStringLiteral(", ") + m_table->item(row, File)->text());
         m_summary->show();
         return;
     }

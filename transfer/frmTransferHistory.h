@@ -19,8 +19,8 @@ class frmTransferHistory : public QDialog
 public:
     enum Column { When, Model, Direction, Kind, Port, Device, File, Bytes, Sha256, Ending, Now };
 
-    frmTransferHistory(const TransferRecord &record, std::function<void(const QString &)> openFolder,
-                       QWidget *owner);
+    frmTransferHistory(const TransferRecord &record,
+                       std::function<void(const QString &)> openFolder, QWidget *owner);
 
     QTableWidget *table() const { return m_table; }
     QLabel *summary() const { return m_summary; }

@@ -1,6 +1,6 @@
+#include "transfer/AdapterWatch.h"
 #include "app/Catalogue.h"
 #include "app/Config.h"
-#include "transfer/AdapterWatch.h"
 #include "transfer/TransferState.h"
 
 #include <QDir>
@@ -47,7 +47,8 @@ protected:
         const QString node = QStringLiteral("ttyUSB%1").arg(number);
         QFile::link(QString::fromLatin1(name), m_dev.filePath(node));
         QDir().mkpath(m_dev.filePath("serial/by-id"));
-        const QString link = m_dev.filePath("serial/by-id/usb-Korvex_Sim_" + serial + "-if00-port0");
+        const QString link =
+            m_dev.filePath("serial/by-id/usb-Korvex_Sim_" + serial + "-if00-port0");
         QFile::link("../../" + node, link);
         return link;
     }

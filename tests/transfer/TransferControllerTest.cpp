@@ -957,7 +957,7 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
         EXPECT_EQ(entry.port, 1);
         EXPECT_EQ(entry.device, Config::Serial.PortDevices[0]);
         EXPECT_LE(qAbs(entry.when.secsTo(QDateTime::currentDateTime())), 60);
-        const QString file = sending ? target("send.txt")
+        const QString file = sending                           ? target("send.txt")
                              : step.act == Act::ReceiveUnsaved ? Transfer::RxFile.Path
                                                                : saved;
         EXPECT_EQ(entry.file, file) << step.ending;
@@ -966,7 +966,9 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
                                      : contentsOf(file);
         EXPECT_EQ(entry.bytes, moved.size()) << step.ending;
         EXPECT_EQ(entry.sha256, sha256Of(moved)) << step.ending;
-        EXPECT_EQ(entry.kind, sending ? QString() : DataKindName(KelAnalyzer, step.act == Act::ReceiveUnsaved ? 7 : 4));
+        EXPECT_EQ(entry.kind,
+                  sending ? QString()
+                          : DataKindName(KelAnalyzer, step.act == Act::ReceiveUnsaved ? 7 : 4));
     }
 }
 

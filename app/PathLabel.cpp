@@ -2,6 +2,9 @@
 
 #include "Paths.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -38,6 +41,7 @@ PathLabel::PathLabel(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PathLabel::setPath(const QString &path)
@@ -59,4 +63,25 @@ QString PathLabel::shownText(const QString &path)
 int PathLabel::wrappedHeight(int width) const
 {
     return std::max(heightForWidth(width), fontMetrics().height());
+}
+
+// Copy here is the path's text, not the file that Edit > Copy puts on the clipboard.
+bool PathLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void PathLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        if (!m_path.isEmpty())
+            QGuiApplication::clipboard()->setText(ShownName(m_path));
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }

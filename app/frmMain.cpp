@@ -9,6 +9,7 @@
 #include "browser/FolderTree.h"
 #include "transfer/TransferState.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -165,9 +166,11 @@ void frmMain::EnablePanes()
     lvListView->setEnabled(true);
 }
 
+// The keys go where the commands act: the list has the focus when the window first shows.
 void frmMain::SetFocusInList()
 {
     FocusInTree = false;
+    lvListView->currentView()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::EndBusyPointer()

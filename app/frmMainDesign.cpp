@@ -2,6 +2,7 @@
 // the order of the menus and the toolbar. Captions, tool tips, the drop-down entries and the
 // strip's label hold their text numbers; start-up replaces them by the catalogue's texts. The
 // receive items and the "Get" button's list show the kinds of data of AnalyzerModels.h.
+#include "FocusFrame.h"
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 #include "ToolbarIcons.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -21,6 +23,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -263,6 +266,9 @@ void frmMain::CreatePanes()
     cmdMyDocuments->setObjectName(QStringLiteral("cmdMyDocuments"));
     cmdMyDocuments->setGeometry(0, 0, scale.toPixelsX(kMyDocumentsButton.width),
                                 scale.toPixelsY(kMyDocumentsButton.height));
+    // Out of sight, so out of the Tab order: Tab goes tree, list, strip.
+    cmdDesktop->setFocusPolicy(Qt::NoFocus);
+    cmdMyDocuments->setFocusPolicy(Qt::NoFocus);
 
     // Below the panes: only the gap between tree and list shows the grip.
     imgSplitter = new SplitterGrip(m_client);
@@ -276,6 +282,9 @@ void frmMain::CreatePanes()
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     lvListView = new FileList(m_client);
     lvListView->setObjectName(QStringLiteral("lvListView"));
+    FocusFrame::install(tvTreeView);
+    FocusFrame::install(lvListView->iconView());
+    FocusFrame::install(lvListView->detailView());
 }
 
 void frmMain::CreateStrip()
@@ -289,6 +298,8 @@ void frmMain::CreateStrip()
     lblFile[0]->adjustSize();
     lblFile[1] = new PathLabel(picFile);
     lblFile[1]->setObjectName(QStringLiteral("lblFile(1)"));
+    // "Current file:" starts a pixel from the strip's edge.
+    FocusFrame::install(lblFile[1], picFile, true);
 
     Progress = new QProgressBar(m_client);
     Progress->setObjectName(QStringLiteral("Progress"));

@@ -9,10 +9,12 @@
 #include "app/Config.h"
 #include "app/Paths.h"
 #include "platform/Beep.h"
+#include "platform/Memory.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferState.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <cerrno>
 
@@ -23,8 +25,10 @@ constexpr qint32 kFileNotFound = 53;
 constexpr qint32 kPermissionDenied = 70;
 constexpr qint32 kPathFileAccessError = 75;
 
-// How often the window's thread takes what the listing thread has read.
-constexpr int kListingTickMs = 25;
+// The listing wakes the window's thread when it has read more; a take that lasted long waits
+// for the next one up to this, and a listing that has stalled is looked at now and then.
+constexpr int kTakeSpacingMs = 40;
+constexpr int kStalledLookMs = 50;
 // How long the program's end waits for a listing thread to notice it is no longer wanted.
 constexpr int kListingStopMs = 500;
 
@@ -44,8 +48,9 @@ FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
     : QObject(parent), m_tree(tree), m_list(list), m_types(std::make_shared<platform::FileTypes>()),
       m_volumes(platform::mountedVolumes), m_readers(browser::systemFolderReader)
 {
-    m_listingTimer.setInterval(kListingTickMs);
+    m_listingTimer.setSingleShot(true);
     connect(&m_listingTimer, &QTimer::timeout, this, &FileBrowser::takeListing);
+    m_sinceTake.start();
     m_tree->setIconStore(&m_icons);
     m_list->setIconStore(&m_icons);
     connect(m_tree, &FolderTree::nodeClicked, this, &FileBrowser::NodeClick);
@@ -64,6 +69,11 @@ FileBrowser::~FileBrowser()
     if (m_listing)
         m_listing->stop(kListingStopMs);
     setBusy(false);
+}
+
+bool FileBrowser::isListing() const
+{
+    return m_listingOpen || m_listing != nullptr || m_tree->isProbing();
 }
 
 void FileBrowser::UpdateFiles()
@@ -98,24 +108,28 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
     if (!node || Transfer::transferRunning())
         return;
     setBusy(true);
-    node->setExpanded(true);
+    m_tree->openListed(node);
     // Whatever an earlier click still reads is no longer wanted: the last click wins.
     m_listing.reset();
     m_target.clear();
     m_list->model()->clear();
     m_previous = Config::Files.Current;
     Config::SetCurrentFile(QString(), false);
+    m_listedKey = FolderTree::keyOf(node);
     m_listedParent = node->parent() ? FolderTree::pathOf(node->parent()) : QString();
     m_listingOpen = true;
     m_listing = std::make_unique<browser::FolderListing>(FolderTree::pathOf(node), m_readers(),
-                                                         m_types, m_list->model()->sortState());
-    m_listingTimer.start();
+                                                         m_types, m_list->model()->sortState(),
+                                                         this, [this] { takeSoon(); });
+    takeSoon();
 }
 
 void FileBrowser::takeListing()
 {
     if (!m_listing)
         return;
+    m_sinceTake.restart();
+    const auto tookMs = qScopeGuard([this] { m_lastTakeMs = m_sinceTake.elapsed(); });
     browser::FolderListing::Progress progress = m_listing->take();
     const browser::SortState &sort = m_list->model()->sortState();
     addListed(std::move(progress.files),
@@ -132,11 +146,22 @@ void FileBrowser::takeListing()
         m_list->model()->updateTypes(typed);
     }
     if (progress.finished) {
-        m_listingTimer.stop();
         m_listing.reset();
-    }
+        // A large folder leaves megabytes of batches freed; give them back.
+        platform::releaseFreedMemory();
+    } else
+        m_listingTimer.start(kStalledLookMs);
     if (m_listingOpen && progress.state != browser::FolderListing::State::Reading)
-        finishListing(static_cast<int>(progress.state), progress.error);
+        finishListing(progress);
+}
+
+void FileBrowser::takeSoon()
+{
+    // Twice as long as the last take lasted, so painting and input get their turn in between.
+    const qint64 spacing = std::min<qint64>(kTakeSpacingMs, 2 * m_lastTakeMs);
+    const int wait = static_cast<int>(std::max<qint64>(0, spacing - m_sinceTake.elapsed()));
+    if (!m_listingTimer.isActive() || m_listingTimer.remainingTime() > wait)
+        m_listingTimer.start(wait);
 }
 
 void FileBrowser::addListed(std::vector<browser::ListedFile> files, bool sorted)
@@ -152,13 +177,15 @@ void FileBrowser::addListed(std::vector<browser::ListedFile> files, bool sorted)
     m_list->model()->mergeEntries(std::move(entries), sorted);
 }
 
-void FileBrowser::finishListing(int state, int error)
+void FileBrowser::finishListing(const browser::FolderListing::Progress &progress)
 {
     using State = browser::FolderListing::State;
+    const State state = progress.state;
+    const int error = progress.error;
     m_listingOpen = false;
     setBusy(false);
     const QString target = std::exchange(m_target, QString());
-    if (state == static_cast<int>(State::NotFound)) {
+    if (state == State::NotFound) {
         // Removed by another program: say so and show what is left of the tree.
         platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::Ok,
                                    LoadText(1222), LoadText(1160));
@@ -167,7 +194,7 @@ void FileBrowser::finishListing(int state, int error)
         emit listingFinished();
         return;
     }
-    if (state == static_cast<int>(State::Failed)) {
+    if (state == State::Failed) {
         const bool denied = error == EACCES || error == EPERM;
         ShowError(LoadText(1309),
                   PendingError{denied ? kPermissionDenied : kPathFileAccessError,
@@ -175,6 +202,7 @@ void FileBrowser::finishListing(int state, int error)
         emit listingFinished();
         return;
     }
+    m_tree->addListedFolders(m_listedKey, progress.subfolders);
     int row = m_list->model()->rowOfKey(PathKey(m_previous));
     if (row < 0)
         row = m_list->firstVisibleRow();

@@ -6,6 +6,7 @@
 #include "platform/FileTypes.h"
 #include "platform/Volumes.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -48,9 +49,10 @@ public:
     // Starts listing the node's folder; once it is read, its first (or the previous current)
     // file becomes current. A click during a listing leaves it: the last click wins.
     void NodeClick(QTreeWidgetItem *node);
-    // True while a listing is at work: from a node click until its folder is read and every
-    // file whose name said nothing of its type is typed by its content.
-    bool isListing() const { return m_listingOpen || m_listing != nullptr; }
+    // True while folders are read in the background: from a node click until its folder is read
+    // and every file whose name said nothing of its type is typed by its content, and while the
+    // tree reads large folders to learn whether they open.
+    bool isListing() const;
     // View > Refresh: rebuilds the tree and shows the current file again.
     void Refresh();
     // The Desktop and My Documents buttons: show that folder, or beep when it is missing.
@@ -86,8 +88,9 @@ private:
     void selectFirstVisibleAndUpdate();
     void selectTarget(const QString &target);
     void takeListing();
+    void takeSoon();
     void addListed(std::vector<browser::ListedFile> files, bool sorted);
-    void finishListing(int state, int error);
+    void finishListing(const browser::FolderListing::Progress &progress);
     void setBusy(bool busy);
 
     FolderTree *m_tree;
@@ -99,10 +102,13 @@ private:
     std::function<void()> m_updateFiles;
 
     std::unique_ptr<browser::FolderListing> m_listing;
-    QTimer m_listingTimer;      // takes what the listing thread has read
+    QTimer m_listingTimer; // takes what the listing thread has read
+    QElapsedTimer m_sinceTake;
+    qint64 m_lastTakeMs = 0;
     bool m_listingOpen = false; // the clicked folder is not read yet
     bool m_busy = false;        // the hourglass is up
     QString m_previous;         // the current file before the click
+    QString m_listedKey;        // the node of the folder being listed
     QString m_listedParent;     // where to go when the folder is gone
     QString m_target;           // the file SetFilePath selects once the folder is read
 };

@@ -8,8 +8,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
+
+// A list this long is freed on a thread of its own.
+constexpr size_t kFreedAside = 10000;
 
 QDateTime momentOf(const FileEntry &entry)
 {
@@ -139,9 +143,13 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
 void FileListModel::clear()
 {
     beginResetModel();
-    m_entries.clear();
-    m_entries.shrink_to_fit();
+    std::vector<FileEntry> items;
+    items.swap(m_entries);
     endResetModel();
+    // Freeing a hundred thousand items takes the window's thread tens of milliseconds; nothing
+    // else holds them now, so another thread frees them.
+    if (items.size() >= kFreedAside)
+        std::thread([gone = std::move(items)] {}).detach();
 }
 
 void FileListModel::setEntries(std::vector<FileEntry> entries)
@@ -195,8 +203,7 @@ void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
     byName.reserve(static_cast<qsizetype>(typed.size()));
     for (const FileEntry &item : typed)
         byName.insert(item.name, &item);
-    int first = rowCount();
-    int last = -1;
+    std::vector<int> changed;
     for (int row = 0; row < rowCount(); ++row) {
         FileEntry &item = m_entries[static_cast<size_t>(row)];
         const auto found = byName.constFind(item.name);
@@ -204,15 +211,15 @@ void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
             continue;
         item.typeName = (*found)->typeName;
         item.iconIndex = (*found)->iconIndex;
-        first = std::min(first, row);
-        last = row;
+        changed.push_back(row);
     }
-    if (last < 0)
-        return;
-    if (m_sort.column == browser::TypeColumn)
+    if (m_sort.column == browser::TypeColumn) {
         sortEntries();
-    else
-        emit dataChanged(index(first, 0), index(last, browser::ListColumnCount - 1));
+        return;
+    }
+    // Row by row: one signal over the whole list would have every view look at every row.
+    for (const int row : changed)
+        emit dataChanged(index(row, browser::NameColumn), index(row, browser::TypeColumn));
 }
 
 int FileListModel::insertEntry(FileEntry entry)

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QWaitCondition>
@@ -39,6 +40,18 @@ struct ListingShared
     FolderListing::Progress progress;
     std::vector<ListedFile> unsorted; // read since the last hand-over
     bool threadEnded = false;
+    QObject *context = nullptr; // null once the listing is no longer wanted
+    std::function<void()> wake;
+    bool wakePending = false;
+
+    // Under the mutex: tells the window's thread once that there is something to take.
+    void wakeUp()
+    {
+        if (!context || wakePending)
+            return;
+        wakePending = true;
+        QMetaObject::invokeMethod(context, wake, Qt::QueuedConnection);
+    }
 };
 
 namespace {
@@ -61,6 +74,7 @@ public:
             shared.progress.state =
                 gone ? FolderListing::State::NotFound : FolderListing::State::Failed;
             shared.progress.error = error;
+            shared.wakeUp();
             return;
         }
         readFiles(shared);
@@ -71,6 +85,10 @@ public:
             // A folder removed while it was read is shown as one that is gone.
             shared.progress.state =
                 m_reader->removed() ? FolderListing::State::NotFound : FolderListing::State::Listed;
+            shared.progress.subfolders = m_reader->subfolders();
+            std::sort(shared.progress.subfolders.begin(), shared.progress.subfolders.end(),
+                      nameLess);
+            shared.wakeUp();
         }
         typeByContent(shared);
     }
@@ -140,6 +158,7 @@ private:
                        std::make_move_iterator(batch.end()));
         std::inplace_merge(waiting.begin(), waiting.begin() + middle, waiting.end(), less);
         shared.sinceHandedOver.restart();
+        shared.wakeUp();
     }
 
     // One file at a time, so a file whose content never comes holds up no other row.
@@ -154,6 +173,7 @@ private:
             file.entry.typeName = file.type.typeName;
             QMutexLocker lock(&shared.mutex);
             shared.progress.typed.push_back(std::move(file));
+            shared.wakeUp();
         }
     }
 
@@ -167,9 +187,12 @@ private:
 } // namespace
 
 FolderListing::FolderListing(const QString &folder, std::unique_ptr<FolderReader> reader,
-                             std::shared_ptr<platform::FileTypes> types, const SortState &sort)
+                             std::shared_ptr<platform::FileTypes> types, const SortState &sort,
+                             QObject *context, std::function<void()> wake)
     : m_shared(std::make_shared<ListingShared>())
 {
+    m_shared->context = context;
+    m_shared->wake = std::move(wake);
     m_shared->progress.sortedBy = sort;
     m_shared->sinceHandedOver.start();
     auto worker = std::make_shared<Worker>(folder, std::move(reader), std::move(types), sort);
@@ -180,17 +203,21 @@ FolderListing::FolderListing(const QString &folder, std::unique_ptr<FolderReader
         QMutexLocker lock(&shared->mutex);
         shared->threadEnded = true;
         shared->ended.wakeAll();
+        shared->wakeUp();
     }).detach();
 }
 
 FolderListing::~FolderListing()
 {
     m_shared->stopped = true;
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->context = nullptr;
 }
 
 FolderListing::Progress FolderListing::take()
 {
     QMutexLocker lock(&m_shared->mutex);
+    m_shared->wakePending = false;
     Progress taken;
     taken.files.swap(m_shared->progress.files);
     if (m_shared->sinceHandedOver.elapsed() >= kStallMs)
@@ -199,6 +226,7 @@ FolderListing::Progress FolderListing::take()
     taken.sortedBy = m_shared->progress.sortedBy;
     taken.state = m_shared->progress.state;
     taken.error = m_shared->progress.error;
+    taken.subfolders = m_shared->progress.subfolders;
     taken.finished = m_shared->threadEnded;
     return taken;
 }

@@ -4,8 +4,11 @@
 #include "FolderScan.h"
 #include "ListColumns.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QObject;
 
 namespace browser {
 
@@ -23,7 +26,7 @@ struct ListedFile
 // One folder read on a thread of its own, so the window answers however slow the folder is.
 // Files arrive in sorted batches. Those whose name says nothing of their type come untyped at
 // first and are typed by their content once the whole folder is read. The window's thread picks
-// up what has arrived with take().
+// up what has arrived with take(), when woken or now and then: a folder that stalls wakes no one.
 class FolderListing
 {
 public:
@@ -36,12 +39,15 @@ public:
         std::vector<ListedFile> typed;    // typed by their content since the last take
         SortState sortedBy;
         State state = State::Reading;
-        int error = 0;         // the system's error number when Failed
-        bool finished = false; // nothing more will come
+        int error = 0;          // the system's error number when Failed
+        QStringList subfolders; // once Listed, in name order
+        bool finished = false;  // nothing more will come
     };
 
+    // wake runs on context's thread when there is something new to take.
     FolderListing(const QString &folder, std::unique_ptr<FolderReader> reader,
-                  std::shared_ptr<platform::FileTypes> types, const SortState &sort);
+                  std::shared_ptr<platform::FileTypes> types, const SortState &sort,
+                  QObject *context, std::function<void()> wake);
     // Tells the thread to stop. One stuck in the file system (a hung network mount) is left
     // behind: it ends when the system answers, and what it read goes nowhere.
     ~FolderListing();

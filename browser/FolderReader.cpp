@@ -115,21 +115,29 @@ public:
     {
         while (const dirent *entry = m_folder->next()) {
             switch (entry->d_type) {
+            case DT_DIR:
+                if (!isDotOrDotDot(entry->d_name))
+                    m_subfolders << NativeName::decode(QByteArray(entry->d_name));
+                continue;
             case DT_REG:
             case DT_LNK:
             case DT_UNKNOWN:
                 break;
             default:
-                continue; // folders, devices, pipes, sockets
+                continue; // devices, pipes, sockets
             }
-            if (isDotOrDotDot(entry->d_name))
-                continue;
             struct statx facts;
-            if (statAt(m_folder->fd(), entry->d_name, facts) && S_ISREG(facts.stx_mode))
+            if (!statAt(m_folder->fd(), entry->d_name, facts))
+                continue;
+            if (S_ISREG(facts.stx_mode))
                 return factsOf(entry->d_name, facts);
+            if (S_ISDIR(facts.stx_mode))
+                m_subfolders << NativeName::decode(QByteArray(entry->d_name));
         }
         return std::nullopt;
     }
+
+    QStringList subfolders() override { return m_subfolders; }
 
     bool removed() override
     {
@@ -144,6 +152,7 @@ public:
 
 private:
     std::unique_ptr<OpenFolder> m_folder;
+    QStringList m_subfolders;
 };
 
 } // namespace
@@ -182,14 +191,17 @@ QStringList subfolderNames(const QString &folder)
     return names;
 }
 
-bool hasSubfolder(const QString &folder)
+std::optional<bool> hasSubfolder(const QString &folder, int maxEntries)
 {
     OpenFolder open(folder);
     if (!open.isOpen())
         return false;
+    int entries = 0;
     while (const dirent *entry = open.next()) {
         if (!isDotOrDotDot(entry->d_name) && open.isFolder(entry))
             return true;
+        if (++entries == maxEntries)
+            return std::nullopt;
     }
     return false;
 }

@@ -30,6 +30,8 @@ public:
     // The next file of the folder, or nothing at its end. Subfolders are skipped, and so are
     // sockets, pipes, devices and dangling links: they are no files to send or open.
     virtual std::optional<FileFacts> nextFile() = 0;
+    // The subfolders met so far (all of them once nextFile() found the end), in no order.
+    virtual QStringList subfolders() = 0;
     // Whether the folder itself was removed while it was read.
     virtual bool removed() = 0;
     // Up to limit bytes from the start of the folder's file name; empty when it cannot be read.
@@ -49,7 +51,8 @@ QByteArray fileHead(const QString &path, qint64 limit);
 // The subfolders of folder (hidden ones and links to folders included), in name order. An
 // unreadable folder has none.
 QStringList subfolderNames(const QString &folder);
-// Whether folder has a subfolder: reads only until the first one.
-bool hasSubfolder(const QString &folder);
+// Whether folder has a subfolder: reads only until the first one, and gives up with nothing
+// after maxEntries entries that are no folder (0: reads on to the end).
+std::optional<bool> hasSubfolder(const QString &folder, int maxEntries = 0);
 
 } // namespace browser

@@ -23,6 +23,10 @@ const QString kOpenFolder = QStringLiteral("openfolder");
 constexpr int kTopZoneTwips = 100;
 constexpr int kBottomZoneTwips = 400;
 constexpr int kScrollTickMs = 200;
+constexpr int kProbeTickMs = 20;
+// A folder whose first entries hold no folder is read on in the background: one read of the
+// file system gives about this many entries.
+constexpr int kQuickEntries = 500;
 
 // A folder node's name as it is on disk; the node's text is the name as shown.
 QString folderNameOf(const QTreeWidgetItem *node)
@@ -63,6 +67,8 @@ FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
         this));
     m_tmrTreeScroll.setInterval(kScrollTickMs);
     connect(&m_tmrTreeScroll, &QTimer::timeout, this, &FolderTree::onScrollTick);
+    m_tmrProbe.setInterval(kProbeTickMs);
+    connect(&m_tmrProbe, &QTimer::timeout, this, &FolderTree::onProbeTick);
     connect(this, &QTreeWidget::itemExpanded, this, &FolderTree::onExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &FolderTree::onCollapsed);
     connect(this, &QTreeWidget::itemClicked, this, &FolderTree::clickNodeLater);
@@ -91,19 +97,63 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
 
 void FolderTree::loadChildren(QTreeWidgetItem *node)
 {
-    for (const QString &name : browser::subfolderNames(pathOf(node)))
+    addChildren(node, browser::subfolderNames(pathOf(node)));
+}
+
+void FolderTree::openListed(QTreeWidgetItem *node)
+{
+    m_listingReadsFolders = true;
+    node->setExpanded(true);
+    m_listingReadsFolders = false;
+}
+
+void FolderTree::addListedFolders(const QString &key, const QStringList &names)
+{
+    if (QTreeWidgetItem *node = nodeForKey(key)) {
+        addChildren(node, names);
+        resizeColumnToContents(0);
+    }
+}
+
+void FolderTree::addChildren(QTreeWidgetItem *node, const QStringList &names)
+{
+    for (const QString &name : names)
         addFolderNode(node, name);
     // The node's mark now follows its children.
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     // A child not read yet shows the expand mark when it has a subfolder; finding one is
-    // enough, so a child holding many files but no folder is the only one read to its end.
+    // enough. A child whose first entries hold none is read on in the background, and shows
+    // no mark until a folder turns up.
+    QStringList later;
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
-        if (child->childCount() == 0)
-            child->setChildIndicatorPolicy(browser::hasSubfolder(pathOf(child))
-                                               ? QTreeWidgetItem::ShowIndicator
-                                               : QTreeWidgetItem::DontShowIndicator);
+        if (child->childCount() != 0)
+            continue;
+        const std::optional<bool> opens = browser::hasSubfolder(pathOf(child), kQuickEntries);
+        setOpens(child, opens.value_or(false));
+        if (!opens)
+            later << pathOf(child);
     }
+    m_probe.probe(later);
+    if (m_probe.busy())
+        m_tmrProbe.start();
+}
+
+void FolderTree::setOpens(QTreeWidgetItem *node, bool opens)
+{
+    node->setChildIndicatorPolicy(opens ? QTreeWidgetItem::ShowIndicator
+                                        : QTreeWidgetItem::DontShowIndicator);
+}
+
+void FolderTree::onProbeTick()
+{
+    for (const auto &[folder, opens] : m_probe.take()) {
+        QTreeWidgetItem *node = nodeForKey(PathKey(folder));
+        if (node && node->childCount() == 0)
+            setOpens(node, opens);
+    }
+    if (!m_probe.busy())
+        m_tmrProbe.stop();
 }
 
 QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QString &name)
@@ -191,6 +241,8 @@ void FolderTree::onExpanded(QTreeWidgetItem *node)
         return;
     if (imageOf(node) == kClosedFolder)
         setImage(node, kOpenFolder);
+    if (m_listingReadsFolders)
+        return;
     loadChildren(node);
     resizeColumnToContents(0);
 }

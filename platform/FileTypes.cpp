@@ -49,7 +49,11 @@ QStringList literalPieces(const QString &pattern)
 
 } // namespace
 
-FileTypes::FileTypes()
+FileTypes::FileTypes() = default;
+
+// Reading the whole MIME database takes long, so it waits for the first name to type, which a
+// folder listing asks off the window's thread.
+void FileTypes::loadNamePatterns()
 {
     for (const QMimeType &mime : m_database.allMimeTypes()) {
         for (const QString &pattern : mime.globPatterns()) {
@@ -76,8 +80,9 @@ FileTypes::FileTypes()
     }
 }
 
-bool FileTypes::decidedBySuffix(const QString &lowerName) const
+bool FileTypes::decidedBySuffix(const QString &lowerName)
 {
+    std::call_once(m_patternsLoaded, [this] { loadNamePatterns(); });
     const auto matches = [&lowerName](const NamePattern &pattern) {
         if (!lowerName.startsWith(pattern.head) || !lowerName.endsWith(pattern.tail))
             return false;
@@ -166,6 +171,17 @@ FileType FileTypes::typeOf(const QMimeType &mime, bool executable)
 }
 
 QIcon FileTypes::iconOf(const FileType &type)
+{
+    // Every program of a folder carries an icon of its own, but most show the same picture:
+    // one picture per type and named icon serves them all.
+    const QString key = type.mimeName + QLatin1Char('\n') + type.iconName;
+    const auto known = m_icons.constFind(key);
+    if (known != m_icons.constEnd())
+        return *known;
+    return *m_icons.insert(key, loadIcon(type));
+}
+
+QIcon FileTypes::loadIcon(const FileType &type)
 {
     if (type.launcher && !type.iconName.isEmpty()) {
         if (!type.iconName.startsWith(QLatin1Char('/'))) {

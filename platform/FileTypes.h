@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,9 @@ private:
         bool program = false;
     };
 
-    bool decidedBySuffix(const QString &lowerName) const;
+    void loadNamePatterns();
+    bool decidedBySuffix(const QString &lowerName);
+    QIcon loadIcon(const FileType &type);
     FileType typeOf(const QMimeType &mime, bool executable);
 
     QMimeDatabase m_database;
@@ -71,9 +74,11 @@ private:
     QHash<QChar, std::vector<NamePattern>> m_patternsByHead;
     QHash<QChar, std::vector<NamePattern>> m_patternsByTail;
     std::vector<NamePattern> m_patternsAnywhere;
+    std::once_flag m_patternsLoaded;
     QMutex m_mutex; // guards the two caches
     QHash<QString, QMimeType> m_bySuffix;
     QHash<QString, MimeFacts> m_facts;
+    QHash<QString, QIcon> m_icons; // on the window's thread only
 };
 
 // The first of these theme icons that exists, else the fallback.

@@ -6,6 +6,7 @@
 #include "SpinButton.h"
 
 #include "app/Catalogue.h"
+#include "app/FocusFrame.h"
 #include "app/Help.h"
 #include "app/Localize.h"
 #include "platform/Beep.h"
@@ -418,6 +419,7 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
     addLabel(page, 1278, 360, 1200);
     m_pickLists = new QListWidget(page);
     m_pickLists->setObjectName(QStringLiteral("lstPickLists"));
+    FocusFrame::install(m_pickLists);
     place(m_pickLists, 240, 1440, 1935, 2010);
     addLabel(page, 1279, 2640, 1200);
     m_itemEntry = addTextBox(page, 16, 2520, 1440, 1815, 375);
@@ -427,12 +429,6 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
     m_addItem->setObjectName(QStringLiteral("cmdAddItem"));
     m_removeItem = addButton(page, 1280, 3480, 1920, 855);
     m_removeItem->setObjectName(QStringLiteral("cmdRemoveItem"));
-    addLabel(page, 1281, 4800, 1200);
-    for (int k = 0; k < kItemStoreCount; ++k) {
-        m_items[k] = new QListWidget(page);
-        m_items[k]->setObjectName(QStringLiteral("lstItems(%1)").arg(k));
-        place(m_items[k], 4680, 1440, 1935, 3180);
-    }
     m_moveUp = new QToolButton(page);
     m_moveUp->setObjectName(QStringLiteral("cmdMoveItemUp"));
     m_moveUp->setArrowType(Qt::UpArrow);
@@ -445,6 +441,14 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
         QLabel *label = addLabel(page, number, 2280, top, 1800, 375);
         label->setWordWrap(false);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // Made after the buttons on their left: Tab goes through the page column by column.
+    addLabel(page, 1281, 4800, 1200);
+    for (int k = 0; k < kItemStoreCount; ++k) {
+        m_items[k] = new QListWidget(page);
+        m_items[k]->setObjectName(QStringLiteral("lstItems(%1)").arg(k));
+        FocusFrame::install(m_items[k]);
+        place(m_items[k], 4680, 1440, 1935, 3180);
     }
 }
 

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # The start-up bench watches its own X server for the main window being mapped.
+  libxcb1-dev
   xvfb xauth imagemagick hicolor-icon-theme adwaita-icon-theme shared-mime-info
   xdg-utils ccache
   # The desktop programs that judge our clipboard, drags and trash: xclip, xdotool, gio (with

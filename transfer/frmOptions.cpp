@@ -110,6 +110,10 @@ void frmOptions::buildControls()
     m_cmdOK = named(new QPushButton(textNumber(1069), this), "cmdOK");
     m_cmdCancel = named(new QPushButton(textNumber(1068), this), "cmdCancel");
     m_cmdApply = named(new QPushButton(textNumber(1067), this), "cmdApply");
+    // The dialog has no default button. A button that took the focus would otherwise stay the
+    // default after it, looking focused still, and Enter in the folder box would press it.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cmdOK);

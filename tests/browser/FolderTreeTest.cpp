@@ -50,10 +50,12 @@ TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndEachFolderWhetherItOpens)
     makeFolder("Alpha");
     makeFolder(".hidden");
     makeFile("gamma.txt");
-    for (int i = 0; i < 300; ++i)
+    // More entries than one quick read takes: the rest is read in the background.
+    for (int i = 0; i < 600; ++i)
         makeFile(QStringLiteral("files/%1.txt").arg(i));
     makeFolder("files/zz last");
     m_browser.LoadDriveTree();
+    waitForListing();
 
     ASSERT_EQ(m_tree.topLevelItemCount(), 1);
     QTreeWidgetItem *root = m_tree.topLevelItem(0);

@@ -80,6 +80,7 @@ public:
             m_script.afterFile(m_files, file->name);
         return file;
     }
+    QStringList subfolders() override { return m_system->subfolders(); }
     bool removed() override { return m_system->removed(); }
     QByteArray head(const QString &name, qint64 limit) override
     {
@@ -157,6 +158,7 @@ private:
             return m_reader->open(folder, error);
         }
         std::optional<browser::FileFacts> nextFile() override { return m_reader->nextFile(); }
+        QStringList subfolders() override { return m_reader->subfolders(); }
         bool removed() override { return m_reader->removed(); }
         QByteArray head(const QString &name, qint64 limit) override
         {
@@ -183,7 +185,7 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
     script("hung", hung);
 
     clickWithoutWaiting("hung");
-    EXPECT_LT(longestStall(300), 100);
+    EXPECT_LT(longestStall(500), 100);
     // What was read before the folder stopped answering shows, in order, with the hourglass.
     EXPECT_TRUE(m_browser.isListing());
     EXPECT_TRUE(hourglassShown());

@@ -28,7 +28,7 @@ constexpr qint32 kPathFileAccessError = 75;
 // The listing wakes the window's thread when it has read more; a take that lasted long waits
 // for the next one up to this, and a listing that has stalled is looked at now and then.
 constexpr int kTakeSpacingMs = 40;
-constexpr int kStalledLookMs = 100;
+constexpr int kStalledLookMs = 50;
 // How long the program's end waits for a listing thread to notice it is no longer wanted.
 constexpr int kListingStopMs = 500;
 

@@ -185,7 +185,7 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
     script("hung", hung);
 
     clickWithoutWaiting("hung");
-    EXPECT_LT(longestStall(300), 100);
+    EXPECT_LT(longestStall(500), 100);
     // What was read before the folder stopped answering shows, in order, with the hourglass.
     EXPECT_TRUE(m_browser.isListing());
     EXPECT_TRUE(hourglassShown());

@@ -6,6 +6,7 @@
 #include "browser/FolderTree.h"
 #include "support/DesktopProgram.h"
 #include "support/FileContents.h"
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ protected:
         m_window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         m_window.SetFilePath(m_folder.path());
+        // The folders below come with the listing.
+        EXPECT_TRUE(waitForListing(*m_window.Browser()));
         FolderTree *tree = m_window.tvTreeView;
         tree->scrollToItem(tree->nodeForKey(pathOf("source")), QAbstractItemView::PositionAtCenter);
         tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());

@@ -62,7 +62,7 @@ QString errorText(qint32 number)
 AppError errorFor(qint32 number, const QString &path)
 {
     return AppError(number, QStringLiteral("KorvexZelmora"),
-                    errorText(number) + QStringLiteral(": ") + NativeName::displayed(path));
+                    errorText(number) + QStringLiteral(": ") + ShownName(path));
 }
 
 [[noreturn]] void fail(qint32 number, const QString &path)
@@ -327,7 +327,7 @@ struct CopyFailures
 };
 
 void copyFolderContent(const FileSystem &files, const QString &source, const QString &target,
-                       bool overwrite, CopyFailures &failures)
+                       bool overwrite, CopyProgress *progress, CopyFailures &failures)
 {
     try {
         errno = 0;
@@ -344,9 +344,9 @@ void copyFolderContent(const FileSystem &files, const QString &source, const QSt
                 if (S_ISLNK(entry.st_mode))
                     copyLink(from, to, overwrite);
                 else if (S_ISDIR(entry.st_mode))
-                    copyFolderContent(files, from, to, overwrite, failures);
+                    copyFolderContent(files, from, to, overwrite, progress, failures);
                 else if (S_ISREG(entry.st_mode))
-                    files.CopyFile(from, to, overwrite);
+                    files.CopyFile(from, to, overwrite, progress);
                 else
                     fail(kPathFileAccessError, from); // a socket, a pipe or a device holds no file
             } catch (const AppError &error) {
@@ -356,6 +356,46 @@ void copyFolderContent(const FileSystem &files, const QString &source, const QSt
     } catch (const AppError &error) {
         failures.add(error);
     }
+}
+
+// The names in the folder at path; none when it cannot be read.
+QList<QByteArray> readableEntryNames(const QByteArray &path)
+{
+    try {
+        return entryNames(NativeName::decode(path));
+    } catch (const AppError &) {
+        return {};
+    }
+}
+
+// Takes away the file, link or folder with everything in it at path.
+void removeTree(const QByteArray &path)
+{
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return;
+    if (S_ISDIR(info.st_mode)) {
+        for (const QByteArray &name : readableEntryNames(path))
+            removeTree(path + '/' + name);
+        ::rmdir(path.constData());
+        return;
+    }
+    ::unlink(path.constData());
+}
+
+qint64 sizeOf(const QByteArray &path)
+{
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return 0;
+    if (S_ISREG(info.st_mode))
+        return info.st_size;
+    if (!S_ISDIR(info.st_mode))
+        return 0;
+    qint64 size = 0;
+    for (const QByteArray &name : readableEntryNames(path))
+        size += sizeOf(path + '/' + name);
+    return size;
 }
 
 } // namespace
@@ -520,7 +560,8 @@ QString FileSystem::GetParentFolderName(const QString &path) const
     return slash == 0 ? QStringLiteral("/") : t.left(slash);
 }
 
-void FileSystem::CopyFile(const QString &source, const QString &target, bool overwrite) const
+void FileSystem::CopyFile(const QString &source, const QString &target, bool overwrite,
+                          CopyProgress *progress) const
 {
     struct stat from;
     if (!statOf(source, from) || S_ISDIR(from.st_mode))
@@ -556,6 +597,8 @@ void FileSystem::CopyFile(const QString &source, const QString &target, bool ove
         errno = 0;
         if (!writeAll(out.fd(), chunk.constData(), got))
             failSystem(lastSystemError(), target);
+        if (progress && !progress->copied(source, got))
+            throw CopyCancelled(); // the replacement goes with `out`, the target stays as it was
     }
     (void)::fchmod(out.fd(), from.st_mode & 07777);
     const timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
@@ -569,7 +612,8 @@ void FileSystem::GiveUsualPermissions(const QString &path) const
     (void)::chmod(native(path).constData(), 0666 & ~userMask());
 }
 
-void FileSystem::CopyFolder(const QString &source, const QString &target, bool overwrite) const
+void FileSystem::CopyFolder(const QString &source, const QString &target, bool overwrite,
+                            CopyProgress *progress) const
 {
     if (!FolderExists(source))
         fail(kPathNotFound, source);
@@ -580,7 +624,17 @@ void FileSystem::CopyFolder(const QString &source, const QString &target, bool o
     if (FileExists(target))
         fail(kFileAlreadyExists, target);
     CopyFailures failures;
-    copyFolderContent(*this, source, target, overwrite, failures);
+    struct stat there;
+    const bool merging = ::lstat(native(target).constData(), &there) == 0;
+    try {
+        copyFolderContent(*this, source, target, overwrite, progress, failures);
+    } catch (const CopyCancelled &) {
+        // A folder this copy made goes again; files it replaced in a folder that was there are
+        // whole copies already and stay.
+        if (!merging)
+            removeTree(native(target));
+        throw;
+    }
     if (!failures.first)
         return;
     PendingError error = failures.first->error();
@@ -588,6 +642,11 @@ void FileSystem::CopyFolder(const QString &source, const QString &target, bool o
         error.description +=
             QStringLiteral(" (and %1 more entries not copied)").arg(failures.count - 1);
     throw AppError(error);
+}
+
+qint64 FileSystem::CopySize(const QString &path) const
+{
+    return sizeOf(native(path));
 }
 
 void FileSystem::DeleteFile(const QString &path, bool force) const

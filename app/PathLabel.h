@@ -5,8 +5,8 @@
 // Shows a file's full path on as many lines as the width needs. A path has few blanks, so the
 // label may break it after any "/" as well, and inside a long name (which may have no blank at
 // all) after any character, so the whole path stays in view. The path shows as ShownName has
-// it: bytes that are not UTF-8 as U+FFFD, a line feed in a name as its symbol. With the focus,
-// Ctrl+C copies the path as shown, as text.
+// it: bytes that are not UTF-8 as U+FFFD, a line feed in a name as a return arrow. With the
+// focus, Ctrl+C copies the path as shown, as text.
 class PathLabel : public QLabel
 {
     Q_OBJECT

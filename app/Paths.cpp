@@ -35,9 +35,11 @@ bool PathExists(const QString &path, int attributes)
     return (attributes == kDirectoryAttribute) == S_ISDIR(info.st_mode);
 }
 
+// Blanks and line feeds around a path are part of its names: Linux names may begin or end with
+// them, and trimming would name another file.
 QString ParentPath(const QString &path)
 {
-    const QString t = path.trimmed();
+    const QString &t = path;
     if (t.size() < 2)
         return {};
     const qsizetype p = t.lastIndexOf(QLatin1Char('/')) + 1; // counted from 1, 0 = none
@@ -50,8 +52,7 @@ QString ParentPath(const QString &path)
 
 QString FileNamePart(const QString &path)
 {
-    const QString t = path.trimmed();
-    return t.mid(t.lastIndexOf(QLatin1Char('/')) + 1);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString FileExtension(const QString &path)
@@ -76,12 +77,14 @@ QString ChildPath(const QString &folder, const QString &name)
 
 QString ShownName(const QString &path)
 {
+    // A line break as the return arrow, the other control characters as U+FFFD: the usual
+    // fonts have no glyphs for the control pictures of U+2400.
     QString shown = NativeName::displayed(path);
     for (QChar &c : shown) {
-        if (c.unicode() < 0x20)
-            c = QChar(char16_t(0x2400 + c.unicode()));
-        else if (c.unicode() == 0x7F)
-            c = QChar(char16_t(0x2421));
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QChar(char16_t(0x21B5));
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar(char16_t(0xFFFD));
     }
     return shown;
 }

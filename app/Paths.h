@@ -18,8 +18,8 @@ QString FileExtension(const QString &path);
 QString FileBaseName(const QString &path);
 // folder and name joined by one "/", also when folder is a root ending in "/".
 QString ChildPath(const QString &folder, const QString &name);
-// A path or a name as the user sees it: bytes that are not UTF-8 as U+FFFD, a line feed or
-// another control character as its visible symbol (U+2400 block), so it stays on its line.
+// A path or a name as the user sees it, on one line: bytes that are not UTF-8 as U+FFFD, a line
+// feed as a return arrow (U+21B5), another control character as U+FFFD.
 QString ShownName(const QString &path);
 // The absolute, cleaned form of path; links are not resolved, so it stays the path as named.
 QString AbsolutePath(const QString &path);

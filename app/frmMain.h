@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <array>
 
+class AdapterWatch;
 class FileBrowser;
 class FileList;
 class FolderTree;
@@ -19,6 +20,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -116,6 +118,7 @@ public:
     std::array<QAction *, kDaxReceiveCount> mnuTransferDax{};
     QAction *mnuTransferAbort = nullptr;
     QAction *mnuTransferErrors = nullptr;
+    QAction *mnuTransferHistory = nullptr;
 
     QMenu *mnuHelp = nullptr;
     QAction *mnuHelpContents = nullptr;
@@ -156,6 +159,11 @@ public:
     void UpdateMenusButtons();
     // Edit > Options; at the first start the splash opens it.
     void ShowOptions();
+    // The transfer record as a table; not modal, so transfers go on beside it.
+    void ShowTransferHistory();
+    // The adapter watch's offer of a new adapter for the selected analyzer's COM number: a box
+    // that does not block the window.
+    void ShowAdapterOffer(const QString &question);
     TransferController *transferController() const { return m_transfer; }
 
 signals:
@@ -240,6 +248,9 @@ private:
     FileBrowser *m_browser = nullptr;
     QPointer<frmSplash> m_splash;
     QLabel *m_statusText = nullptr;
+    QLabel *m_adapterText = nullptr; // what the last adapter plugged in or out was
+    AdapterWatch *m_adapters = nullptr;
+    QPointer<QMessageBox> m_adapterOffer;
     bool m_SplitterMoving = false;
     float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels
     QHash<QString, QAction *> m_toolbarButtons;

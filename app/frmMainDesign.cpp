@@ -161,6 +161,7 @@ void frmMain::CreateTransferMenu()
     AddSeparator(mnuTransfer, "mnuTransferBar1");
     mnuTransferErrors =
         AddMenuItem(mnuTransfer, "mnuTransferErrors", 1150, QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuTransferHistory = AddMenuItem(mnuTransfer, "mnuTransferHistory", 1481, QKeySequence());
 }
 
 void frmMain::CreateHelpMenu()
@@ -311,4 +312,8 @@ void frmMain::CreateStrip()
     m_statusText->setObjectName(QStringLiteral("sbStatusBarText"));
     m_statusText->setTextFormat(Qt::PlainText);
     sbStatusBar->addWidget(m_statusText, 1);
+    m_adapterText = new QLabel(sbStatusBar);
+    m_adapterText->setObjectName(QStringLiteral("sbAdapterText"));
+    m_adapterText->setTextFormat(Qt::PlainText);
+    sbStatusBar->addWidget(m_adapterText, 2);
 }

@@ -4,19 +4,26 @@
 #include "frmMain.h"
 
 #include "app/AppError.h"
+#include "app/Catalogue.h"
 #include "app/Config.h"
 #include "browser/FileBrowser.h"
 #include "platform/Beep.h"
+#include "platform/Launcher.h"
 #include "platform/Prompt.h"
+#include "transfer/AdapterWatch.h"
 #include "transfer/AnalyzerModels.h"
 #include "transfer/CommandState.h"
 #include "transfer/TransferController.h"
 #include "transfer/frmOptions.h"
+#include "transfer/frmTransferHistory.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <utility>
 
 namespace {
@@ -69,6 +76,16 @@ void frmMain::CreateTransfer()
     connect(mnuTransferErrors, &QAction::triggered, m_transfer,
             &TransferController::ViewTransferErrors);
     connect(mnuEditOptions, &QAction::triggered, this, &frmMain::ShowOptions);
+    connect(mnuTransferHistory, &QAction::triggered, this, &frmMain::ShowTransferHistory);
+
+    m_adapters = new AdapterWatch(platform::deviceFolder(), this);
+    connect(m_adapters, &AdapterWatch::statusLine, m_adapterText, &QLabel::setText);
+    connect(m_adapters, &AdapterWatch::offered, this, &frmMain::ShowAdapterOffer);
+    connect(m_adapters, &AdapterWatch::offerClosed, this, [this] {
+        if (m_adapterOffer)
+            m_adapterOffer->close();
+    });
+    connect(m_adapters, &AdapterWatch::portsChanged, m_transfer, &TransferController::InitCommX);
     connect(this, &frmMain::toolbarButtonClicked, this, &frmMain::tbToolBar_ButtonClick);
     connect(this, &frmMain::toolbarButtonMenuClicked, this, &frmMain::tbToolBar_ButtonMenuClick);
 }
@@ -123,6 +140,30 @@ void frmMain::ShowOptions()
     // However the dialog closes, the menus follow the model it leaves selected.
     connect(options, &QDialog::finished, this, &frmMain::UpdateMenusButtons);
     options->open();
+}
+
+void frmMain::ShowTransferHistory()
+{
+    auto *history = new frmTransferHistory(
+        m_transfer->record(),
+        [](const QString &folder) { platform::openWithDesktop(folder, folder); }, this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->show();
+}
+
+void frmMain::ShowAdapterOffer(const QString &question)
+{
+    if (m_adapterOffer)
+        m_adapterOffer->close();
+    m_adapterOffer = new QMessageBox(QMessageBox::Question, platform::programTitle(), question,
+                                     QMessageBox::NoButton, this);
+    m_adapterOffer->setAttribute(Qt::WA_DeleteOnClose);
+    m_adapterOffer->setWindowModality(Qt::NonModal);
+    QPushButton *use = m_adapterOffer->addButton(LoadText(1485), QMessageBox::AcceptRole);
+    m_adapterOffer->addButton(LoadText(1486), QMessageBox::RejectRole);
+    connect(use, &QPushButton::clicked, m_adapters, &AdapterWatch::acceptOffer);
+    connect(m_adapterOffer, &QMessageBox::rejected, m_adapters, &AdapterWatch::dismissOffer);
+    m_adapterOffer->show();
 }
 
 void frmMain::SendSelectedFile()

@@ -1,6 +1,7 @@
 #include "ClipboardCommands.h"
 #include "BrowserView.h"
 #include "CopyChecks.h"
+#include "CopySession.h"
 #include "cClipFiles.h"
 
 #include "app/AppError.h"
@@ -8,7 +9,7 @@
 #include "app/FileSystem.h"
 #include "app/Paths.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 namespace {
 
@@ -40,9 +41,13 @@ void ClipboardCommands::Paste()
         return;
     QString lastPasted;
     bool folderPasted = false;
+    CopySession copies(m_fileSystem);
     try {
-        for (const cFileInfo &entry : m_clipFiles)
-            PasteEntry(entry.Name(), target, lastPasted, folderPasted);
+        for (const cFileInfo &entry : m_clipFiles) {
+            PasteEntry(entry.Name(), target, copies, lastPasted, folderPasted);
+            if (copies.Cancelled())
+                break; // what was pasted before stays and is shown
+        }
     } catch (const AppError &error) {
         // What was copied stays copied; the tree and the list are left as they are.
         platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
@@ -60,7 +65,7 @@ void ClipboardCommands::Paste()
 }
 
 void ClipboardCommands::PasteEntry(const QString &source, const QString &target,
-                                   QString &lastPasted, bool &folderPasted)
+                                   CopySession &copies, QString &lastPasted, bool &folderPasted)
 {
     const bool isFolder = m_fileSystem.FolderExists(source);
     if (isFolder && LiesInside(target, source)) {
@@ -81,12 +86,9 @@ void ClipboardCommands::PasteEntry(const QString &source, const QString &target,
         if (!ConfirmOverwrite(FileNamePart(destination)))
             return;
     }
-    if (isFolder) {
-        m_fileSystem.CopyFolder(source, destination, true);
-        folderPasted = true;
-    } else {
-        m_fileSystem.CopyFile(source, destination, true);
-    }
+    if (!copies.Copy(source, destination, isFolder))
+        return;
+    folderPasted = folderPasted || isFolder;
     lastPasted = destination;
 }
 

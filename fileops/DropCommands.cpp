@@ -1,6 +1,7 @@
 #include "DropCommands.h"
 #include "BrowserView.h"
 #include "CopyChecks.h"
+#include "CopySession.h"
 
 #include "app/AppError.h"
 #include "app/Catalogue.h"
@@ -61,12 +62,15 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
     QString lastCopied;
     bool folderCopied = false;
     PendingError lastError;
+    CopySession copies(m_fileSystem);
     for (const QString &path : paths) {
         try {
-            CopyItem(target, path, folder, lastCopied, folderCopied);
+            CopyItem(target, path, folder, copies, lastCopied, folderCopied);
         } catch (const AppError &error) {
             lastError = error.error(); // the other items are still copied
         }
+        if (copies.Cancelled())
+            break; // what was copied before stays and is shown
     }
     // A copy that failed is always told, so no one takes the drop for done.
     ShowError(LoadText(target == Pane::List ? 1305 : 1390), lastError);
@@ -88,7 +92,7 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
 }
 
 void DropCommands::CopyItem(Pane target, const QString &path, const QString &folder,
-                            QString &lastCopied, bool &folderCopied)
+                            CopySession &copies, QString &lastCopied, bool &folderCopied)
 {
     const bool isFolder = m_fileSystem.FolderExists(path);
     if (!isFolder && !m_fileSystem.FileExists(path)) {
@@ -104,13 +108,13 @@ void DropCommands::CopyItem(Pane target, const QString &path, const QString &fol
     }
     if (!ConfirmReplace(target, isFolder, destination))
         return;
+    if (!copies.Copy(path, destination, isFolder))
+        return;
     if (isFolder) {
-        m_fileSystem.CopyFolder(path, destination, true);
         lastCopied = destination;
         folderCopied = true;
         return;
     }
-    m_fileSystem.CopyFile(path, destination, true);
     if (ListShows(folder)) {
         m_view.AddFileToList(destination);
         lastCopied = destination;

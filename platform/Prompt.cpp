@@ -28,6 +28,21 @@ void Prompt::showText(const TextRequest &request)
     message(request.icon, MessageButtons::Ok, text, request.title);
 }
 
+namespace {
+
+class NoProgressWindow : public ProgressWindow
+{
+public:
+    void setProgress(const QString &, qint64, qint64) override {}
+};
+
+} // namespace
+
+std::unique_ptr<ProgressWindow> Prompt::showProgress(const ProgressRequest &)
+{
+    return std::make_unique<NoProgressWindow>();
+}
+
 Prompt &prompt()
 {
     static WidgetPrompt widgetPrompt;

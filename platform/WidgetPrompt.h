@@ -12,6 +12,8 @@ public:
     std::optional<QString> saveFile(const SaveFileRequest &request) override;
     // Short texts in a message box; longer ones in a TextBox.
     void showText(const TextRequest &request) override;
+    // A modal progress dialog over the active window.
+    std::unique_ptr<ProgressWindow> showProgress(const ProgressRequest &request) override;
 };
 
 } // namespace platform

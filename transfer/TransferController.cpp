@@ -7,6 +7,8 @@
 #include "platform/Prompt.h"
 #include "transfer/AnalyzerModels.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 using platform::MessageButtons;
@@ -97,6 +99,11 @@ QString TransferController::deviceFor(int portNumber)
     return Config::Serial.PortDevices[static_cast<std::size_t>(portNumber - 1)];
 }
 
+void TransferController::SetIdle()
+{
+    setMode(TransferState::Idle);
+}
+
 void TransferController::InitCommX()
 {
     const qint32 model = Config::Serial.Analyzer;
@@ -180,6 +187,7 @@ void TransferController::closeFiles()
 
 void TransferController::beginStart()
 {
+    m_ending = Ending::Complete;
     Cursor_Wait();
     Transfer::SendDone = false;
     Transfer::TransferComplete = false;
@@ -246,6 +254,7 @@ bool TransferController::RxStart(quint8 code)
 {
     beginStart();
     m_rxWriteError.clear();
+    m_hash.reset();
     try {
         const QString tempDir = PrivateTempDir();
         createErrorLog(tempDir);
@@ -355,9 +364,9 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
         if (last != first + block.size()) {
             (this->*store)(collected);
             setMode(TransferState::Idle);
-            bool &flag =
-                *last == Protocol::kAbort ? Transfer::TransferAborted : Transfer::TransferComplete;
-            flag = true;
+            const bool aborted = *last == Protocol::kAbort;
+            (aborted ? Transfer::TransferAborted : Transfer::TransferComplete) = true;
+            m_ending = aborted ? Ending::AbortedByAnalyzer : Ending::Complete;
             // What follows the end byte is dropped with the port's input when end closes it.
             (this->*end)();
         } else if (collected.size() >= kStoreBlock) {
@@ -369,6 +378,7 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
 
 bool TransferController::RxWrite(QByteArray &text)
 {
+    m_hash.addData(text);
     QString failure;
     if (appendTo(RxFile, text, failure))
         return true;
@@ -391,6 +401,7 @@ void TransferController::closeLine()
 
 bool TransferController::RxEnd()
 {
+    const QString kind = DataKindName(RxFile.Code);
     closeLine();
     // The transfer itself is over: the status says how it ended and the pointer is normal
     // while the log and the Save dialog are up.
@@ -408,6 +419,8 @@ bool TransferController::RxEnd()
     UpdateProgress();
     if (!chosen && RxFile.Count > 0)
         tellWhereDataIs(MessageIcon::Information, QString());
+    recordTransfer(QStringLiteral("receive"), kind, saved ? *chosen : RxFile.Path, RxFile.Count,
+                   saved ? endingName(m_ending) : QStringLiteral("not saved"));
     emit transferEnded();
     return saved;
 }
@@ -473,6 +486,7 @@ bool TransferController::TxStart(const QString &path)
             showMessage(MessageIcon::Information, LoadText(1108));
             return false;
         }
+        m_hash.reset();
         TxFile.Stream.reset();
         TxFile.Size = length;
         TxFile.Path = path;
@@ -530,6 +544,7 @@ void TransferController::queueFileBytes()
         if (room <= 0 || TxFile.Stream->AtEndOfStream())
             return;
         const QByteArray bytes = TxFile.Stream->Read(room);
+        m_hash.addData(bytes);
         m_port.SendText(bytes);
         TxFile.Count += bytes.size();
         queued += bytes.size();
@@ -546,6 +561,8 @@ bool TransferController::TxEnd()
 {
     closeLine();
     closeFiles();
+    recordTransfer(QStringLiteral("send"), QString(), TxFile.Path, TxFile.Count,
+                   endingName(m_ending));
     TxFile.Path.clear();
     TxFile.Name.clear();
     UpdateProgress();
@@ -570,6 +587,7 @@ void TransferController::onCommsTick()
         }
         setMode(TransferState::Idle);
         Transfer::TransferAborted = true;
+        m_ending = Ending::TimedOut;
         ErrWrite(LoadText(1157));
         RxEnd();
         break;
@@ -583,6 +601,8 @@ void TransferController::onCommsTick()
 
 void TransferController::AbortTransfer()
 {
+    if (Transfer::transferRunning())
+        m_ending = Ending::AbortedAtPc;
     switch (Transfer::TransferMode) {
     case TransferState::Receiving:
         m_port.ClearOutput();
@@ -634,6 +654,7 @@ void TransferController::onLineLost(const QString &reason)
     const TransferState mode = Transfer::TransferMode;
     setMode(TransferState::Idle);
     Transfer::TransferAborted = true;
+    m_ending = Ending::LineLost;
     if (mode == TransferState::Receiving)
         RxEnd();
     else
@@ -755,4 +776,47 @@ bool TransferController::showsNewProgress(qint64 figure)
         return false;
     m_shownProgress = progress;
     return true;
+}
+
+QString TransferController::endingName(Ending ending)
+{
+    switch (ending) {
+    case Ending::Complete:
+        break;
+    case Ending::AbortedAtPc:
+        return QStringLiteral("aborted at the PC");
+    case Ending::AbortedByAnalyzer:
+        return QStringLiteral("aborted by the analyzer");
+    case Ending::TimedOut:
+        return QStringLiteral("timed out");
+    case Ending::LineLost:
+        return QStringLiteral("line lost");
+    }
+    return QStringLiteral("complete");
+}
+
+// One line in the transfer record for the transfer that just ended. A record that cannot be
+// written is told once a run; the transfer itself is not affected.
+void TransferController::recordTransfer(const QString &direction, const QString &kind,
+                                        const QString &file, qint64 bytes, const QString &ending)
+{
+    TransferRecordEntry entry;
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.when = now.toOffsetFromUtc(now.offsetFromUtc());
+    const AnalyzerModelInfo *model = findAnalyzerModel(Config::Serial.Analyzer);
+    entry.model = model ? LoadText(model->displayNameText) : QString();
+    entry.direction = direction;
+    entry.kind = kind;
+    entry.port = m_portNumber;
+    entry.device = m_port.device();
+    entry.file = file;
+    entry.bytes = bytes;
+    entry.sha256 = m_hash.result().toHex();
+    entry.ending = ending;
+    QString error;
+    if (m_record.append(entry, &error) || m_recordFailureTold)
+        return;
+    m_recordFailureTold = true;
+    showMessage(MessageIcon::Warning,
+                LoadText(1462) + QLatin1Char(' ') + m_record.path() + kLineBreak + error);
 }

@@ -4,9 +4,11 @@
 #include "app/FileSystem.h"
 #include "platform/Prompt.h"
 #include "platform/SerialPort.h"
+#include "transfer/TransferRecord.h"
 #include "transfer/TransferState.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -65,6 +67,8 @@ public:
         m_setFilePath = std::move(handler);
     }
 
+    // At start-up: no transfer runs, and the transfer state says so.
+    void SetIdle();
     // Applies the selected model's serial settings to the port; never opens it.
     void InitCommX();
     // Whether that port (1 = COM1) can be opened; refused while a transfer runs.
@@ -88,6 +92,9 @@ public:
     void UpdateProgress();
 
     platform::SerialPort &port() { return m_port; }
+    // Where each transfer leaves its line; tests point it elsewhere.
+    void setRecord(const TransferRecord &record) { m_record = record; }
+    const TransferRecord &record() const { return m_record; }
 
 signals:
     void statusText(const QString &text);
@@ -131,9 +138,19 @@ private:
     bool ErrWrite(QByteArray &text);
     bool ErrWrite(const QString &text);
     bool showsNewProgress(qint64 figure);
+    void recordTransfer(const QString &direction, const QString &kind, const QString &file,
+                        qint64 bytes, const QString &ending);
     void refreshProgress();
 
+    // How a transfer ended, for the record.
+    enum class Ending { Complete, AbortedAtPc, AbortedByAnalyzer, TimedOut, LineLost };
+    static QString endingName(Ending ending);
+
     TransferTimings m_timings;
+    TransferRecord m_record;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256}; // of the bytes moved so far
+    Ending m_ending = Ending::Complete;
+    bool m_recordFailureTold = false; // a record that cannot be written is told once a run
     platform::SerialPort m_port;
     QTimer m_tmrComms;
     QTimer m_tmrCursor;

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,6 +84,8 @@ void frmOptions::buildControls()
     m_cboDevice->setEditable(true);
     m_cboDevice->setInsertPolicy(QComboBox::NoInsert);
     m_cboDevice->setMinimumContentsLength(24);
+    m_lblDeviceState = named(new QLabel(fraAnalyzer), "lblDeviceState");
+    m_lblDeviceState->setTextFormat(Qt::PlainText);
     m_cmdTest = named(new QPushButton(textNumber(1351), fraAnalyzer), "cmdTest");
     auto *lblBaud = named(new QLabel(textNumber(1173), fraAnalyzer), "lblBaud");
     m_cboBaud = named(new QComboBox(fraAnalyzer), "cboBaud");
@@ -101,6 +104,7 @@ void frmOptions::buildControls()
     analyzerLayout->addWidget(m_cmdTest, 1, 4);
     analyzerLayout->addWidget(lblBaud, 2, 0);
     analyzerLayout->addWidget(m_cboBaud, 2, 1);
+    analyzerLayout->addWidget(m_lblDeviceState, 2, 2, 1, 3);
     analyzerLayout->addWidget(m_chkCompat, 3, 0, 1, 5);
 
     m_cmdOK = named(new QPushButton(textNumber(1069), this), "cmdOK");
@@ -134,7 +138,9 @@ void frmOptions::load()
 
     for (int port = 1; port <= kComPortCount; ++port)
         m_cboPort->addItem(QStringLiteral("COM%1").arg(port), port);
-    m_cboDevice->addItems(platform::serialDevices());
+    // Each device as the adapter names itself, a USB adapter's stable by-id link first.
+    for (const platform::SerialDevice &device : platform::serialDevices())
+        m_cboDevice->addItem(platform::describedDevice(device), device.path);
 
     // A stored model other than the two known ones is shown, and applied, as the KEL analyzer.
     if (m_working.Analyzer != DaxAnalyzer)
@@ -217,6 +223,20 @@ void frmOptions::showPortDevice()
 {
     const QSignalBlocker blocker(m_cboDevice);
     m_cboDevice->setEditText(m_working.PortDevices[selectedPort() - 1]);
+    showDeviceState();
+}
+
+// Whether the device the COM number stands for is there now, by the name its adapter gives.
+void frmOptions::showDeviceState()
+{
+    const QString device = m_working.PortDevices[selectedPort() - 1];
+    if (!QFileInfo::exists(device)) {
+        m_lblDeviceState->setText(LoadText(1488));
+        return;
+    }
+    const int item = m_cboDevice->findData(device);
+    m_lblDeviceState->setText(LoadText(1487) + QLatin1Char(' ') +
+                              (item < 0 ? device : m_cboDevice->itemText(item)));
 }
 
 void frmOptions::baudClicked()
@@ -224,9 +244,17 @@ void frmOptions::baudClicked()
     model().Baud = QString::number(m_cboBaud->currentData().toInt());
 }
 
-void frmOptions::deviceEdited(const QString &device)
+// A device chosen from the list shows as its path, which is what the COM number stands for.
+void frmOptions::deviceEdited(const QString &text)
 {
+    const int item = m_cboDevice->findText(text);
+    const QString device = item < 0 ? text : m_cboDevice->itemData(item).toString();
+    if (device != text) {
+        m_cboDevice->setEditText(device);
+        return;
+    }
     m_working.PortDevices[selectedPort() - 1] = device;
+    showDeviceState();
 }
 
 void frmOptions::useCurrentDirClicked()

@@ -44,6 +44,7 @@ private:
     ModelSerialSettings &model();
     int selectedPort() const;
     void showPortDevice();
+    void showDeviceState();
 
     void analyzerClicked(int index);
     void portClicked();
@@ -64,6 +65,7 @@ private:
     std::array<QRadioButton *, 2> m_optAnalyzer{};
     QComboBox *m_cboPort = nullptr;
     QComboBox *m_cboDevice = nullptr;
+    QLabel *m_lblDeviceState = nullptr;
     QPushButton *m_cmdTest = nullptr;
     QComboBox *m_cboBaud = nullptr;
     QCheckBox *m_chkCompat = nullptr;

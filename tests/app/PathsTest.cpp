@@ -26,7 +26,9 @@ TEST(PathText, SplitsPathsIntoFolderNameAndExtension)
         {"/log.txt", "", "log.txt", ".txt", "log"},
         {"log.txt", "", "log.txt", ".txt", "log"},
         {"x", "", "x", "", "x"},
-        {"  /data/log.txt  ", "/data", "log.txt", ".txt  ", "log"},
+        // Blanks and line feeds belong to the names they stand in.
+        {"/data/ log.txt \n", "/data", " log.txt \n", ".txt \n", " log.txt \n"},
+        {"/my data /x", "/my data ", "x", "", "x"},
         {"/data/archive.tar.gz", "/data", "archive.tar.gz", ".gz", "archive.tar.gz"},
         {"/ver1.2/readme", "/ver1.2", "readme", ".2/readme", "readme"},
         {"/data/page.html", "/data", "page.html", ".html", "page.html"},

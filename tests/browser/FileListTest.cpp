@@ -291,7 +291,7 @@ TEST_F(FileListTest, HardNamesAreShownSelectedAndRenamedByTheirBytes)
             .toString();
     };
     EXPECT_EQ(shownText(HardName::Latin1), QString::fromUtf8("\uFFFD\uFFFD-latin1.txt"));
-    EXPECT_EQ(shownText(HardName::LineFeed), QString::fromUtf8("line\u240Afeed.txt"));
+    EXPECT_EQ(shownText(HardName::LineFeed), QString::fromUtf8("line\u21B5feed.txt"));
     EXPECT_EQ(shownText(HardName::Accent), QString::fromUtf8("caf\u00e9.txt"));
 
     // Left as shown, the name keeps its bytes; a new name is the user's.
@@ -304,7 +304,7 @@ TEST_F(FileListTest, HardNamesAreShownSelectedAndRenamedByTheirBytes)
     EXPECT_EQ(contentsOf(folder + "/-renamed 100%.txt"), HardName::Latin1);
     EXPECT_EQ(Config::Files.Current, folder + "/-renamed 100%.txt");
     shownText(HardName::LineFeed);
-    renameSelectedFile(QString::fromUtf8("line\u240Afeed.txt"));
+    renameSelectedFile(QString::fromUtf8("line\u21B5feed.txt"));
     EXPECT_TRUE(existsNative(folder + "/line\nfeed.txt"));
     EXPECT_TRUE(messageTexts().isEmpty());
 

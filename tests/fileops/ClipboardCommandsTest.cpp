@@ -92,7 +92,10 @@ TEST_F(ClipboardCommandsTest, HardNamesAreCopiedAndPastedByTheirBytes)
 {
     HardNames names;
     ASSERT_TRUE(names.isValid());
-    for (const QByteArray &name : HardName::all()) {
+    // Blanks and a line feed around a name are part of it.
+    const QByteArray padded = " padded.txt \n";
+    ASSERT_TRUE(writeNativeFile(names.filePath(padded), padded));
+    for (const QByteArray &name : HardName::all() + QList<QByteArray>{padded}) {
         SCOPED_TRACE(name.toHex().toStdString());
         m_view.showFiles({names.filePath(name)});
         m_commands.Copy();
@@ -111,7 +114,7 @@ TEST_F(ClipboardCommandsTest, HardNamesAreCopiedAndPastedByTheirBytes)
     EXPECT_EQ(messageTexts(m_prompt),
               QStringList{QString::fromUtf8("Source file does not exist and will not be "
                                             "copied:\r\n") +
-                          names.path() + QString::fromUtf8("/\uFFFD gone\u240A.txt")});
+                          names.path() + QString::fromUtf8("/\uFFFD gone\u21B5.txt")});
 }
 
 TEST_F(ClipboardCommandsTest, PasteIntoItsOwnFolderTakesTheFirstFreeNumber)

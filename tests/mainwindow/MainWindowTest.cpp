@@ -128,7 +128,7 @@ TEST_F(MainWindow, LongNameWithoutBlanksStaysWithinTheStrip)
     const QLabel *label = window.lblFile[1];
     QString shown = label->text();
     shown.remove(QChar(0x200B));
-    EXPECT_EQ(shown, QString::fromUtf8("/data/\uFFFD\uFFFD line\u240Afeed/") +
+    EXPECT_EQ(shown, QString::fromUtf8("/data/\uFFFD\uFFFD line\u21B5feed/") +
                          QString::fromLatin1(HardName::Long));
 
     // Laid out as the label lays it out, every line fits and the label is tall enough for all.

@@ -18,6 +18,9 @@ public:
 
     platform::Answer ask(const platform::MessageRequest &request) override;
     std::optional<QString> saveFile(const platform::SaveFileRequest &request) override;
+    // Records the window and what it is told; cancels after cancelAfter updates, when set.
+    std::unique_ptr<platform::ProgressWindow>
+    showProgress(const platform::ProgressRequest &request) override;
 
     // Next answers to questions, in order.
     void answer(platform::Answer answer) { m_answers.push_back(answer); }
@@ -28,6 +31,15 @@ public:
     std::function<void()> whileAsking;
 
     std::vector<platform::MessageRequest> messages;
+    // Progress windows opened, and every update any of them was given.
+    int progressWindows = 0;
+    struct ProgressUpdate
+    {
+        QString text;
+        qint64 done, total;
+    };
+    std::vector<ProgressUpdate> progressUpdates;
+    std::optional<int> cancelAfter;
     std::vector<platform::SaveFileRequest> saves;
 
 private:

@@ -11,6 +11,7 @@
 #include "transfer/AnalyzerModels.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -101,6 +102,7 @@ protected:
         Transfer::TransferMode = TransferState::Idle;
         Config::Serial.Compat = false;
         platform::setBeepHandler([this] { ++m_beeps; });
+        m_controller.setRecord(TransferRecord(m_target.filePath("transfers.log")));
         m_controller.setSelectedFolder([this] { return m_target.path(); });
         m_controller.setSelectedFile([this] { return m_selectedFile; });
         m_controller.setFilePathHandler([this](const QString &path) { m_shownPath = path; });
@@ -893,4 +895,100 @@ TEST_F(TransferTest, AnotherUsersFilesInASharedFolderBlockNothing)
     EXPECT_EQ(contentsOf(othersLog), "another user's log");
     EXPECT_EQ(statusOf(othersLog).st_uid, kOtherUser);
     EXPECT_TRUE(QDir(takenFolder).isEmpty());
+}
+
+namespace {
+
+QByteArray sha256Of(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace
+
+// Every way a transfer ends leaves one line in the record, with what moved and how it ended.
+TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
+{
+    const QByteArray data = randomData(3000);
+    writeFile(m_data.filePath("LoggedData"), data);
+    writeFile(m_data.filePath("Setup"), "setup data");
+    writeFile(target("send.txt"), "file to send");
+    useShortLimit();
+    enum class Act { Receive, ReceiveUnsaved, ReceiveAbort, Send, SendAbort };
+    const struct
+    {
+        QStringList analyzer;
+        Act act;
+        const char *ending;
+    } cases[] = {
+        {{}, Act::Receive, "complete"},
+        {{}, Act::ReceiveUnsaved, "not saved"},
+        {{"--abort-after", "1000"}, Act::Receive, "aborted by the analyzer"},
+        {{"--silent"}, Act::Receive, "timed out"},
+        {{"--silent"}, Act::ReceiveAbort, "aborted at the PC"},
+        {{"--hangup-after", "2000"}, Act::Receive, "line lost"},
+        {{}, Act::Send, "complete"},
+        {{"--silent"}, Act::SendAbort, "aborted at the PC"},
+    };
+    int lines = 0;
+    for (const auto &step : cases) {
+        startAnalyzer(KelAnalyzer, step.analyzer);
+        const bool sending = step.act == Act::Send || step.act == Act::SendAbort;
+        const QString saved = target("saved.txt");
+        QFile::remove(saved);
+        if (sending) {
+            ASSERT_TRUE(m_controller.TxStart(target("send.txt")));
+        } else {
+            m_prompt.chooseFile(step.act == Act::ReceiveUnsaved ? std::nullopt
+                                                                : std::optional<QString>(saved));
+            m_controller.RequestData(step.act == Act::ReceiveUnsaved ? 7 : 4);
+        }
+        if (step.act == Act::ReceiveAbort || step.act == Act::SendAbort) {
+            QTest::qWait(100);
+            m_controller.AbortTransfer();
+        }
+        ASSERT_TRUE(waitForEnd()) << step.ending;
+        const QList<TransferRecordEntry> entries = m_controller.record().read();
+        ASSERT_EQ(entries.size(), ++lines) << step.ending;
+        const TransferRecordEntry &entry = entries.back();
+        EXPECT_EQ(entry.ending, step.ending);
+        EXPECT_EQ(entry.direction, sending ? "send" : "receive");
+        EXPECT_EQ(entry.model, "KEL-500");
+        EXPECT_EQ(entry.port, 1);
+        EXPECT_EQ(entry.device, Config::Serial.PortDevices[0]);
+        EXPECT_LE(qAbs(entry.when.secsTo(QDateTime::currentDateTime())), 60);
+        const QString file = sending                           ? target("send.txt")
+                             : step.act == Act::ReceiveUnsaved ? Transfer::RxFile.Path
+                                                               : saved;
+        EXPECT_EQ(entry.file, file) << step.ending;
+        const QByteArray moved = sending && step.act == Act::SendAbort
+                                     ? QByteArray("file to send").left(entry.bytes)
+                                     : contentsOf(file);
+        EXPECT_EQ(entry.bytes, moved.size()) << step.ending;
+        EXPECT_EQ(entry.sha256, sha256Of(moved)) << step.ending;
+        EXPECT_EQ(entry.kind,
+                  sending ? QString()
+                          : DataKindName(KelAnalyzer, step.act == Act::ReceiveUnsaved ? 7 : 4));
+    }
+}
+
+// A record that cannot take a whole line (a full disk) keeps no part of it, and says so once.
+TEST_F(TransferTest, FullDiskLeavesNoTornRecordLine)
+{
+    writeFile(target("send.txt"), "x");
+    startAnalyzer(KelAnalyzer);
+    ASSERT_TRUE(m_controller.TxStart(target("send.txt")));
+    ASSERT_TRUE(waitForEnd());
+    const QByteArray before = contentsOf(m_controller.record().path());
+    ASSERT_TRUE(before.endsWith('\n'));
+    {
+        const FileSizeLimit limit(before.size() + 20);
+        ASSERT_TRUE(limit.active());
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(m_controller.TxStart(target("send.txt")));
+            ASSERT_TRUE(waitForEnd());
+        }
+    }
+    EXPECT_EQ(contentsOf(m_controller.record().path()), before);
+    EXPECT_EQ(boxes(QString()).filter(LoadText(1462)).size(), 1);
 }

@@ -229,6 +229,24 @@ TEST_F(ListingTest, TheLastOfSeveralClicksDuringAListingWins)
     EXPECT_EQ(finished.count(), 1);
 }
 
+TEST_F(ListingTest, AFileAddedToTheListWhileItsFolderIsReadIsListedOnce)
+{
+    makeFiles("data", 30);
+    const QString pasted = makeFile("data/pasted.txt");
+    m_browser.LoadDriveTree();
+    ReaderScript slow;
+    slow.filesBeforeGate = 5;
+    script("data", slow);
+
+    clickWithoutWaiting("data");
+    // A paste or a drop adds its file at once, whether or not the listing has met it.
+    EXPECT_TRUE(m_browser.AddFileToList(pasted));
+    m_gates.front()->open();
+    waitForListing();
+    EXPECT_EQ(listedNames().count(QStringLiteral("pasted.txt")), 1);
+    EXPECT_EQ(m_list.model()->rowCount(), 31);
+}
+
 TEST_F(ListingTest, AFolderChangedWhileItIsReadListsWhatIsThereAndNothingTwice)
 {
     makeFiles("busy", 60);

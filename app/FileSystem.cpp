@@ -62,7 +62,7 @@ QString errorText(qint32 number)
 AppError errorFor(qint32 number, const QString &path)
 {
     return AppError(number, QStringLiteral("KorvexZelmora"),
-                    errorText(number) + QStringLiteral(": ") + NativeName::displayed(path));
+                    errorText(number) + QStringLiteral(": ") + ShownName(path));
 }
 
 [[noreturn]] void fail(qint32 number, const QString &path)

@@ -16,7 +16,7 @@ class QFile;
 // whether to report or skip it.
 // Text is 8-bit: streams carry bytes (QByteArray), never QString.
 // Paths reach the system by their exact bytes (NativeName::encode), so a name that is not UTF-8
-// is found, copied and written like any other; messages show it through NativeName::displayed.
+// is found, copied and written like any other; messages show it as ShownName does.
 
 struct FileInfo
 {

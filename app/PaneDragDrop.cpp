@@ -54,6 +54,10 @@ bool PaneDragDrop::eventFilter(QObject *watched, QEvent *event)
         m_pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
         return false;
     }
+    if (event->type() == QEvent::DragEnter) {
+        acceptEnter(static_cast<QDropEvent *>(event));
+        return true;
+    }
     if (watched == m_viewports[0])
         return treeEvent(event);
     for (size_t i = 0; i < m_listViews.size(); ++i) {
@@ -82,9 +86,6 @@ bool PaneDragDrop::listEvent(QAbstractItemView *view, QEvent *event)
         startDrag(DropCommands::Pane::List, view->viewport());
         return true;
     }
-    case QEvent::DragEnter:
-        acceptEnter(static_cast<QDropEvent *>(event));
-        return true;
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
         answer(drag, m_drops.ListAccepts(platform::dropFilesOf(drag->mimeData())));
@@ -111,9 +112,6 @@ bool PaneDragDrop::treeEvent(QEvent *event)
         startDrag(DropCommands::Pane::Tree, m_tree->viewport());
         return true;
     }
-    case QEvent::DragEnter:
-        acceptEnter(static_cast<QDropEvent *>(event));
-        return true;
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
         m_tree->dragOver(m_tree->viewport()->mapTo(m_tree, drag->position().toPoint()));

@@ -7,7 +7,7 @@
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferController.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -157,7 +157,7 @@ void frmMain::KeepOnAScreen()
 
 void frmMain::SetTransferIdle()
 {
-    Transfer::TransferMode = TransferState::Idle;
+    m_transfer->SetIdle();
 }
 
 void frmMain::EnablePanes()

@@ -98,7 +98,7 @@ void frmMain::UpdateFiles()
     SizeControls();
     for (size_t slot = 0; slot < mnuFileMRU.size(); ++slot) {
         const QString &entry = Config::Files.RecentFiles[slot];
-        mnuFileMRU[slot]->setText(menuCaption(FileNamePart(entry)));
+        mnuFileMRU[slot]->setText(menuCaption(ShownName(FileNamePart(entry))));
         mnuFileMRU[slot]->setVisible(!entry.isEmpty());
     }
 }

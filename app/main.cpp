@@ -5,6 +5,7 @@
 #include "platform/WindowScale.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
 
@@ -29,5 +30,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("korvexzelmora"));
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvexzelmora"));
+    // The installed icon, for window managers that take it from the window rather than the entry.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvexzelmora")));
     return RunProgram(app);
 }

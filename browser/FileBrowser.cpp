@@ -11,7 +11,7 @@
 #include "platform/Beep.h"
 #include "platform/Memory.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 #include <QApplication>
 #include <QScopeGuard>

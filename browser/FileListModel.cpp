@@ -264,8 +264,13 @@ int FileListModel::rowOfKey(const QString &key) const
 {
     if (key.isEmpty())
         return -1;
+    // Only an item of the same name can be the one; comparing names first keeps a search of a
+    // hundred thousand items short.
+    const QString wanted = PathKey(key);
+    const QString name = FileNamePart(wanted);
     for (int row = 0; row < rowCount(); ++row) {
-        if (SamePath(entry(row).path, key))
+        const FileEntry &item = entry(row);
+        if (item.name == name && PathKey(item.path) == wanted)
             return row;
     }
     return -1;

@@ -9,7 +9,7 @@
 
 #include "app/Paths.h"
 #include "app/Twips.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -56,6 +56,13 @@ CopyJob::~CopyJob()
     delete m_thread;
 }
 
+void CopyJob::wait()
+{
+    if (m_thread)
+        m_thread->wait();
+    m_finished = true;
+}
+
 void CopyJob::start()
 {
     m_thread = QThread::create([this] { run(); });

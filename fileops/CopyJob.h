@@ -28,6 +28,10 @@ public:
     // Stops the copy at its next piece, leaving nothing half-copied; from any thread.
     void cancel() { m_cancel = true; }
 
+    // Blocks until the thread is done, for when no events run any more; the job is finished
+    // then (the signal follows if events run again).
+    void wait();
+
     // The state once finished() was signalled.
     bool isFinished() const { return m_finished; }
     bool wasCancelled() const { return m_cancelled; }

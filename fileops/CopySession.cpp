@@ -52,19 +52,23 @@ void CopySession::WaitFor(CopyJob &job)
     QElapsedTimer clock;
     clock.start();
     while (!job.isFinished()) {
-        if (m_window) {
-            loop.exec();
-            continue;
-        }
+        int ended = 0;
         const qint64 left = m_showAfterMs - m_copyingMs - clock.elapsed();
-        if (left <= 0) {
+        if (m_window) {
+            ended = loop.exec();
+        } else if (left <= 0) {
             ShowWindow();
-            continue;
+        } else {
+            // Until the window shows, the user's input waits: nothing may start another command
+            // in the middle of this one. Everything else (serial data, timers, painting) runs.
+            showTime.start(static_cast<int>(left));
+            ended = loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
-        // Until the window shows, the user's input waits: nothing may start another command
-        // in the middle of this one. Everything else (serial data, timers, painting) runs.
-        showTime.start(static_cast<int>(left));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (ended < 0) {
+            // The program is ending and runs no more events: the copy stops where it is.
+            job.cancel();
+            job.wait();
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 #include "app/FileSystem.h"
 #include "app/Paths.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 namespace {
 

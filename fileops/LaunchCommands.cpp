@@ -8,7 +8,7 @@
 #include "app/Paths.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 namespace {
 

@@ -198,17 +198,17 @@ QIcon FileTypes::loadIcon(const FileType &type)
     }
     const QMimeType mime = m_database.mimeTypeForName(type.mimeName);
     static QFileIconProvider provider;
-    return firstThemeIcon({mime.iconName(), mime.genericIconName()},
-                          provider.icon(QAbstractFileIconProvider::File));
+    const QIcon themed = firstThemeIcon({mime.iconName(), mime.genericIconName()});
+    return themed.isNull() ? provider.icon(QAbstractFileIconProvider::File) : themed;
 }
 
-QIcon firstThemeIcon(const QStringList &names, const QIcon &fallback)
+QIcon firstThemeIcon(const QStringList &names)
 {
     for (const QString &name : names) {
         if (!name.isEmpty() && QIcon::hasThemeIcon(name))
             return QIcon::fromTheme(name);
     }
-    return fallback;
+    return {};
 }
 
 } // namespace platform

@@ -81,7 +81,8 @@ private:
     QHash<QString, QIcon> m_icons; // on the window's thread only
 };
 
-// The first of these theme icons that exists, else the fallback.
-QIcon firstThemeIcon(const QStringList &names, const QIcon &fallback);
+// The first of these theme icons that exists, else a null icon: the caller's fallback is made
+// only when it is needed (a style's standard icons take a while to load).
+QIcon firstThemeIcon(const QStringList &names);
 
 } // namespace platform

@@ -99,6 +99,11 @@ QString TransferController::deviceFor(int portNumber)
     return Config::Serial.PortDevices[static_cast<std::size_t>(portNumber - 1)];
 }
 
+void TransferController::SetIdle()
+{
+    setMode(TransferState::Idle);
+}
+
 void TransferController::InitCommX()
 {
     const qint32 model = Config::Serial.Analyzer;

@@ -67,6 +67,8 @@ public:
         m_setFilePath = std::move(handler);
     }
 
+    // At start-up: no transfer runs, and the transfer state says so.
+    void SetIdle();
     // Applies the selected model's serial settings to the port; never opens it.
     void InitCommX();
     // Whether that port (1 = COM1) can be opened; refused while a transfer runs.

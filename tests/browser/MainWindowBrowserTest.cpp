@@ -1,3 +1,4 @@
+#include "platform/NativeName.h"
 #include "support/ListingWait.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
@@ -151,9 +152,12 @@ TEST_F(MainWindowBrowser, RecentFilesShowTheirNamesOnly)
 {
     frmMain window;
     startUp(window, 3);
-    Config::Files.RecentFiles = {"/data/one.txt", "/data/R&D notes.txt", "", "/x/four", "/y/five"};
+    Config::Files.RecentFiles = {"/data/one.txt", "/data/R&D notes.txt", "",
+                                 NativeName::decode("/x/\xFF\xFE-latin1.txt"), "/y/line\nfeed"};
     window.UpdateFiles();
-    const QStringList captions = {"one.txt", "R&&D notes.txt", "", "four", "five"};
+    const QStringList captions = {"one.txt", "R&&D notes.txt", "",
+                                  QString::fromUtf8("\uFFFD\uFFFD-latin1.txt"),
+                                  QString::fromUtf8("line\u21B5feed")};
     for (size_t slot = 0; slot < 5; ++slot) {
         EXPECT_EQ(window.mnuFileMRU[slot]->isVisible(), slot != 2) << slot;
         EXPECT_EQ(window.mnuFileMRU[slot]->text(), captions[static_cast<qsizetype>(slot)]);

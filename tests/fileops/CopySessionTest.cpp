@@ -8,7 +8,9 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -104,6 +106,20 @@ TEST(CopySession, LongCopyShowsTheFileAndTheBytesAndAShortOneNothing)
         quick.Copy(makeFileAt(scratch.filePath("a.txt"), "a"), scratch.filePath("b.txt"), false));
     EXPECT_EQ(prompt.progressWindows, 1) << "no window for a copy shorter than a second";
     EXPECT_TRUE(prompt.progressUpdates.empty());
+}
+
+TEST(CopySession, ProgramEndingDuringACopyStopsItWithNothingHalfCopied)
+{
+    ScratchFolder scratch;
+    const QString big = makeSparseFile(scratch.filePath("big"), 1024 * kMiB);
+    FileSystem fileSystem;
+    CopySession copies(fileSystem);
+    QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+    EXPECT_FALSE(copies.Copy(big, scratch.filePath("copy"), false));
+    EXPECT_EQ(scratch.entries(), QStringList{"big"});
+    // Events run again for the tests that follow: a main loop that ends at once resets that.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST(CopySession, FailedCopyIsThrownOnTheCallersThread)

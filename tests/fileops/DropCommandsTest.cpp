@@ -116,6 +116,14 @@ TEST_F(DropCommandsTest, HardNamesAndAFolderOfThemAreDroppedWhole)
     EXPECT_TRUE(m_drops.DropOnList(blockOf(dropped)));
     EXPECT_TRUE(m_prompt.messages.empty());
     EXPECT_EQ(entriesOf(m_view.folder), names.entries());
+
+    // And dragged out again, each by its bytes.
+    for (const QByteArray &name : HardName::all()) {
+        m_view.showFiles({m_view.folder + '/' + NativeName::decode(name)});
+        EXPECT_EQ(platform::parseDropFiles(m_drops.StartDrag(Pane::List)),
+                  QStringList{m_view.folder + '/' + NativeName::decode(name)});
+        m_drops.CompleteDrag();
+    }
     for (const QByteArray &name : HardName::all()) {
         EXPECT_EQ(contentsOf(m_view.folder + '/' + NativeName::decode(name)), name);
         EXPECT_EQ(contentsOf(m_view.folder + '/' + NativeName::decode(folderName + '/' + name)),

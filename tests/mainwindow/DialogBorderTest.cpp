@@ -1,10 +1,10 @@
 // The route wizard and the options dialog have fixed borders. Under a window manager that still
 // offers to minimize or fullscreen every dialog (openbox), such a request is undone, so the
 // window its owner waits for never vanishes, and its size stays the design's.
+#include "IdleOptionsHooks.h"
 #include "support/ScriptedPrompt.h"
 
 #include "route/frmRouteBuild.h"
-#include "transfer/frmOptions.h"
 
 #include <QProcess>
 #include <QTest>
@@ -111,11 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                       Dialog{"Options",
                              [](QWidget *owner) -> std::unique_ptr<QWidget> {
-                                 OptionsHooks hooks;
-                                 hooks.selectedFolder = [] { return QString(); };
-                                 hooks.initCommX = [] {};
-                                 hooks.testPort = [](int, const QString &) { return false; };
-                                 return std::make_unique<frmOptions>(std::move(hooks), owner);
+                                 return std::make_unique<frmOptions>(idleOptionsHooks(), owner);
                              }}),
     [](const ::testing::TestParamInfo<Dialog> &test) { return std::string(test.param.name); });
 

@@ -1,24 +1,21 @@
 // Tab and Shift+Tab visit, in the order they stand, only the controls that take a key, and the
 // control with the focus shows it.
+#include "IdleOptionsHooks.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Config.h"
 #include "app/PathLabel.h"
 #include "app/frmMain.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "route/RouteTemplate.h"
 #include "route/frmRouteBuild.h"
-#include "transfer/frmOptions.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFrame>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,15 +75,6 @@ bool showsFocusFrame(QWidget *control)
 class TabOrder : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                      QStringLiteral("/Korvex/ZM.ini"));
-        Config::Display = {};
-        Config::Serial = {};
-        Config::Files = {};
-    }
-
     ScriptedPrompt m_prompt;
 };
 
@@ -143,11 +131,7 @@ TEST_F(TabOrder, StripCopiesThePathAsText)
 
 TEST_F(TabOrder, OptionsDialogVisitsItsControlsAsTheyStand)
 {
-    OptionsHooks hooks;
-    hooks.selectedFolder = [] { return QString(); };
-    hooks.initCommX = [] {};
-    hooks.testPort = [](int, const QString &) { return false; };
-    frmOptions dialog(std::move(hooks), nullptr);
+    frmOptions dialog(idleOptionsHooks(), nullptr);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));

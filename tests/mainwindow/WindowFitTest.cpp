@@ -1,29 +1,24 @@
 // Every window at the screen's DPI, as the user reads it: each text whole, each control inside
 // its page, and no text running into what stands beside it. The build runs these tests at 96,
 // 120, 144 and 192 DPI.
+#include "IdleOptionsHooks.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Config.h"
 #include "app/frmMain.h"
 #include "route/frmRouteBuild.h"
-#include "transfer/frmOptions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -120,15 +115,6 @@ QStringList misfits(const QWidget *container, int margin,
 class WindowFit : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                      QStringLiteral("/Korvex/ZM.ini"));
-        Config::Display = {};
-        Config::Serial = {};
-        Config::Files = {};
-    }
-
     static std::string dpi(const QWidget &window)
     {
         return QStringLiteral("%1 logical DPI, device pixel ratio %2")
@@ -157,11 +143,7 @@ TEST_F(WindowFit, RouteWizardPages)
 
 TEST_F(WindowFit, OptionsDialog)
 {
-    OptionsHooks hooks;
-    hooks.selectedFolder = [] { return QString(); };
-    hooks.initCommX = [] {};
-    hooks.testPort = [](int, const QString &) { return false; };
-    frmOptions dialog(std::move(hooks), nullptr);
+    frmOptions dialog(idleOptionsHooks(), nullptr);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     SCOPED_TRACE(dpi(dialog));

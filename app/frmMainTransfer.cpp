@@ -79,7 +79,11 @@ void frmMain::CreateTransfer()
     connect(mnuTransferHistory, &QAction::triggered, this, &frmMain::ShowTransferHistory);
 
     m_adapters = new AdapterWatch(platform::deviceFolder(), this);
-    connect(m_adapters, &AdapterWatch::statusLine, m_adapterText, &QLabel::setText);
+    // The line may be cut at the window's edge: the whole of it is the tooltip.
+    connect(m_adapters, &AdapterWatch::statusLine, m_adapterText, [this](const QString &line) {
+        m_adapterText->setText(line);
+        m_adapterText->setToolTip(line);
+    });
     connect(m_adapters, &AdapterWatch::offered, this, &frmMain::ShowAdapterOffer);
     connect(m_adapters, &AdapterWatch::offerClosed, this, [this] {
         if (m_adapterOffer)

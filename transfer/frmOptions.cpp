@@ -8,6 +8,7 @@
 #include "platform/SerialDevices.h"
 #include "platform/WindowScale.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,8 +86,11 @@ void frmOptions::buildControls()
     m_cboDevice->setEditable(true);
     m_cboDevice->setInsertPolicy(QComboBox::NoInsert);
     m_cboDevice->setMinimumContentsLength(24);
+    // The devices' names are long: the box keeps its width, its list shows them whole.
+    m_cboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_lblDeviceState = named(new QLabel(fraAnalyzer), "lblDeviceState");
     m_lblDeviceState->setTextFormat(Qt::PlainText);
+    m_lblDeviceState->setWordWrap(true);
     m_cmdTest = named(new QPushButton(textNumber(1351), fraAnalyzer), "cmdTest");
     auto *lblBaud = named(new QLabel(textNumber(1173), fraAnalyzer), "lblBaud");
     m_cboBaud = named(new QComboBox(fraAnalyzer), "cboBaud");
@@ -141,6 +146,9 @@ void frmOptions::load()
     // Each device as the adapter names itself, a USB adapter's stable by-id link first.
     for (const platform::SerialDevice &device : platform::serialDevices())
         m_cboDevice->addItem(platform::describedDevice(device), device.path);
+    m_cboDevice->view()->setMinimumWidth(
+        m_cboDevice->view()->sizeHintForColumn(0) +
+        m_cboDevice->view()->verticalScrollBar()->sizeHint().width());
 
     // A stored model other than the two known ones is shown, and applied, as the KEL analyzer.
     if (m_working.Analyzer != DaxAnalyzer)

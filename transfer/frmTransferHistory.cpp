@@ -10,10 +10,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFirstColumnText = 1465;
 constexpr int kColumnCount = frmTransferHistory::Now + 1;
+constexpr int kWidestColumn = 260; // pixels
 // The item data that sorts a column in its own order (times and byte counts as numbers).
 constexpr int kSortRole = Qt::UserRole;
 // The row's place in the record, which the file check reports by.
@@ -35,6 +38,7 @@ public:
 QTableWidgetItem *textItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
+    item->setToolTip(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
@@ -107,6 +111,10 @@ void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
     m_table->setSortingEnabled(true);
     m_table->sortItems(When, Qt::DescendingOrder);
     m_table->resizeColumnsToContents();
+    // Long paths and hashes would push the file and its state out of sight: they are cut, and
+    // the whole of each shows as its tooltip.
+    for (int column = 0; column < kColumnCount; ++column)
+        m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), kWidestColumn));
 }
 
 // The check reports by the row's place in the record; sorting has moved the rows since.

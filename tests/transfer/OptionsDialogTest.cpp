@@ -1,18 +1,25 @@
 #include "transfer/frmOptions.h"
 
+#include "app/Catalogue.h"
 #include "app/Config.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -300,6 +307,43 @@ TEST_F(OptionsDialogTest, TestButtonTellsWhetherThePortOpens)
     // Testing neither applies nor saves.
     EXPECT_EQ(Config::Serial.PortDevices[2], QStringLiteral("/dev/ttyS2"));
     EXPECT_FALSE(Config::SerialSettingsStored());
+}
+
+// The device list names each adapter as it names itself, its stable by-id link first, and the
+// dialog says whether the COM number's device is there.
+TEST_F(OptionsDialogTest, DevicesAreNamedAndMarkedPresentOrMissing)
+{
+    QTemporaryDir dev;
+    int far = -1;
+    int terminal = -1;
+    char pty[128] = {};
+    ASSERT_EQ(openpty(&far, &terminal, pty, nullptr, nullptr), 0);
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(pty), dev.filePath("ttyUSB0")));
+    ASSERT_TRUE(QDir().mkpath(dev.filePath("serial/by-id")));
+    const QString link = dev.filePath("serial/by-id/usb-Korvex_Field_Adapter_FA042-if00-port0");
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", link));
+    qputenv("KZ_DEVICE_FOLDER", QFile::encodeName(dev.path()));
+    Config::Serial.Analyzer = KelAnalyzer;
+    Config::Serial.PortDevices[1] = dev.filePath("ttyUSB3");
+
+    auto dialog = open();
+    auto *devices = control<QComboBox>(dialog.get(), "cboDevice");
+    auto *state = control<QLabel>(dialog.get(), "lblDeviceState");
+    ASSERT_GE(devices->count(), 2);
+    EXPECT_EQ(devices->itemText(0), "Korvex Field Adapter FA042 (" + link + ")");
+    EXPECT_EQ(devices->itemData(0).toString(), link);
+    EXPECT_EQ(devices->itemText(1), "Korvex Field Adapter FA042 (" + dev.filePath("ttyUSB0") + ")");
+    EXPECT_EQ(state->text(), LoadText(1488)) << "COM2 stands for a ttyUSB3 that is not there";
+
+    devices->setCurrentIndex(0);
+    EXPECT_EQ(devices->currentText(), link);
+    EXPECT_EQ(state->text(), LoadText(1487) + " Korvex Field Adapter FA042 (" + link + ")");
+    QTest::mouseClick(control<QPushButton>(dialog.get(), "cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(Config::Serial.PortDevices[1], link);
+    EXPECT_EQ(stored("Ports", "COM2"), link);
+    qunsetenv("KZ_DEVICE_FOLDER");
+    ::close(far);
+    ::close(terminal);
 }
 
 } // namespace

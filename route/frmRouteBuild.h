@@ -51,20 +51,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls of one slot of the Route Fields page, cmbType(k) to txtLabel(k).
     struct SlotRow
     {
-        QComboBox *type = nullptr;
-        QCheckBox *editable = nullptr;
-        QLineEdit *width = nullptr;
-        QLineEdit *label = nullptr;
+        QComboBox *cmbType = nullptr;
+        QCheckBox *chkEditable = nullptr;
+        QLineEdit *txtFieldWidth = nullptr;
+        QLineEdit *txtLabel = nullptr;
     };
+    // The controls of one row of the Display page, shpColor(i) to chkDispAlign(i). The three
+    // number boxes are handled alike: txtDispLine(i), txtStartCol(i) and txtDispLength(i), each
+    // with its spin button updDispLine(i), updStartCol(i) and updDispLength(i).
     struct DisplayRowControls
     {
-        ColorSquare *colour = nullptr;
-        QComboBox *field = nullptr;
-        std::array<QLineEdit *, 3> values{}; // line, start column, length
+        ColorSquare *shpColor = nullptr;
+        QComboBox *cmbDispType = nullptr;
+        std::array<QLineEdit *, 3> values{};
         std::array<SpinButton *, 3> spins{};
-        QCheckBox *rightJustified = nullptr;
+        QCheckBox *chkDispAlign = nullptr;
     };
 
     int px(int twips) const { return m_scale.toPixelsX(twips); }
@@ -72,8 +76,8 @@ private:
     void place(QWidget *widget, int left, int top, int width = 0, int height = 0);
     void fitToTexts();
     void fitBesideItsButton(QLabel *label);
-    QLabel *addLabel(QWidget *page, int textNumber, int left, int top, int width = 0,
-                     int height = 0);
+    QLabel *addLabel(QWidget *page, const char *name, int textNumber, int left, int top,
+                     int width = 0, int height = 0);
     QLineEdit *addTextBox(QWidget *page, int maxLength, int left, int top, int width, int height);
     QComboBox *addChoiceBox(QWidget *page, int left, int top, int width);
     QPushButton *addButton(QWidget *parent, int textNumber, int left, int top, int width);
@@ -126,22 +130,22 @@ private:
     std::vector<QWidget *> m_sizedToText; // labels and check boxes without a size of their own
     std::vector<std::vector<QLabel *>> m_headRows; // column heads, left to right
 
-    QTabWidget *m_tabs = nullptr;
-    QStatusBar *m_statusBar = nullptr;
-    QLineEdit *m_runId = nullptr;
+    QTabWidget *m_SSTab1 = nullptr;
+    QStatusBar *m_sbrRouteForm = nullptr;
+    QLineEdit *m_txtRunID = nullptr;
     std::array<SlotRow, kSlotCount> m_slots;
-    QCheckBox *m_comment = nullptr;
-    QLineEdit *m_commentWidth = nullptr;
-    QLineEdit *m_commentLabel = nullptr;
-    std::array<ColorSquare *, kCellCount> m_cells{};
+    QCheckBox *m_chkComment = nullptr;
+    QLineEdit *m_txtCommentWidth = nullptr;
+    QLineEdit *m_txtCommentLabel = nullptr;
+    std::array<ColorSquare *, kCellCount> m_shpDisplayArray{};
     std::array<DisplayRowControls, kDisplayRowCount> m_rows;
-    QListWidget *m_pickLists = nullptr;
-    std::array<QListWidget *, kItemStoreCount> m_items{};
-    QLineEdit *m_itemEntry = nullptr;
-    QPushButton *m_addItem = nullptr;
-    QPushButton *m_removeItem = nullptr;
-    QToolButton *m_moveUp = nullptr;
-    QToolButton *m_moveDown = nullptr;
+    QListWidget *m_lstPickLists = nullptr;
+    std::array<QListWidget *, kItemStoreCount> m_lstItems{};
+    QLineEdit *m_txtAddListItem = nullptr;
+    QPushButton *m_cmdAddItem = nullptr;
+    QPushButton *m_cmdRemoveItem = nullptr;
+    QToolButton *m_cmdMoveItemUp = nullptr;
+    QToolButton *m_cmdMoveItemDown = nullptr;
 };
 
 } // namespace route

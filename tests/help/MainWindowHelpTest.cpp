@@ -6,6 +6,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "route/frmRouteBuild.h"
+#include "support/Controls.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/frmOptions.h"
@@ -93,8 +94,7 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
     QTimer::singleShot(0, [&] {
         QWidget *wizard = QApplication::activeModalWidget();
         ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
-        QTest::mouseClick(wizard->findChild<QPushButton *>(QStringLiteral("cmdHelp")),
-                          Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(wizard, "cmdHelp"), Qt::LeftButton);
         wizardAsked = true;
         EXPECT_EQ(Help::Window(), help.data());
         EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);

@@ -1,6 +1,7 @@
 // Tab and Shift+Tab visit, in the order they stand, only the controls that take a key, and the
 // control with the focus shows it.
 #include "IdleOptionsHooks.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
 #include "app/PathLabel.h"
@@ -135,7 +136,7 @@ TEST_F(TabOrder, OptionsDialogVisitsItsControlsAsTheyStand)
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.findChild<QWidget *>(QStringLiteral("cmdApply"))->setFocus(Qt::TabFocusReason);
+    child<QWidget>(dialog, "cmdApply")->setFocus(Qt::TabFocusReason);
     QStringList unseen;
     const QStringList stops = tabStops(Qt::Key_Tab, &unseen);
     EXPECT_EQ(unseen, QStringList());
@@ -171,11 +172,11 @@ TEST_F(TabOrder, RouteWizardVisitsEachPageAsItStands)
         {"lstPickLists", "txtAddListItem", "cmdAddItem", "cmdRemoveItem", "cmdMoveItemUp",
          "cmdMoveItemDown", "lstItems(0)"},
     };
-    auto *tabs = wizard.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    auto *tabs = child<QTabWidget>(wizard, "SSTab1");
     for (int page = 0; page < tabs->count(); ++page) {
         SCOPED_TRACE(page);
         tabs->setCurrentIndex(page);
-        wizard.findChild<QWidget *>(pages[page].first())->setFocus(Qt::OtherFocusReason);
+        child<QWidget>(wizard, pages[page].first())->setFocus(Qt::OtherFocusReason);
         const QStringList expected = pages[page].mid(1) + frame + pages[page].mid(0, 1);
         QStringList unseen;
         EXPECT_EQ(tabStops(Qt::Key_Tab, &unseen), expected);

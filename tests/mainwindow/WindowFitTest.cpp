@@ -2,6 +2,7 @@
 // its page, and no text running into what stands beside it. The build runs these tests at 96,
 // 120, 144 and 192 DPI.
 #include "IdleOptionsHooks.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
 #include "app/frmMain.h"
@@ -133,7 +134,7 @@ TEST_F(WindowFit, RouteWizardPages)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
     SCOPED_TRACE(dpi(wizard));
     EXPECT_EQ(misfits(&wizard, 0), QStringList());
-    auto *tabs = wizard.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    auto *tabs = child<QTabWidget>(wizard, "SSTab1");
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
         EXPECT_EQ(misfits(tabs->widget(page), 1), QStringList())
@@ -149,7 +150,7 @@ TEST_F(WindowFit, OptionsDialog)
     SCOPED_TRACE(dpi(dialog));
     EXPECT_EQ(misfits(&dialog, 1), QStringList());
     for (const char *frame : {"fraFile", "fraAnalyzer"})
-        EXPECT_EQ(misfits(dialog.findChild<QGroupBox *>(QLatin1String(frame)), 1), QStringList())
+        EXPECT_EQ(misfits(child<QGroupBox>(dialog, QLatin1String(frame)), 1), QStringList())
             << frame;
 }
 

@@ -1,3 +1,4 @@
+#include "support/Controls.h"
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
@@ -50,8 +51,7 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
         prompt.answer(Answer::Yes); // no display data: go on
         prompt.chooseFile(path);
         prompt.answer(Answer::Yes); // close the wizard
-        QTest::mouseClick(wizard->findChild<QPushButton *>(QStringLiteral("cmdSave")),
-                          Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
     });
     window.mnuBuild->trigger();
     ASSERT_TRUE(waitForListing(*window.Browser()));

@@ -7,10 +7,12 @@
 #include "route/FormFlash.h"
 #include "route/SpinButton.h"
 #include "route/frmRouteBuild.h"
+#include "support/Controls.h"
 #include "support/FileContents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,11 +47,10 @@ protected:
 
     void TearDown() override { platform::setBeepHandler({}); }
 
-    template <class T> T *child(const QString &name)
+    template <class T>
+    T *child(const QString &name, std::source_location where = std::source_location::current())
     {
-        T *found = m_wizard.findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return ::child<T>(m_wizard, name, where);
     }
     QLineEdit *box(const QString &name) { return child<QLineEdit>(name); }
     QComboBox *combo(const QString &name) { return child<QComboBox>(name); }
@@ -76,7 +77,7 @@ protected:
 
     void focus(QWidget *widget)
     {
-        m_wizard.findChild<QTabWidget *>("SSTab1")->setCurrentWidget(widget->parentWidget());
+        child<QTabWidget>("SSTab1")->setCurrentWidget(widget->parentWidget());
         widget->setFocus(Qt::MouseFocusReason);
         settle();
     }
@@ -216,6 +217,26 @@ TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
     };
     EXPECT_EQ(m_wizard.width(), px(6855));
     EXPECT_EQ(child<QWidget>("cmdSave")->geometry(), QRect(px(6000), px(7200), px(735), px(375)));
+}
+
+// Each label carries its own text under its own name, heads and notes alike.
+TEST_F(RouteWizardTest, LabelsShowTheirTexts)
+{
+    const struct
+    {
+        const char *name;
+        int text;
+    } labels[] = {
+        {"Label1", 1254},        {"Label20", 1288},     {"Label2", 1255},      {"Label3", 1133},
+        {"Label6", 1258},        {"Label5", 1256},      {"Label4", 1257},      {"Label13", 1275},
+        {"Label14", 1256},       {"Label15", 1257},     {"Label7", 1262},      {"Label12", 1267},
+        {"Label8", 1263},        {"lblDispLine", 1264}, {"lblStartCol", 1265}, {"Label9", 1268},
+        {"lblDispLength", 1266}, {"Label10", 1269},     {"Label11", 1274},     {"Label16", 1277},
+        {"Label17", 1278},       {"Label18", 1279},     {"Label19", 1281},     {"Label21", 1325},
+        {"Label22", 1326},
+    };
+    for (const auto &label : labels)
+        EXPECT_EQ(child<QLabel>(label.name)->text(), LoadText(label.text)) << label.name;
 }
 
 TEST_F(RouteWizardTest, NavigationStopsAtTheFirstAndLastPage)

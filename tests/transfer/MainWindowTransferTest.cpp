@@ -5,6 +5,7 @@
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "platform/Beep.h"
+#include "support/Controls.h"
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
@@ -60,8 +61,7 @@ template <std::size_t N> bool allVisible(const std::array<QAction *, N> &items, 
 
 void click(QWidget *parent, const char *name)
 {
-    auto *button = parent->findChild<QAbstractButton *>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
+    auto *button = child<QAbstractButton>(parent, QLatin1String(name));
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
@@ -287,7 +287,7 @@ TEST_F(MainWindowTransfer, OptionsTestTheDeviceShownForThePort)
     const std::size_t notes = m_prompt.messages.size();
     window->ShowOptions();
     frmOptions *options = openOptions(*window);
-    auto *device = options->findChild<QComboBox *>(QStringLiteral("cboDevice"));
+    auto *device = child<QComboBox>(options, "cboDevice");
     const struct
     {
         QString device;

@@ -2,6 +2,7 @@
 
 #include "app/Catalogue.h"
 #include "app/Config.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>
@@ -62,25 +63,18 @@ protected:
         return dialog;
     }
 
-    template <typename Widget> static Widget *control(QWidget *dialog, const char *name)
-    {
-        auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
     // Clicks near the left edge: a check box or option button takes clicks on its box and
     // label only, and its widget may be wider than both.
     static void click(QWidget *dialog, const char *name)
     {
-        QAbstractButton *button = control<QAbstractButton>(dialog, name);
+        QAbstractButton *button = child<QAbstractButton>(dialog, name);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
 
     // Picks an item of a drop-down list with the keyboard, as a user would.
     static void choose(QWidget *dialog, const char *name, const QString &item)
     {
-        auto *combo = control<QComboBox>(dialog, name);
+        auto *combo = child<QComboBox>(dialog, name);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Home);
         for (int i = 0; i < combo->count() && combo->currentText() != item; ++i)
@@ -90,7 +84,7 @@ protected:
 
     static QString shown(QWidget *dialog, const char *name)
     {
-        return control<QComboBox>(dialog, name)->currentText();
+        return child<QComboBox>(dialog, name)->currentText();
     }
 
     QString m_selectedFolder;
@@ -105,23 +99,22 @@ TEST_F(OptionsDialogTest, ShowsTheStoredSettingsWithCatalogueTexts)
     auto dialog = open();
 
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(control<QGroupBox>(dialog.get(), "fraAnalyzer")->title(),
+    EXPECT_EQ(child<QGroupBox>(dialog.get(), "fraAnalyzer")->title(),
               QStringLiteral("Analyzer Options"));
-    EXPECT_EQ(control<QPushButton>(dialog.get(), "cmdApply")->text(), QStringLiteral("&Apply"));
-    EXPECT_EQ(control<QRadioButton>(dialog.get(), "optAnalyzer1")->text(),
-              QStringLiteral("KEL-500"));
-    EXPECT_EQ(control<QCheckBox>(dialog.get(), "chkCompat")->text(),
+    EXPECT_EQ(child<QPushButton>(dialog.get(), "cmdApply")->text(), QStringLiteral("&Apply"));
+    EXPECT_EQ(child<QRadioButton>(dialog.get(), "optAnalyzer1")->text(), QStringLiteral("KEL-500"));
+    EXPECT_EQ(child<QCheckBox>(dialog.get(), "chkCompat")->text(),
               QStringLiteral("Serial Compatibility Mode"));
 
-    EXPECT_TRUE(control<QRadioButton>(dialog.get(), "optAnalyzer0")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog.get(), "optAnalyzer0")->isChecked());
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM3"));
-    EXPECT_EQ(control<QComboBox>(dialog.get(), "cboPort")->count(), 8);
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "cboPort")->count(), 8);
     EXPECT_EQ(shown(dialog.get(), "cboBaud"), QStringLiteral("4800"));
-    EXPECT_EQ(control<QComboBox>(dialog.get(), "cboBaud")->count(), 5);
-    EXPECT_TRUE(control<QComboBox>(dialog.get(), "cboBaud")->isEnabled());
-    EXPECT_FALSE(control<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>(dialog.get(), "chkUseCurrentDir")->isChecked());
-    auto *startupDir = control<QLineEdit>(dialog.get(), "txtStartupDir");
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "cboBaud")->count(), 5);
+    EXPECT_TRUE(child<QComboBox>(dialog.get(), "cboBaud")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(dialog.get(), "chkUseCurrentDir")->isChecked());
+    auto *startupDir = child<QLineEdit>(dialog.get(), "txtStartupDir");
     EXPECT_FALSE(startupDir->isEnabled());
     EXPECT_EQ(startupDir->text(), QStringLiteral("/data"));
 }
@@ -134,11 +127,11 @@ TEST_F(OptionsDialogTest, SwitchingModelsKeepsEachModelsEdits)
 
     click(dialog.get(), "optAnalyzer1");
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM2"));
-    auto *baud = control<QComboBox>(dialog.get(), "cboBaud");
+    auto *baud = child<QComboBox>(dialog.get(), "cboBaud");
     EXPECT_EQ(baud->count(), 1);
     EXPECT_EQ(baud->currentText(), QStringLiteral("9600"));
     EXPECT_FALSE(baud->isEnabled());
-    EXPECT_FALSE(control<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
 
     click(dialog.get(), "optAnalyzer0");
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM5"));
@@ -237,8 +230,8 @@ TEST_F(OptionsDialogTest, StartupFolderControls)
     Config::Files.UseDir = true;
     m_selectedFolder = QStringLiteral("/media/usb/site 4");
     auto dialog = open();
-    auto *useDir = control<QCheckBox>(dialog.get(), "chkUseCurrentDir");
-    auto *startupDir = control<QLineEdit>(dialog.get(), "txtStartupDir");
+    auto *useDir = child<QCheckBox>(dialog.get(), "chkUseCurrentDir");
+    auto *startupDir = child<QLineEdit>(dialog.get(), "txtStartupDir");
 
     click(dialog.get(), "cmdUseCurrent");
     EXPECT_FALSE(useDir->isChecked());
@@ -266,7 +259,7 @@ TEST_F(OptionsDialogTest, EachPortShowsItsDeviceAndAnyTypedPathIsSaved)
 {
     Config::Serial.PortDevices[1] = QStringLiteral("/dev/ttyUSB0");
     auto dialog = open();
-    auto *device = control<QComboBox>(dialog.get(), "cboDevice");
+    auto *device = child<QComboBox>(dialog.get(), "cboDevice");
     choose(dialog.get(), "cboPort", QStringLiteral("COM2"));
     EXPECT_EQ(device->currentText(), QStringLiteral("/dev/ttyUSB0"));
 
@@ -287,7 +280,7 @@ TEST_F(OptionsDialogTest, TestButtonTellsWhetherThePortOpens)
 {
     ScriptedPrompt prompt;
     auto dialog = open();
-    auto *device = control<QComboBox>(dialog.get(), "cboDevice");
+    auto *device = child<QComboBox>(dialog.get(), "cboDevice");
     device->lineEdit()->selectAll();
     QTest::keyClicks(device->lineEdit(), QStringLiteral("/dev/pts/3"));
 
@@ -327,8 +320,8 @@ TEST_F(OptionsDialogTest, DevicesAreNamedAndMarkedPresentOrMissing)
     Config::Serial.PortDevices[1] = dev.filePath("ttyUSB3");
 
     auto dialog = open();
-    auto *devices = control<QComboBox>(dialog.get(), "cboDevice");
-    auto *state = control<QLabel>(dialog.get(), "lblDeviceState");
+    auto *devices = child<QComboBox>(dialog.get(), "cboDevice");
+    auto *state = child<QLabel>(dialog.get(), "lblDeviceState");
     ASSERT_GE(devices->count(), 2);
     EXPECT_EQ(devices->itemText(0), "Korvex Field Adapter FA042 (" + link + ")");
     EXPECT_EQ(devices->itemData(0).toString(), link);
@@ -338,7 +331,7 @@ TEST_F(OptionsDialogTest, DevicesAreNamedAndMarkedPresentOrMissing)
     devices->setCurrentIndex(0);
     EXPECT_EQ(devices->currentText(), link);
     EXPECT_EQ(state->text(), LoadText(1487) + " Korvex Field Adapter FA042 (" + link + ")");
-    QTest::mouseClick(control<QPushButton>(dialog.get(), "cmdOK"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdOK"), Qt::LeftButton);
     EXPECT_EQ(Config::Serial.PortDevices[1], link);
     EXPECT_EQ(stored("Ports", "COM2"), link);
     qunsetenv("KZ_DEVICE_FOLDER");

@@ -112,6 +112,7 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
     // Whatever an earlier click still reads is no longer wanted: the last click wins.
     m_listing.reset();
     m_target.clear();
+    m_addedWhileListing.clear();
     m_list->model()->clear();
     m_previous = Config::Files.Current;
     Config::SetCurrentFile(QString(), false);
@@ -171,6 +172,8 @@ void FileBrowser::addListed(std::vector<browser::ListedFile> files, bool sorted)
     std::vector<FileEntry> entries;
     entries.reserve(files.size());
     for (browser::ListedFile &file : files) {
+        if (!m_addedWhileListing.isEmpty() && m_addedWhileListing.contains(file.entry.name))
+            continue;
         file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
         entries.push_back(std::move(file.entry));
     }
@@ -288,7 +291,10 @@ bool FileBrowser::AddFileToList(const QString &path)
                                                qt_error_string(ENOENT)});
         return false;
     }
-    // A file copied over one that is listed replaces its item.
+    // A file copied over one that is listed replaces its item; one that the listing of its
+    // folder has not reached yet is not listed again when it does.
+    if (m_listingOpen)
+        m_addedWhileListing.insert(entry->name);
     FileListModel *model = m_list->model();
     model->removeEntry(model->rowOfKey(PathKey(entry->path)));
     model->insertEntry(std::move(*entry));

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -105,10 +106,11 @@ private:
     QTimer m_listingTimer; // takes what the listing thread has read
     QElapsedTimer m_sinceTake;
     qint64 m_lastTakeMs = 0;
-    bool m_listingOpen = false; // the clicked folder is not read yet
-    bool m_busy = false;        // the hourglass is up
-    QString m_previous;         // the current file before the click
-    QString m_listedKey;        // the node of the folder being listed
-    QString m_listedParent;     // where to go when the folder is gone
-    QString m_target;           // the file SetFilePath selects once the folder is read
+    bool m_listingOpen = false;        // the clicked folder is not read yet
+    bool m_busy = false;               // the hourglass is up
+    QString m_previous;                // the current file before the click
+    QString m_listedKey;               // the node of the folder being listed
+    QString m_listedParent;            // where to go when the folder is gone
+    QString m_target;                  // the file SetFilePath selects once the folder is read
+    QSet<QString> m_addedWhileListing; // names a paste or drop added before the listing did
 };

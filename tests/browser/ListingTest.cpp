@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -121,8 +122,9 @@ protected:
         for (int i = 0; i < count; ++i)
             makeFile(QStringLiteral("%1/f%2.txt").arg(folder).arg(i, 3, 10, QLatin1Char('0')));
     }
-    // Runs the event loop for ms and returns the longest time it went without a tick.
-    static qint64 longestStall(int ms)
+    // Runs the event loop for ms, or until done says so, and returns the longest time it went
+    // without a tick.
+    static qint64 longestStall(int ms, const std::function<bool()> &done = {})
     {
         QElapsedTimer sinceTick;
         sinceTick.start();
@@ -131,7 +133,10 @@ protected:
         QObject::connect(&ticks, &QTimer::timeout,
                          [&] { longest = std::max(longest, sinceTick.restart()); });
         ticks.start(5);
-        QTest::qWait(ms);
+        QElapsedTimer running;
+        running.start();
+        while (running.elapsed() < ms && !(done && done()))
+            QTest::qWait(10);
         return std::max(longest, sinceTick.elapsed());
     }
     bool hourglassShown() const
@@ -185,7 +190,8 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
     script("hung", hung);
 
     clickWithoutWaiting("hung");
-    EXPECT_LT(longestStall(500), 100);
+    // A slow machine (or a sanitizer build) may take a while to read the twenty files.
+    EXPECT_LT(longestStall(5000, [this] { return listedNames().size() >= 20; }), 100);
     // What was read before the folder stopped answering shows, in order, with the hourglass.
     EXPECT_TRUE(m_browser.isListing());
     EXPECT_TRUE(hourglassShown());
@@ -227,6 +233,24 @@ TEST_F(ListingTest, TheLastOfSeveralClicksDuringAListingWins)
     EXPECT_EQ(listedNames(), QStringList({"two.txt"}));
     EXPECT_EQ(Config::Files.Current, pathOf("last/two.txt"));
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(ListingTest, AFileAddedToTheListWhileItsFolderIsReadIsListedOnce)
+{
+    makeFiles("data", 30);
+    const QString pasted = makeFile("data/pasted.txt");
+    m_browser.LoadDriveTree();
+    ReaderScript slow;
+    slow.filesBeforeGate = 5;
+    script("data", slow);
+
+    clickWithoutWaiting("data");
+    // A paste or a drop adds its file at once, whether or not the listing has met it.
+    EXPECT_TRUE(m_browser.AddFileToList(pasted));
+    m_gates.front()->open();
+    waitForListing();
+    EXPECT_EQ(listedNames().count(QStringLiteral("pasted.txt")), 1);
+    EXPECT_EQ(m_list.model()->rowCount(), 31);
 }
 
 TEST_F(ListingTest, AFolderChangedWhileItIsReadListsWhatIsThereAndNothingTwice)

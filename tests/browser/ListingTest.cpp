@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -121,8 +122,9 @@ protected:
         for (int i = 0; i < count; ++i)
             makeFile(QStringLiteral("%1/f%2.txt").arg(folder).arg(i, 3, 10, QLatin1Char('0')));
     }
-    // Runs the event loop for ms and returns the longest time it went without a tick.
-    static qint64 longestStall(int ms)
+    // Runs the event loop for ms, or until done says so, and returns the longest time it went
+    // without a tick.
+    static qint64 longestStall(int ms, const std::function<bool()> &done = {})
     {
         QElapsedTimer sinceTick;
         sinceTick.start();
@@ -131,7 +133,10 @@ protected:
         QObject::connect(&ticks, &QTimer::timeout,
                          [&] { longest = std::max(longest, sinceTick.restart()); });
         ticks.start(5);
-        QTest::qWait(ms);
+        QElapsedTimer running;
+        running.start();
+        while (running.elapsed() < ms && !(done && done()))
+            QTest::qWait(10);
         return std::max(longest, sinceTick.elapsed());
     }
     bool hourglassShown() const
@@ -185,7 +190,8 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
     script("hung", hung);
 
     clickWithoutWaiting("hung");
-    EXPECT_LT(longestStall(500), 100);
+    // A slow machine (or a sanitizer build) may take a while to read the twenty files.
+    EXPECT_LT(longestStall(5000, [this] { return listedNames().size() >= 20; }), 100);
     // What was read before the folder stopped answering shows, in order, with the hourglass.
     EXPECT_TRUE(m_browser.isListing());
     EXPECT_TRUE(hourglassShown());

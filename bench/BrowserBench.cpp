@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -78,18 +77,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            QElapsedTimer t; t.start();
-            const bool r = QObject::eventFilter(watched, event);
-            static_cast<QWidget *>(watched)->removeEventFilter(this);
-            QCoreApplication::sendEvent(watched, event);
-            static_cast<QWidget *>(watched)->installEventFilter(this);
-            fprintf(stderr, "paint %.1f rows %d\n", t.nsecsElapsed()/1e6, m_model->rowCount());
-            if (m_painted < 0 && m_model->rowCount() > 0)
-                m_painted = m_timer.nsecsElapsed() / 1e6;
-            (void)r;
-            return true;
-        }
         if (event->type() == QEvent::Paint && m_painted < 0 && m_model->rowCount() > 0)
             m_painted = m_timer.nsecsElapsed() / 1e6;
         return QObject::eventFilter(watched, event);

@@ -260,15 +260,15 @@ void BM_Memory(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        const qint64 before = residentKiB();
         resetPeakResident();
+        const qint64 before = residentKiB();
         const LineFigures program = sending ? bench.programSend(false) : bench.programReceive();
         state.SetIterationTime(program.seconds);
         state.SetBytesProcessed(program.bytes);
         state.counters["growth_MB"] = double(peakResidentKiB() - before) / 1024.0;
 
-        const qint64 controlBefore = residentKiB();
         resetPeakResident();
+        const qint64 controlBefore = residentKiB();
         {
             QByteArray ballast(int(64 * kMiB), 'x');
             benchmark::DoNotOptimize(ballast.data());

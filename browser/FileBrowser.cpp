@@ -73,7 +73,7 @@ FileBrowser::~FileBrowser()
 
 bool FileBrowser::isListing() const
 {
-    return m_listingOpen || m_listing != nullptr || m_tree->isProbing();
+    return m_listingOpen || m_listing != nullptr || !m_typed.empty() || m_tree->isProbing();
 }
 
 void FileBrowser::UpdateFiles()
@@ -113,6 +113,7 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
     m_listing.reset();
     m_target.clear();
     m_addedWhileListing.clear();
+    m_typed.clear();
     m_list->model()->clear();
     m_previous = Config::Files.Current;
     Config::SetCurrentFile(QString(), false);
@@ -127,33 +128,46 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
 
 void FileBrowser::takeListing()
 {
-    if (!m_listing)
-        return;
     m_sinceTake.restart();
     const auto tookMs = qScopeGuard([this] { m_lastTakeMs = m_sinceTake.elapsed(); });
-    browser::FolderListing::Progress progress = m_listing->take();
-    const browser::SortState &sort = m_list->model()->sortState();
-    addListed(std::move(progress.files),
-              progress.sortedBy.column == sort.column && progress.sortedBy.order == sort.order);
-    addListed(std::move(progress.unsorted), false);
-    if (!progress.typed.empty()) {
-        std::vector<FileEntry> typed;
-        typed.reserve(progress.typed.size());
-        for (browser::ListedFile &file : progress.typed) {
-            file.entry.iconIndex =
-                browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
-            typed.push_back(std::move(file.entry));
+    bool merged = false;
+    if (m_listing) {
+        browser::FolderListing::Progress progress = m_listing->take();
+        merged = !progress.files.empty() || !progress.unsorted.empty();
+        const browser::SortState &sort = m_list->model()->sortState();
+        addListed(std::move(progress.files),
+                  progress.sortedBy.column == sort.column && progress.sortedBy.order == sort.order);
+        addListed(std::move(progress.unsorted), false);
+        std::move(progress.typed.begin(), progress.typed.end(), std::back_inserter(m_typed));
+        if (progress.finished) {
+            m_listing.reset();
+            // A large folder leaves megabytes of batches freed; give them back.
+            platform::releaseFreedMemory();
         }
-        m_list->model()->updateTypes(typed);
+        if (m_listingOpen && progress.state != browser::FolderListing::State::Reading)
+            finishListing(progress);
     }
-    if (progress.finished) {
-        m_listing.reset();
-        // A large folder leaves megabytes of batches freed; give them back.
-        platform::releaseFreedMemory();
-    } else
+    // Files typed by their content wait for a take that merges no files: each take stays short.
+    if (!merged)
+        showTypes();
+    if (!m_typed.empty())
+        m_listingTimer.start(kTakeSpacingMs);
+    else if (m_listing)
         m_listingTimer.start(kStalledLookMs);
-    if (m_listingOpen && progress.state != browser::FolderListing::State::Reading)
-        finishListing(progress);
+}
+
+void FileBrowser::showTypes()
+{
+    if (m_typed.empty())
+        return;
+    std::vector<FileEntry> typed;
+    typed.reserve(m_typed.size());
+    for (browser::ListedFile &file : m_typed) {
+        file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
+        typed.push_back(std::move(file.entry));
+    }
+    m_typed.clear();
+    m_list->model()->updateTypes(typed);
 }
 
 void FileBrowser::takeSoon()

@@ -90,6 +90,7 @@ private:
     void selectTarget(const QString &target);
     void takeListing();
     void takeSoon();
+    void showTypes();
     void addListed(std::vector<browser::ListedFile> files, bool sorted);
     void finishListing(const browser::FolderListing::Progress &progress);
     void setBusy(bool busy);
@@ -113,4 +114,5 @@ private:
     QString m_listedParent;            // where to go when the folder is gone
     QString m_target;                  // the file SetFilePath selects once the folder is read
     QSet<QString> m_addedWhileListing; // names a paste or drop added before the listing did
+    std::vector<browser::ListedFile> m_typed; // typed by content, not shown yet
 };

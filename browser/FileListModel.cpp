@@ -45,8 +45,7 @@ bool browser::entryLess(const SortState &sort, const FileEntry &a, const FileEnt
 {
     int order = compareInColumn(a, b, sort.column);
     if (order == 0)
-        order =
-            browser::nameLess(a.name, b.name) ? -1 : (browser::nameLess(b.name, a.name) ? 1 : 0);
+        order = browser::nameOrder(a.name, b.name);
     return sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
 }
 

@@ -19,10 +19,11 @@ namespace browser {
 
 namespace {
 
-// The first rows show at once; after that the list takes larger batches, less often.
-constexpr size_t kFirstBatch = 64;
-constexpr size_t kLargestBatch = 4096;
+// A folder read within the first batch's time is handed over whole, in one go; a larger one
+// shows its first rows then, and after that comes in larger batches, less often.
+constexpr qint64 kFirstBatchMs = 10;
 constexpr qint64 kBatchMs = 30;
+constexpr size_t kLargestBatch = 4096;
 // A folder that has given nothing for this long (a slow or hung mount) hands over what it has
 // read unsorted, for the window's thread to sort.
 constexpr qint64 kStallMs = 100;
@@ -117,7 +118,7 @@ private:
 
     void readFiles(ListingShared &shared)
     {
-        size_t batchSize = kFirstBatch;
+        qint64 batchMs = kFirstBatchMs;
         while (!shared.stopped) {
             std::optional<FileFacts> facts = m_reader->nextFile();
             if (!facts)
@@ -125,11 +126,11 @@ private:
             ListedFile file = listed(std::move(*facts));
             QMutexLocker lock(&shared.mutex);
             shared.unsorted.push_back(std::move(file));
-            if (shared.unsorted.size() >= batchSize ||
-                shared.sinceHandedOver.elapsed() >= kBatchMs) {
+            if (shared.unsorted.size() >= kLargestBatch ||
+                shared.sinceHandedOver.elapsed() >= batchMs) {
                 lock.unlock();
                 handOver(shared);
-                batchSize = kLargestBatch;
+                batchMs = kBatchMs;
             }
         }
         handOver(shared);

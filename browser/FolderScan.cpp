@@ -4,14 +4,36 @@
 
 #include "app/Paths.h"
 
+#include <algorithm>
+
 namespace browser {
+
+int nameOrder(const QString &a, const QString &b)
+{
+    // The list compares names a hundred thousand times when it fills: plain ASCII, by far the
+    // most common, is folded here, and only what follows the first other character is left to
+    // Qt's comparison, which gives the same order.
+    const qsizetype length = std::min(a.size(), b.size());
+    qsizetype at = 0;
+    for (; at < length; ++at) {
+        const char16_t x = a.at(at).unicode();
+        const char16_t y = b.at(at).unicode();
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        const char16_t foldedX = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
+        const char16_t foldedY = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;
+        if (foldedX != foldedY)
+            return foldedX < foldedY ? -1 : 1;
+    }
+    const int folded =
+        at == length ? (a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0))
+                     : QStringView(a).mid(at).compare(QStringView(b).mid(at), Qt::CaseInsensitive);
+    return folded != 0 ? folded : QString::compare(a, b, Qt::CaseSensitive);
+}
 
 bool nameLess(const QString &a, const QString &b)
 {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    if (folded != 0)
-        return folded < 0;
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    return nameOrder(a, b) < 0;
 }
 
 platform::FileType withLauncherIcon(platform::FileType type, const QByteArray &text)

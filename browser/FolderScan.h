@@ -21,7 +21,9 @@ struct FileEntry
 // What the tree and the list make of files. Nothing here touches a widget.
 namespace browser {
 
-// Name order of the tree and the list: alphabetical ignoring case, then by case.
+// Name order of the tree and the list: alphabetical ignoring case, then by case. nameOrder
+// answers below, equal or above zero, as QString::compare does.
+int nameOrder(const QString &a, const QString &b);
 bool nameLess(const QString &a, const QString &b);
 
 // The type of the file at path, reading its first bytes only when its name decides nothing.

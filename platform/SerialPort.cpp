@@ -180,7 +180,7 @@ void SerialPort::SendByte(char byte)
     hold(&byte, 1);
 }
 
-void SerialPort::SendText(const QByteArray &text)
+void SerialPort::SendText(QByteArrayView text)
 {
     const qint64 direct = writeDirect(text.constData(), text.size());
     hold(text.constData() + direct, text.size() - direct);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QSerialPort>
 #include <QSocketNotifier>
@@ -50,7 +51,7 @@ public:
     // A request, announce or abort byte: it reaches the driver before this returns, waiting up
     // to a second for room, so it goes out even when the port is closed soon after.
     void SendByte(char byte);
-    void SendText(const QByteArray &text);
+    void SendText(QByteArrayView text);
     // Bytes queued and not yet on the line: held by the port, or in the driver's queue.
     qint64 OutCount() const;
     // The part of OutCount that the port itself holds; TransmitReady follows once it drains.

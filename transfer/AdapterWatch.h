@@ -45,6 +45,7 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_settle; // udev makes the device, then its links: one look once all is there
     QList<platform::SerialDevice> m_adapters;
+    bool m_scanned = false; // m_adapters holds what was there at the start
     int m_offeredPort = 0;
     QString m_offeredDevice;
 };

@@ -78,6 +78,9 @@ TransferController::TransferController(const TransferTimings &timings, QObject *
         emit cursorBusy(true);
     });
     connect(&m_tmrComms, &QTimer::timeout, this, &TransferController::onCommsTick);
+    m_tmrPumpSoon.setSingleShot(true);
+    m_tmrPumpSoon.setInterval(0);
+    connect(&m_tmrPumpSoon, &QTimer::timeout, this, &TransferController::pumpSend);
     m_tmrProgress.setSingleShot(true);
     connect(&m_tmrProgress, &QTimer::timeout, this, &TransferController::UpdateProgress);
     connect(&m_port, &platform::SerialPort::IncomingData, this,
@@ -393,6 +396,7 @@ void TransferController::closeLine()
 {
     setMode(TransferState::Idle);
     m_tmrComms.stop();
+    m_tmrPumpSoon.stop();
     emit panesEnabled(true);
     m_port.ClearOutput();
     m_port.ClearInput();
@@ -487,6 +491,8 @@ bool TransferController::TxStart(const QString &path)
             return false;
         }
         m_hash.reset();
+        m_readAhead.clear();
+        m_readAheadPos = 0;
         TxFile.Stream.reset();
         TxFile.Size = length;
         TxFile.Path = path;
@@ -515,10 +521,10 @@ void TransferController::pumpSend()
         return;
     const bool wasDone = Transfer::SendDone;
     try {
-        if (TxFile.Stream->AtEndOfStream())
+        if (m_readAheadPos >= m_readAhead.size() && TxFile.Stream->AtEndOfStream())
             Transfer::SendDone = true;
-        else
-            queueFileBytes();
+        else if (queueFileBytes())
+            m_tmrPumpSoon.start();
     } catch (const AppError &) {
         // A failed refill is tried again at the next tick.
     }
@@ -536,19 +542,31 @@ void TransferController::pumpSend()
 
 // Tops the queue up to the limit of the mode (1 byte in compatibility mode, else 64) with the
 // file's next bytes, again and again while the line takes them at once, up to a block per run.
-void TransferController::queueFileBytes()
+// The file is read a block ahead, so a byte at a time costs no read of its own. True when the
+// block went out whole and the line would take more at once.
+bool TransferController::queueFileBytes()
 {
     const qint64 limit = Config::Serial.Compat ? kCompatQueueLimit : kQueueLimit;
-    for (qint64 queued = 0; queued < kPumpBlock && m_port.heldOutput() == 0;) {
+    qint64 queued = 0;
+    while (queued < kPumpBlock && m_port.heldOutput() == 0) {
         const qint64 room = limit - m_port.OutCount();
-        if (room <= 0 || TxFile.Stream->AtEndOfStream())
-            return;
-        const QByteArray bytes = TxFile.Stream->Read(room);
+        if (room <= 0)
+            return false;
+        if (m_readAheadPos >= m_readAhead.size()) {
+            if (TxFile.Stream->AtEndOfStream())
+                return false;
+            m_readAhead = TxFile.Stream->Read(kPumpBlock);
+            m_readAheadPos = 0;
+        }
+        const QByteArrayView bytes(m_readAhead.constData() + m_readAheadPos,
+                                   std::min<qint64>(room, m_readAhead.size() - m_readAheadPos));
         m_hash.addData(bytes);
         m_port.SendText(bytes);
+        m_readAheadPos += bytes.size();
         TxFile.Count += bytes.size();
         queued += bytes.size();
     }
+    return queued >= kPumpBlock && m_port.heldOutput() == 0;
 }
 
 // What the analyzer says during a send, other than its end or abort byte, goes to the error log.
@@ -619,6 +637,7 @@ void TransferController::AbortTransfer()
         // The pump stops before the queue is dropped, so nothing of the file follows 01h.
         Transfer::TransferAborted = true;
         m_tmrComms.stop();
+        m_tmrPumpSoon.stop();
         m_port.ClearOutput();
         UpdateProgress();
         m_port.SendByte(Protocol::kAbort);

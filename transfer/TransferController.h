@@ -133,7 +133,7 @@ private:
     bool saveReceived(const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
-    void queueFileBytes();
+    bool queueFileBytes();
     bool TxEnd();
     bool ErrWrite(QByteArray &text);
     bool ErrWrite(const QString &text);
@@ -156,6 +156,9 @@ private:
     QTimer m_tmrCursor;
     QElapsedTimer m_lastIncoming;  // since the last data of a receive, or since its request
     QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
+    QTimer m_tmrPumpSoon;          // the next run of a pump that used up its block
+    QByteArray m_readAhead;        // the block of the file being sent, read ahead
+    qsizetype m_readAheadPos = 0;  // how much of it is queued
     QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
     int m_portNumber = 1;

@@ -79,15 +79,16 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
     QPointer<HelpWindow> help = Help::Window();
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::ContentsTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
-    ASSERT_NE(help->tvContents->currentItem(), nullptr);
-    EXPECT_EQ(help->tvContents->currentItem()->text(0), QStringLiteral("The main window"));
+    ASSERT_NE(child<QTreeWidget>(help, "tvContents")->currentItem(), nullptr);
+    EXPECT_EQ(child<QTreeWidget>(help, "tvContents")->currentItem()->text(0),
+              QStringLiteral("The main window"));
 
     help->showPage(QStringLiteral("intro.html"));
     window.mnuHelpSearchForHelpOn->trigger();
     EXPECT_EQ(Help::Window(), help.data());
-    EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::IndexTab);
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
 
     bool wizardAsked = false;
@@ -97,7 +98,8 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
         QTest::mouseClick(child<QPushButton>(wizard, "cmdHelp"), Qt::LeftButton);
         wizardAsked = true;
         EXPECT_EQ(Help::Window(), help.data());
-        EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);
+        EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(),
+                  HelpWindow::ContentsTab);
         EXPECT_EQ(help->currentPage(), QStringLiteral("route-wizard.html"));
         prompt.answer(platform::Answer::Yes); // close the wizard
         wizard->close();
@@ -120,7 +122,7 @@ TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal() || about->windowModality() != Qt::NonModal);
     EXPECT_EQ(about->parentWidget(), &window);
-    QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(about, "cmdOK"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(about.isNull());
 }
@@ -146,7 +148,7 @@ TEST_F(MainWindowHelp, LaterStartsOpenNoOptions)
     window.StartUp();
     QPointer<frmSplash> splash = window.findChild<frmSplash *>();
     ASSERT_TRUE(splash);
-    QTest::mouseClick(splash->lblProductName[0], Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(splash, "lblProductName(0)"), Qt::LeftButton);
     EXPECT_EQ(options(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());

@@ -141,7 +141,7 @@ TEST_F(TabOrder, OptionsDialogVisitsItsControlsAsTheyStand)
     const QStringList stops = tabStops(Qt::Key_Tab, &unseen);
     EXPECT_EQ(unseen, QStringList());
     EXPECT_EQ(stops, QStringList({"chkUseCurrentDir", "cmdUseCurrent", "txtStartupDir",
-                                  "optAnalyzer0", "cboPort", "cboDevice", "cmdTest", "cboBaud",
+                                  "optAnalyzer(0)", "cboPort", "cboDevice", "cmdTest", "cboBaud",
                                   "chkCompat", "cmdOK", "cmdCancel", "cmdApply"}));
     EXPECT_EQ(tabStops(Qt::Key_Backtab), reversed(stops.mid(0, stops.size() - 1)) << "cmdApply");
 }

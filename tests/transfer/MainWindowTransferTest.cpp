@@ -144,7 +144,7 @@ TEST_F(MainWindowTransfer, MenusFollowTheModelChosenInTheOptions)
     window->mnuEditOptions->trigger();
     ASSERT_NE(openOptions(*window), nullptr);
     EXPECT_TRUE(openOptions(*window)->isModal());
-    click(openOptions(*window), "optAnalyzer0");
+    click(openOptions(*window), "optAnalyzer(0)");
     closeOptions(*window, "cmdOK");
     EXPECT_EQ(openOptions(*window), nullptr) << "the dialog is gone once closed";
 

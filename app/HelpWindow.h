@@ -45,18 +45,18 @@ public:
     // The page shown, relative to the folder; empty before the first.
     QString currentPage() const;
 
-    QTabWidget *tabNavigation;
-    QTreeWidget *tvContents;
-    QLabel *lblIndex;
-    QLineEdit *txtIndex;
-    QListWidget *lstIndex;
-    QLabel *lblSearch;
-    QLineEdit *txtSearch;
-    QPushButton *cmdSearch;
-    QListWidget *lstTopics;
-    QPushButton *cmdBack;
-    QPushButton *cmdForward;
-    QTextBrowser *brwPage;
+    QTabWidget *tabNavigation = nullptr;
+    QTreeWidget *tvContents = nullptr;
+    QLabel *lblIndex = nullptr;
+    QLineEdit *txtIndex = nullptr;
+    QListWidget *lstIndex = nullptr;
+    QLabel *lblSearch = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QPushButton *cmdSearch = nullptr;
+    QListWidget *lstTopics = nullptr;
+    QPushButton *cmdBack = nullptr;
+    QPushButton *cmdForward = nullptr;
+    QTextBrowser *brwPage = nullptr;
 
 private:
     void createControls();

@@ -87,7 +87,8 @@ public:
     explicit FileCommands(frmMain &window)
         : QObject(&window), m_view(window),
           m_clipboard(m_view, m_clipFiles, platform::systemClipboard(), window.fileSystem()),
-          m_drops(m_view, window.fileSystem()), m_items(m_view, window.fileSystem()), m_launch(m_view)
+          m_drops(m_view, window.fileSystem()), m_items(m_view, window.fileSystem()),
+          m_launch(m_view)
     {
     }
 

@@ -65,54 +65,54 @@ HelpWindow::HelpWindow(const QString &folder) : QWidget(nullptr), m_book(folder)
 
 void HelpWindow::createControls()
 {
-    cmdBack = button("cmdBack", 1401, this);
-    cmdBack->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
-    cmdBack->setEnabled(false);
-    cmdForward = button("cmdForward", 1402, this);
-    cmdForward->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
-    cmdForward->setEnabled(false);
+    m_cmdBack = button("cmdBack", 1401, this);
+    m_cmdBack->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
+    m_cmdBack->setEnabled(false);
+    m_cmdForward = button("cmdForward", 1402, this);
+    m_cmdForward->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
+    m_cmdForward->setEnabled(false);
 
-    tabNavigation = named(new QTabWidget(this), "tabNavigation");
-    tvContents = named(new QTreeWidget, "tvContents");
-    tvContents->setHeaderHidden(true);
-    tvContents->setRootIsDecorated(false);
-    tabNavigation->addTab(tvContents, QStringLiteral("1037"));
-    tabNavigation->addTab(createIndexPage(), QStringLiteral("1038"));
-    tabNavigation->addTab(createSearchPage(), QStringLiteral("1400"));
+    m_tabNavigation = named(new QTabWidget(this), "tabNavigation");
+    m_tvContents = named(new QTreeWidget, "tvContents");
+    m_tvContents->setHeaderHidden(true);
+    m_tvContents->setRootIsDecorated(false);
+    m_tabNavigation->addTab(m_tvContents, QStringLiteral("1037"));
+    m_tabNavigation->addTab(createIndexPage(), QStringLiteral("1038"));
+    m_tabNavigation->addTab(createSearchPage(), QStringLiteral("1400"));
 
-    brwPage = named(new QTextBrowser(this), "brwPage");
-    brwPage->setOpenExternalLinks(true);
+    m_brwPage = named(new QTextBrowser(this), "brwPage");
+    m_brwPage->setOpenExternalLinks(true);
 }
 
 QWidget *HelpWindow::createIndexPage()
 {
     auto *page = new QWidget;
-    lblIndex = label("lblIndex", 1404, page);
-    txtIndex = named(new QLineEdit(page), "txtIndex");
-    lblIndex->setBuddy(txtIndex);
-    lstIndex = named(new QListWidget(page), "lstIndex");
+    m_lblIndex = label("lblIndex", 1404, page);
+    m_txtIndex = named(new QLineEdit(page), "txtIndex");
+    m_lblIndex->setBuddy(m_txtIndex);
+    m_lstIndex = named(new QListWidget(page), "lstIndex");
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(lblIndex);
-    layout->addWidget(txtIndex);
-    layout->addWidget(lstIndex, 1);
+    layout->addWidget(m_lblIndex);
+    layout->addWidget(m_txtIndex);
+    layout->addWidget(m_lstIndex, 1);
     return page;
 }
 
 QWidget *HelpWindow::createSearchPage()
 {
     auto *page = new QWidget;
-    lblSearch = label("lblSearch", 1405, page);
-    txtSearch = named(new QLineEdit(page), "txtSearch");
-    lblSearch->setBuddy(txtSearch);
-    cmdSearch = button("cmdSearch", 1403, page);
-    lstTopics = named(new QListWidget(page), "lstTopics");
+    m_lblSearch = label("lblSearch", 1405, page);
+    m_txtSearch = named(new QLineEdit(page), "txtSearch");
+    m_lblSearch->setBuddy(m_txtSearch);
+    m_cmdSearch = button("cmdSearch", 1403, page);
+    m_lstTopics = named(new QListWidget(page), "lstTopics");
     auto *words = new QHBoxLayout;
-    words->addWidget(txtSearch, 1);
-    words->addWidget(cmdSearch);
+    words->addWidget(m_txtSearch, 1);
+    words->addWidget(m_cmdSearch);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(lblSearch);
+    layout->addWidget(m_lblSearch);
     layout->addLayout(words);
-    layout->addWidget(lstTopics, 1);
+    layout->addWidget(m_lstTopics, 1);
     return page;
 }
 
@@ -120,13 +120,13 @@ void HelpWindow::layOut()
 {
     const TwipsScale scale(logicalDpiX(), logicalDpiY());
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdBack);
-    buttons->addWidget(cmdForward);
+    buttons->addWidget(m_cmdBack);
+    buttons->addWidget(m_cmdForward);
     buttons->addStretch();
 
     auto *splitter = named(new QSplitter(Qt::Horizontal, this), "splHelp");
-    splitter->addWidget(tabNavigation);
-    splitter->addWidget(brwPage);
+    splitter->addWidget(m_tabNavigation);
+    splitter->addWidget(m_brwPage);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
     const int width = scale.toPixelsX(kWidthTwips);
@@ -148,58 +148,59 @@ void HelpWindow::fillContents()
     QList<QTreeWidgetItem *> parents;
     for (const HelpTopic &topic : m_book.contents()) {
         parents.resize(topic.level);
-        auto *item = parents.isEmpty() ? new QTreeWidgetItem(tvContents)
+        auto *item = parents.isEmpty() ? new QTreeWidgetItem(m_tvContents)
                                        : new QTreeWidgetItem(parents.last());
         item->setText(0, topic.title);
         item->setData(0, kPageRole, topic.page);
         parents << item;
         if (topic.level > 0)
-            tvContents->setRootIsDecorated(true);
+            m_tvContents->setRootIsDecorated(true);
     }
-    tvContents->expandAll();
+    m_tvContents->expandAll();
 }
 
 void HelpWindow::fillIndex()
 {
     for (const HelpKeyword &entry : m_book.index()) {
-        auto *item = new QListWidgetItem(entry.keyword, lstIndex);
+        auto *item = new QListWidgetItem(entry.keyword, m_lstIndex);
         item->setData(kPageRole, entry.page);
     }
 }
 
 void HelpWindow::connectControls()
 {
-    connect(cmdBack, &QPushButton::clicked, brwPage, &QTextBrowser::backward);
-    connect(cmdForward, &QPushButton::clicked, brwPage, &QTextBrowser::forward);
-    connect(brwPage, &QTextBrowser::backwardAvailable, cmdBack, &QWidget::setEnabled);
-    connect(brwPage, &QTextBrowser::forwardAvailable, cmdForward, &QWidget::setEnabled);
+    connect(m_cmdBack, &QPushButton::clicked, m_brwPage, &QTextBrowser::backward);
+    connect(m_cmdForward, &QPushButton::clicked, m_brwPage, &QTextBrowser::forward);
+    connect(m_brwPage, &QTextBrowser::backwardAvailable, m_cmdBack, &QWidget::setEnabled);
+    connect(m_brwPage, &QTextBrowser::forwardAvailable, m_cmdForward, &QWidget::setEnabled);
     // Alt+Left and Alt+Right, as in a web browser, wherever the focus is.
-    connect(new QShortcut(QKeySequence::Back, this), &QShortcut::activated, brwPage,
+    connect(new QShortcut(QKeySequence::Back, this), &QShortcut::activated, m_brwPage,
             &QTextBrowser::backward);
-    connect(new QShortcut(QKeySequence::Forward, this), &QShortcut::activated, brwPage,
+    connect(new QShortcut(QKeySequence::Forward, this), &QShortcut::activated, m_brwPage,
             &QTextBrowser::forward);
-    connect(brwPage, &QTextBrowser::sourceChanged, this, &HelpWindow::markContentsTopic);
+    connect(m_brwPage, &QTextBrowser::sourceChanged, this, &HelpWindow::markContentsTopic);
 
     // After the tab bar is done with the key or the click that chose the tab.
-    connect(tabNavigation, &QTabWidget::currentChanged, this,
+    connect(m_tabNavigation, &QTabWidget::currentChanged, this,
             [this](int tab) { QTimer::singleShot(0, this, [this, tab] { focusTab(tab); }); });
-    connect(tvContents, &QTreeWidget::itemActivated, this, &HelpWindow::openListedPage);
-    connect(tvContents, &QTreeWidget::itemClicked, this, &HelpWindow::openListedPage);
-    connect(tvContents, &QTreeWidget::currentItemChanged, this, &HelpWindow::openListedPage);
+    connect(m_tvContents, &QTreeWidget::itemActivated, this, &HelpWindow::openListedPage);
+    connect(m_tvContents, &QTreeWidget::itemClicked, this, &HelpWindow::openListedPage);
+    connect(m_tvContents, &QTreeWidget::currentItemChanged, this, &HelpWindow::openListedPage);
 
-    connect(txtIndex, &QLineEdit::textEdited, this,
-            [this](const QString &typed) { lstIndex->setCurrentRow(m_book.indexEntryFor(typed)); });
-    connect(txtIndex, &QLineEdit::returnPressed, this, &HelpWindow::openIndexEntry);
-    connect(lstIndex, &QListWidget::itemActivated, this, &HelpWindow::openIndexEntry);
+    connect(m_txtIndex, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        m_lstIndex->setCurrentRow(m_book.indexEntryFor(typed));
+    });
+    connect(m_txtIndex, &QLineEdit::returnPressed, this, &HelpWindow::openIndexEntry);
+    connect(m_lstIndex, &QListWidget::itemActivated, this, &HelpWindow::openIndexEntry);
 
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { search(txtSearch->text()); });
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { search(txtSearch->text()); });
-    connect(lstTopics, &QListWidget::itemActivated, this, &HelpWindow::openFoundPage);
+    connect(m_txtSearch, &QLineEdit::returnPressed, this, [this] { search(m_txtSearch->text()); });
+    connect(m_cmdSearch, &QPushButton::clicked, this, [this] { search(m_txtSearch->text()); });
+    connect(m_lstTopics, &QListWidget::itemActivated, this, &HelpWindow::openFoundPage);
 }
 
 void HelpWindow::showTab(Tab tab)
 {
-    tabNavigation->setCurrentIndex(tab);
+    m_tabNavigation->setCurrentIndex(tab);
     if (currentPage().isEmpty())
         showPage(m_book.firstPage());
 }
@@ -208,13 +209,13 @@ void HelpWindow::showPage(const QString &page)
 {
     const QString path = m_book.pagePath(page);
     if (page.isEmpty() || !QFileInfo(path).isFile()) {
-        brwPage->setHtml(QStringLiteral("<p>%1 %2</p>")
-                             .arg(LoadText(1407).toHtmlEscaped(), page.toHtmlEscaped()));
+        m_brwPage->setHtml(QStringLiteral("<p>%1 %2</p>")
+                               .arg(LoadText(1407).toHtmlEscaped(), page.toHtmlEscaped()));
         return;
     }
     const QUrl url = QUrl::fromLocalFile(path);
-    if (brwPage->source().adjusted(QUrl::RemoveFragment) != url)
-        brwPage->setSource(url);
+    if (m_brwPage->source().adjusted(QUrl::RemoveFragment) != url)
+        m_brwPage->setSource(url);
 }
 
 bool HelpWindow::showContext(int context)
@@ -230,24 +231,24 @@ bool HelpWindow::showContext(int context)
 
 void HelpWindow::search(const QString &words)
 {
-    tabNavigation->setCurrentIndex(SearchTab);
-    if (txtSearch->text() != words)
-        txtSearch->setText(words);
-    lstTopics->clear();
+    m_tabNavigation->setCurrentIndex(SearchTab);
+    if (m_txtSearch->text() != words)
+        m_txtSearch->setText(words);
+    m_lstTopics->clear();
     const QStringList wanted = HelpBook::searchWords(words);
     m_searchWord = wanted.isEmpty() ? QString() : wanted.first();
     if (wanted.isEmpty())
         return;
     const QList<HelpFound> found = m_book.search(words);
     for (const HelpFound &page : found) {
-        auto *item = new QListWidgetItem(page.title, lstTopics);
+        auto *item = new QListWidgetItem(page.title, m_lstTopics);
         item->setData(kPageRole, page.page);
     }
     if (found.isEmpty()) {
-        auto *none = new QListWidgetItem(LoadText(1406), lstTopics);
+        auto *none = new QListWidgetItem(LoadText(1406), m_lstTopics);
         none->setFlags(Qt::NoItemFlags);
     } else {
-        lstTopics->setCurrentRow(0);
+        m_lstTopics->setCurrentRow(0);
     }
 }
 
@@ -267,7 +268,7 @@ void HelpWindow::present()
 
 QString HelpWindow::currentPage() const
 {
-    return pageOf(brwPage->source());
+    return pageOf(m_brwPage->source());
 }
 
 QString HelpWindow::pageOf(const QUrl &source) const
@@ -281,11 +282,11 @@ QString HelpWindow::pageOf(const QUrl &source) const
 void HelpWindow::focusTab(int tab)
 {
     if (tab == IndexTab)
-        txtIndex->setFocus();
+        m_txtIndex->setFocus();
     else if (tab == SearchTab)
-        txtSearch->setFocus();
+        m_txtSearch->setFocus();
     else
-        tvContents->setFocus();
+        m_tvContents->setFocus();
 }
 
 void HelpWindow::openListedPage(QTreeWidgetItem *item)
@@ -296,20 +297,20 @@ void HelpWindow::openListedPage(QTreeWidgetItem *item)
 
 void HelpWindow::openIndexEntry()
 {
-    if (const QListWidgetItem *item = lstIndex->currentItem())
+    if (const QListWidgetItem *item = m_lstIndex->currentItem())
         showPage(item->data(kPageRole).toString());
 }
 
 void HelpWindow::openFoundPage()
 {
-    const QListWidgetItem *item = lstTopics->currentItem();
+    const QListWidgetItem *item = m_lstTopics->currentItem();
     if (!item || !(item->flags() & Qt::ItemIsEnabled))
         return;
     showPage(item->data(kPageRole).toString());
     // The first place the first word occurs is marked and scrolled to.
-    brwPage->moveCursor(QTextCursor::Start);
+    m_brwPage->moveCursor(QTextCursor::Start);
     if (!m_searchWord.isEmpty())
-        brwPage->find(m_searchWord);
+        m_brwPage->find(m_searchWord);
 }
 
 // The contents follow the page shown, whichever way it was reached. QTextBrowser tells the new
@@ -317,11 +318,11 @@ void HelpWindow::openFoundPage()
 void HelpWindow::markContentsTopic(const QUrl &source)
 {
     const QString page = pageOf(source);
-    QTreeWidgetItemIterator it(tvContents);
+    QTreeWidgetItemIterator it(m_tvContents);
     for (; *it; ++it) {
         if ((*it)->data(0, kPageRole).toString() == page) {
-            const QSignalBlocker quiet(tvContents);
-            tvContents->setCurrentItem(*it);
+            const QSignalBlocker quiet(m_tvContents);
+            m_tvContents->setCurrentItem(*it);
             return;
         }
     }

@@ -45,19 +45,6 @@ public:
     // The page shown, relative to the folder; empty before the first.
     QString currentPage() const;
 
-    QTabWidget *tabNavigation = nullptr;
-    QTreeWidget *tvContents = nullptr;
-    QLabel *lblIndex = nullptr;
-    QLineEdit *txtIndex = nullptr;
-    QListWidget *lstIndex = nullptr;
-    QLabel *lblSearch = nullptr;
-    QLineEdit *txtSearch = nullptr;
-    QPushButton *cmdSearch = nullptr;
-    QListWidget *lstTopics = nullptr;
-    QPushButton *cmdBack = nullptr;
-    QPushButton *cmdForward = nullptr;
-    QTextBrowser *brwPage = nullptr;
-
 private:
     void createControls();
     QWidget *createIndexPage();
@@ -75,4 +62,16 @@ private:
 
     HelpBook m_book;
     QString m_searchWord; // the first word of the last search, marked on the page found
+    QTabWidget *m_tabNavigation = nullptr;
+    QTreeWidget *m_tvContents = nullptr;
+    QLabel *m_lblIndex = nullptr;
+    QLineEdit *m_txtIndex = nullptr;
+    QListWidget *m_lstIndex = nullptr;
+    QLabel *m_lblSearch = nullptr;
+    QLineEdit *m_txtSearch = nullptr;
+    QPushButton *m_cmdSearch = nullptr;
+    QListWidget *m_lstTopics = nullptr;
+    QPushButton *m_cmdBack = nullptr;
+    QPushButton *m_cmdForward = nullptr;
+    QTextBrowser *m_brwPage = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 #include <thread>
 
 namespace {
@@ -164,9 +165,9 @@ void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
 {
     if (entries.empty())
         return;
-    const auto less = [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); };
     if (!sorted)
-        std::stable_sort(entries.begin(), entries.end(), less);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     const int listed = rowCount();
     const int added = static_cast<int>(entries.size());
     // Appended first, so the views learn of the new rows; then merged into place as a sort.
@@ -176,22 +177,9 @@ void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
     endInsertRows();
     if (listed == 0)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<FileEntry> merged;
-    merged.reserve(m_entries.size());
-    std::vector<int> newRows(m_entries.size());
-    size_t old = 0;
-    size_t fresh = static_cast<size_t>(listed);
-    while (old < static_cast<size_t>(listed) || fresh < m_entries.size()) {
-        const bool takeFresh = fresh < m_entries.size() && (old == static_cast<size_t>(listed) ||
-                                                            less(m_entries[fresh], m_entries[old]));
-        const size_t from = takeFresh ? fresh++ : old++;
-        newRows[from] = static_cast<int>(merged.size());
-        merged.push_back(std::move(m_entries[from]));
-    }
-    m_entries.swap(merged);
-    movePersistentRows(newRows);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> rows(static_cast<size_t>(added));
+    std::iota(rows.begin(), rows.end(), listed);
+    moveIntoPlace(rows);
 }
 
 void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
@@ -213,12 +201,52 @@ void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
         changed.push_back(row);
     }
     if (m_sort.column == browser::TypeColumn) {
-        sortEntries();
+        moveIntoPlace(changed);
         return;
     }
     // Row by row: one signal over the whole list would have every view look at every row.
     for (const int row : changed)
         emit dataChanged(index(row, browser::NameColumn), index(row, browser::TypeColumn));
+}
+
+// The other rows keep their order; the moving ones are sorted and merged in among them, so a
+// batch of rows in a long list costs no sort of the whole list.
+void FileListModel::moveIntoPlace(const std::vector<int> &moving)
+{
+    if (moving.empty())
+        return;
+    const auto less = [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); };
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each item of the two runs came from.
+    std::vector<int> staying;
+    staying.reserve(m_entries.size() - moving.size());
+    size_t next = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (next < moving.size() && moving[next] == row)
+            ++next;
+        else
+            staying.push_back(row);
+    }
+    std::vector<int> moved = moving;
+    std::stable_sort(moved.begin(), moved.end(), [&](int a, int b) {
+        return less(m_entries[static_cast<size_t>(a)], m_entries[static_cast<size_t>(b)]);
+    });
+    std::vector<FileEntry> merged;
+    merged.reserve(m_entries.size());
+    std::vector<int> newRows(m_entries.size());
+    auto stay = staying.begin();
+    auto move = moved.begin();
+    while (stay != staying.end() || move != moved.end()) {
+        const bool takeMoved = move != moved.end() && (stay == staying.end() ||
+                                                       less(m_entries[static_cast<size_t>(*move)],
+                                                            m_entries[static_cast<size_t>(*stay)]));
+        const int from = takeMoved ? *move++ : *stay++;
+        newRows[static_cast<size_t>(from)] = static_cast<int>(merged.size());
+        merged.push_back(std::move(m_entries[static_cast<size_t>(from)]));
+    }
+    m_entries.swap(merged);
+    movePersistentRows(newRows);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int FileListModel::insertEntry(FileEntry entry)

@@ -61,6 +61,7 @@ public:
 private:
     bool lessThan(const FileEntry &a, const FileEntry &b) const;
     void sortEntries();
+    void moveIntoPlace(const std::vector<int> &moving);
     // Moves the views' selections and current items along with their rows.
     void movePersistentRows(const std::vector<int> &newRows);
 

@@ -76,9 +76,9 @@ void frmOptions::buildControls()
 
     auto *fraAnalyzer = named(new QGroupBox(textNumber(1127), this), "fraAnalyzer");
     m_optAnalyzer[DaxAnalyzer] =
-        named(new QRadioButton(textNumber(1128), fraAnalyzer), "optAnalyzer0");
+        named(new QRadioButton(textNumber(1128), fraAnalyzer), "optAnalyzer(0)");
     m_optAnalyzer[KelAnalyzer] =
-        named(new QRadioButton(textNumber(1129), fraAnalyzer), "optAnalyzer1");
+        named(new QRadioButton(textNumber(1129), fraAnalyzer), "optAnalyzer(1)");
     auto *lblPort = named(new QLabel(textNumber(1172), fraAnalyzer), "lblPort");
     m_cboPort = named(new QComboBox(fraAnalyzer), "cboPort");
     auto *lblDevice = named(new QLabel(textNumber(1350), fraAnalyzer), "lblDevice");

@@ -53,24 +53,25 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     setObjectName(QStringLiteral("frmTransferHistory"));
     setWindowTitle(LoadText(1463));
     auto *layout = new QVBoxLayout(this);
-    m_summary = new QLabel(this);
-    m_summary->setWordWrap(true);
-    m_summary->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_summary);
-    m_table = new QTableWidget(0, kColumnCount, this);
-    m_table->setObjectName(QStringLiteral("tblHistory"));
+    m_lblSummary = new QLabel(this);
+    m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    m_lblSummary->setWordWrap(true);
+    m_lblSummary->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_lblSummary);
+    m_tblHistory = new QTableWidget(0, kColumnCount, this);
+    m_tblHistory->setObjectName(QStringLiteral("tblHistory"));
     QStringList headings;
     for (int column = 0; column < kColumnCount; ++column)
         headings << LoadText(kFirstColumnText + column);
-    m_table->setHorizontalHeaderLabels(headings);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    layout->addWidget(m_table, 1);
+    m_tblHistory->setHorizontalHeaderLabels(headings);
+    m_tblHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tblHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tblHistory->verticalHeader()->hide();
+    layout->addWidget(m_tblHistory, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this,
+    connect(m_tblHistory, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { rowActivated(row); });
     connect(&m_check, &FileMatchCheck::checked, this, &frmTransferHistory::showMatch);
     connect(&m_check, &FileMatchCheck::finished, this, &frmTransferHistory::checkDone);
@@ -86,61 +87,64 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
 
 void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
 {
-    m_summary->setText(entries.isEmpty() ? LoadText(1480) : QString());
-    m_summary->setVisible(entries.isEmpty());
-    m_table->setRowCount(int(entries.size()));
+    m_lblSummary->setText(entries.isEmpty() ? LoadText(1480) : QString());
+    m_lblSummary->setVisible(entries.isEmpty());
+    m_tblHistory->setRowCount(int(entries.size()));
     for (int row = 0; row < entries.size(); ++row) {
         const TransferRecordEntry &entry = entries[row];
         auto *when =
             new SortedItem(entry.when.toString(Qt::ISODate), entry.when.toMSecsSinceEpoch());
         when->setData(kEntryRole, row);
-        m_table->setItem(row, When, when);
-        m_table->setItem(row, Model, textItem(entry.model));
-        m_table->setItem(row, Direction, textItem(entry.direction));
-        m_table->setItem(row, Kind, textItem(entry.kind));
-        m_table->setItem(row, Port, textItem(QStringLiteral("COM%1").arg(entry.port)));
-        m_table->setItem(row, Device, textItem(NativeName::displayed(entry.device)));
+        m_tblHistory->setItem(row, When, when);
+        m_tblHistory->setItem(row, Model, textItem(entry.model));
+        m_tblHistory->setItem(row, Direction, textItem(entry.direction));
+        m_tblHistory->setItem(row, Kind, textItem(entry.kind));
+        m_tblHistory->setItem(row, Port, textItem(QStringLiteral("COM%1").arg(entry.port)));
+        m_tblHistory->setItem(row, Device, textItem(NativeName::displayed(entry.device)));
         auto *file = textItem(NativeName::displayed(entry.file));
         file->setData(kSortRole, entry.file);
-        m_table->setItem(row, File, file);
-        m_table->setItem(row, Bytes, new SortedItem(QString::number(entry.bytes), entry.bytes));
-        m_table->setItem(row, Sha256, textItem(QString::fromLatin1(entry.sha256)));
-        m_table->setItem(row, Ending, textItem(entry.ending));
-        m_table->setItem(row, Now, textItem(LoadText(1479)));
+        m_tblHistory->setItem(row, File, file);
+        m_tblHistory->setItem(row, Bytes,
+                              new SortedItem(QString::number(entry.bytes), entry.bytes));
+        m_tblHistory->setItem(row, Sha256, textItem(QString::fromLatin1(entry.sha256)));
+        m_tblHistory->setItem(row, Ending, textItem(entry.ending));
+        m_tblHistory->setItem(row, Now, textItem(LoadText(1479)));
     }
-    m_table->setSortingEnabled(true);
-    m_table->sortItems(When, Qt::DescendingOrder);
-    m_table->resizeColumnsToContents();
+    m_tblHistory->setSortingEnabled(true);
+    m_tblHistory->sortItems(When, Qt::DescendingOrder);
+    m_tblHistory->resizeColumnsToContents();
     // Long paths and hashes would push the file and its state out of sight: they are cut, and
     // the whole of each shows as its tooltip.
     for (int column = 0; column < kColumnCount; ++column)
-        m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), kWidestColumn));
+        m_tblHistory->setColumnWidth(column,
+                                     std::min(m_tblHistory->columnWidth(column), kWidestColumn));
 }
 
 // The check reports by the row's place in the record; sorting has moved the rows since.
 void frmTransferHistory::showMatch(int index, FileMatchCheck::Match match)
 {
-    for (int row = 0; row < m_table->rowCount(); ++row) {
-        if (m_table->item(row, When)->data(kEntryRole).toInt() != index)
+    for (int row = 0; row < m_tblHistory->rowCount(); ++row) {
+        if (m_tblHistory->item(row, When)->data(kEntryRole).toInt() != index)
             continue;
         const int text = match == FileMatchCheck::Match::Matches   ? 1476
                          : match == FileMatchCheck::Match::Changed ? 1477
                                                                    : 1478;
-        m_table->item(row, Now)->setText(LoadText(text));
+        m_tblHistory->item(row, Now)->setText(LoadText(text));
         if (match != FileMatchCheck::Match::Changed)
             return;
-        m_summary->setText(
-            m_summary->text().isEmpty()
-                ? LoadText(1464) + QLatin1Char(' ') + m_table->item(row, File)->text()
-                : m_summary->text() + QStringLiteral(", ") + m_table->item(row, File)->text());
-        m_summary->show();
+        m_lblSummary->setText(m_lblSummary->text().isEmpty()
+                                  ? LoadText(1464) + QLatin1Char(' ') +
+                                        m_tblHistory->item(row, File)->text()
+                                  : m_lblSummary->text() + QStringLiteral(", ") +
+                                        m_tblHistory->item(row, File)->text());
+        m_lblSummary->show();
         return;
     }
 }
 
 void frmTransferHistory::rowActivated(int row)
 {
-    const QTableWidgetItem *file = m_table->item(row, File);
+    const QTableWidgetItem *file = m_tblHistory->item(row, File);
     if (file && m_openFolder)
         m_openFolder(ParentPath(file->data(kSortRole).toString()));
 }

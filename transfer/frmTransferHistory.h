@@ -22,9 +22,6 @@ public:
     frmTransferHistory(const TransferRecord &record,
                        std::function<void(const QString &)> openFolder, QWidget *owner);
 
-    QTableWidget *table() const { return m_table; }
-    QLabel *summary() const { return m_summary; }
-
 signals:
     // Every file has been checked.
     void checkDone();
@@ -35,7 +32,7 @@ private:
     void rowActivated(int row);
 
     std::function<void(const QString &)> m_openFolder;
-    QLabel *m_summary = nullptr;
-    QTableWidget *m_table = nullptr;
+    QLabel *m_lblSummary = nullptr;
+    QTableWidget *m_tblHistory = nullptr;
     FileMatchCheck m_check;
 };

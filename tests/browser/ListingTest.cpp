@@ -359,6 +359,37 @@ TEST_F(ListingTest, FilesWhoseNameSaysNothingAreTypedAfterTheListIsComplete)
     EXPECT_EQ(Config::Files.Current, pathOf("data/snapshot"));
 }
 
+TEST_F(ListingTest, AListSortedByTypeTakesTypedFilesToTheirPlaceAndKeepsTheSelection)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    makeFile("data/snapshot", png);
+    makeFile("data/notes", "plain words\n");
+    for (const char *name : {"a.txt", "b.png", "c.html", "d.zip"})
+        makeFile(QStringLiteral("data/") + QLatin1String(name), "x");
+    m_browser.LoadDriveTree();
+    ReaderScript typing;
+    typing.contentGate = std::make_shared<Gate>();
+    script("data", typing);
+    m_list.headerClicked(browser::TypeColumn);
+    QSignalSpy finished(&m_browser, &FileBrowser::listingFinished);
+
+    m_browser.SetFilePath(pathOf("data/snapshot"));
+    ASSERT_TRUE(finished.wait(5000));
+    typing.contentGate->open();
+    waitForListing();
+    QStringList types;
+    for (int row = 0; row < m_list.model()->rowCount(); ++row)
+        types << m_list.model()->entry(row).typeName;
+    QStringList sorted = types;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(types, sorted);
+    EXPECT_FALSE(types.contains(QString()));
+    EXPECT_EQ(selectedName(), QStringLiteral("snapshot"));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/snapshot"));
+}
+
 TEST_F(ListingTest, HardNamesAreListedWithTheirExactBytes)
 {
     makeFolder("data");

@@ -4,6 +4,7 @@
 
 #include "app/Help.h"
 #include "app/HelpWindow.h"
+#include "support/Controls.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -90,10 +91,12 @@ TEST_F(HelpDesktop, HelpAskedForFromAModalWindowTakesTheUsersClicks)
         HelpWindow *help = Help::Window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
         help->showPage(QStringLiteral("ports.html"));
-        QTest::mouseClick(help->cmdBack, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(help, "cmdBack"), Qt::LeftButton);
         ASSERT_EQ(help->currentPage(), QStringLiteral("send.html"));
         // Forward, clicked through the X server as the user clicks it.
-        const QPoint at = help->cmdForward->mapTo(help, help->cmdForward->rect().center());
+        const QPoint at =
+            child<QPushButton>(help, "cmdForward")
+                ->mapTo(help, child<QPushButton>(help, "cmdForward")->rect().center());
         run(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QStringLiteral("--window"),
              QString::number(help->winId()), QString::number(at.x()), QString::number(at.y()),

@@ -3,6 +3,7 @@
 #include "app/Catalogue.h"
 #include "app/Help.h"
 #include "app/HelpWindow.h"
+#include "support/Controls.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -117,28 +118,33 @@ TEST_F(HelpTest, ContentsOpenAtTheOpeningPageAndFollowThePageShown)
     initWithSampleHelp();
     EXPECT_TRUE(Help::Show(0, Help::HH_DISPLAY_TOC));
     HelpWindow &help = window();
-    EXPECT_EQ(help.tabNavigation->currentIndex(), HelpWindow::ContentsTab);
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::ContentsTab);
     EXPECT_EQ(help.currentPage(), QStringLiteral("start.html"));
     EXPECT_EQ(help.windowTitle(), LoadText(1060) + QLatin1Char(' ') + LoadText(1052));
-    EXPECT_EQ(help.tabNavigation->tabText(HelpWindow::SearchTab), LoadText(1400));
-    EXPECT_TRUE(help.brwPage->toPlainText().contains(QStringLiteral("Getting started")));
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->tabText(HelpWindow::SearchTab),
+              LoadText(1400));
+    EXPECT_TRUE(child<QTextBrowser>(help, "brwPage")
+                    ->toPlainText()
+                    .contains(QStringLiteral("Getting started")));
 
     // Nested topics, and a click on one opens its page.
-    ASSERT_EQ(help.tvContents->topLevelItemCount(), 2);
-    QTreeWidgetItem *ports = help.tvContents->topLevelItem(0)->child(0)->child(0);
+    ASSERT_EQ(child<QTreeWidget>(help, "tvContents")->topLevelItemCount(), 2);
+    QTreeWidgetItem *ports =
+        child<QTreeWidget>(help, "tvContents")->topLevelItem(0)->child(0)->child(0);
     ASSERT_NE(ports, nullptr);
     EXPECT_EQ(ports->text(0), QStringLiteral("Ports and adapters"));
-    help.tvContents->setCurrentItem(ports);
+    child<QTreeWidget>(help, "tvContents")->setCurrentItem(ports);
     EXPECT_EQ(help.currentPage(), QStringLiteral("ports.html"));
 
     // The contents mark the topic of the page shown, however it was reached.
-    EXPECT_TRUE(help.cmdBack->isEnabled());
-    QTest::mouseClick(help.cmdBack, Qt::LeftButton);
+    EXPECT_TRUE(child<QPushButton>(help, "cmdBack")->isEnabled());
+    QTest::mouseClick(child<QPushButton>(help, "cmdBack"), Qt::LeftButton);
     EXPECT_EQ(help.currentPage(), QStringLiteral("start.html"));
-    EXPECT_EQ(help.tvContents->currentItem(), help.tvContents->topLevelItem(0));
-    QTest::mouseClick(help.cmdForward, Qt::LeftButton);
+    EXPECT_EQ(child<QTreeWidget>(help, "tvContents")->currentItem(),
+              child<QTreeWidget>(help, "tvContents")->topLevelItem(0));
+    QTest::mouseClick(child<QPushButton>(help, "cmdForward"), Qt::LeftButton);
     EXPECT_EQ(help.currentPage(), QStringLiteral("ports.html"));
-    EXPECT_FALSE(help.cmdForward->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(help, "cmdForward")->isEnabled());
 }
 
 TEST_F(HelpTest, LinksLeadFromPageToPageAndBackAgain)
@@ -148,11 +154,11 @@ TEST_F(HelpTest, LinksLeadFromPageToPageAndBackAgain)
     HelpWindow &help = window();
     ASSERT_EQ(help.currentPage(), QStringLiteral("start.html"));
     // Tab moves to the page's link, Enter follows it, as a user without a mouse does.
-    help.brwPage->setFocus();
-    QTest::keyClick(help.brwPage, Qt::Key_Tab);
-    QTest::keyClick(help.brwPage, Qt::Key_Return);
+    child<QTextBrowser>(help, "brwPage")->setFocus();
+    QTest::keyClick(child<QTextBrowser>(help, "brwPage"), Qt::Key_Tab);
+    QTest::keyClick(child<QTextBrowser>(help, "brwPage"), Qt::Key_Return);
     EXPECT_EQ(help.currentPage(), QStringLiteral("send.html"));
-    QTest::keyClick(help.brwPage, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(child<QTextBrowser>(help, "brwPage"), Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(help.currentPage(), QStringLiteral("start.html"));
 }
 
@@ -162,13 +168,13 @@ TEST_F(HelpTest, OneWindowShowsEachTopicAskedForAndComesBackAfterClosing)
     Help::ShowFromMenu(Help::HH_DISPLAY_INDEX, Help::kMainWindowContext, QStringLiteral("Main"));
     QPointer<HelpWindow> first = Help::Window();
     ASSERT_TRUE(first);
-    EXPECT_EQ(window().tabNavigation->currentIndex(), HelpWindow::IndexTab);
+    EXPECT_EQ(child<QTabWidget>(window(), "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
     EXPECT_EQ(first->currentPage(), QStringLiteral("start.html"));
 
     EXPECT_TRUE(Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT));
     EXPECT_EQ(Help::Window(), first.data()) << "a second request uses the same window";
     EXPECT_EQ(first->currentPage(), QStringLiteral("send.html"));
-    EXPECT_EQ(first->tabNavigation->currentIndex(), HelpWindow::IndexTab);
+    EXPECT_EQ(child<QTabWidget>(first, "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
     int helpWindows = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         helpWindows += qobject_cast<HelpWindow *>(widget) != nullptr;
@@ -176,7 +182,7 @@ TEST_F(HelpTest, OneWindowShowsEachTopicAskedForAndComesBackAfterClosing)
 
     // A context number the help has no page for says so in the window.
     EXPECT_FALSE(Help::Show(2, Help::HH_HELP_CONTEXT));
-    EXPECT_TRUE(first->brwPage->toPlainText().startsWith(LoadText(1407)));
+    EXPECT_TRUE(child<QTextBrowser>(first, "brwPage")->toPlainText().startsWith(LoadText(1407)));
     EXPECT_TRUE(m_prompt.messages.empty());
 
     first->close();
@@ -191,11 +197,12 @@ TEST_F(HelpTest, IndexGoesToTheKeywordTypedAndOpensItsPage)
     initWithSampleHelp();
     ASSERT_TRUE(Help::Show(0, Help::HH_DISPLAY_INDEX));
     HelpWindow &help = window();
-    ASSERT_EQ(help.lstIndex->count(), 5);
-    QTest::keyClicks(help.txtIndex, QStringLiteral("by"));
-    ASSERT_NE(help.lstIndex->currentItem(), nullptr);
-    EXPECT_EQ(help.lstIndex->currentItem()->text(), QStringLiteral("by-id link"));
-    QTest::keyClick(help.txtIndex, Qt::Key_Return);
+    ASSERT_EQ(child<QListWidget>(help, "lstIndex")->count(), 5);
+    QTest::keyClicks(child<QLineEdit>(help, "txtIndex"), QStringLiteral("by"));
+    ASSERT_NE(child<QListWidget>(help, "lstIndex")->currentItem(), nullptr);
+    EXPECT_EQ(child<QListWidget>(help, "lstIndex")->currentItem()->text(),
+              QStringLiteral("by-id link"));
+    QTest::keyClick(child<QLineEdit>(help, "txtIndex"), Qt::Key_Return);
     EXPECT_EQ(help.currentPage(), QStringLiteral("ports.html"));
 }
 
@@ -207,23 +214,26 @@ TEST_F(HelpTest, SearchListsThePagesFoundAndMarksTheWordOnThePageOpened)
     QApplication::setActiveWindow(&help);
     // Alt+S, the tab's key, leaves the cursor where the words are typed.
     QTest::keyClick(&help, Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(help.tabNavigation->currentIndex(), HelpWindow::SearchTab);
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::SearchTab);
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), help.txtSearch);
-    QTest::keyClicks(help.txtSearch, QStringLiteral("Adapter"));
-    QTest::mouseClick(help.cmdSearch, Qt::LeftButton);
-    ASSERT_EQ(help.lstTopics->count(), 2);
-    EXPECT_EQ(help.lstTopics->item(0)->text(), QStringLiteral("Ports and adapters"));
-    EXPECT_EQ(help.lstTopics->item(1)->text(), QStringLiteral("Sending a file"));
-    help.lstTopics->setCurrentRow(1);
-    QTest::keyClick(help.lstTopics, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(help, "txtSearch"));
+    QTest::keyClicks(child<QLineEdit>(help, "txtSearch"), QStringLiteral("Adapter"));
+    QTest::mouseClick(child<QPushButton>(help, "cmdSearch"), Qt::LeftButton);
+    ASSERT_EQ(child<QListWidget>(help, "lstTopics")->count(), 2);
+    EXPECT_EQ(child<QListWidget>(help, "lstTopics")->item(0)->text(),
+              QStringLiteral("Ports and adapters"));
+    EXPECT_EQ(child<QListWidget>(help, "lstTopics")->item(1)->text(),
+              QStringLiteral("Sending a file"));
+    child<QListWidget>(help, "lstTopics")->setCurrentRow(1);
+    QTest::keyClick(child<QListWidget>(help, "lstTopics"), Qt::Key_Return);
     EXPECT_EQ(help.currentPage(), QStringLiteral("send.html"));
-    EXPECT_EQ(help.brwPage->textCursor().selectedText(), QStringLiteral("adapter"));
+    EXPECT_EQ(child<QTextBrowser>(help, "brwPage")->textCursor().selectedText(),
+              QStringLiteral("adapter"));
 
     help.search(QStringLiteral("adapter receive"));
-    ASSERT_EQ(help.lstTopics->count(), 1);
-    EXPECT_EQ(help.lstTopics->item(0)->text(), LoadText(1406));
-    QTest::keyClick(help.lstTopics, Qt::Key_Return);
+    ASSERT_EQ(child<QListWidget>(help, "lstTopics")->count(), 1);
+    EXPECT_EQ(child<QListWidget>(help, "lstTopics")->item(0)->text(), LoadText(1406));
+    QTest::keyClick(child<QListWidget>(help, "lstTopics"), Qt::Key_Return);
     EXPECT_EQ(help.currentPage(), QStringLiteral("send.html")) << "the note opens nothing";
 }
 
@@ -239,10 +249,12 @@ TEST_F(HelpTest, HelpAskedForFromAModalWindowIsNotBlockedByIt)
         HelpWindow &help = window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
         help.showPage(QStringLiteral("ports.html"));
-        QTest::mouseClick(help.cmdBack, Qt::LeftButton); // back to send.html
+        QTest::mouseClick(child<QPushButton>(help, "cmdBack"), Qt::LeftButton); // back to send.html
         // Through the window system, where a blocked window loses the click.
         QWindow *handle = help.windowHandle();
-        const QPoint at = help.cmdForward->mapTo(&help, help.cmdForward->rect().center());
+        const QPoint at =
+            child<QPushButton>(help, "cmdForward")
+                ->mapTo(&help, child<QPushButton>(help, "cmdForward")->rect().center());
         QTest::mouseClick(handle, Qt::LeftButton, {}, at);
         forwardWorked = help.currentPage() == QStringLiteral("ports.html");
         modal.accept();

@@ -51,13 +51,13 @@ protected:
 
 TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
 {
-    window.StartUp();
+    window.startUp();
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(1204)));
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Critical);
 
-    window.mnuHelpContents->trigger();
-    window.mnuHelpSearchForHelpOn->trigger();
+    child<QAction>(window, "mnuHelpContents")->trigger();
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     ASSERT_EQ(prompt.messages.size(), 3u);
     for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
@@ -70,24 +70,25 @@ TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHel
 // each at its own topic, and the wizard's stays usable while the wizard is open.
 TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
 {
-    window.StartUp();
+    window.startUp();
     Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
     ASSERT_FALSE(Help::HelpFolder().isEmpty());
     prompt.messages.clear();
 
-    window.mnuHelpContents->trigger();
+    child<QAction>(window, "mnuHelpContents")->trigger();
     QPointer<HelpWindow> help = Help::Window();
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::ContentsTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
-    ASSERT_NE(help->tvContents->currentItem(), nullptr);
-    EXPECT_EQ(help->tvContents->currentItem()->text(0), QStringLiteral("The main window"));
+    ASSERT_NE(child<QTreeWidget>(help, "tvContents")->currentItem(), nullptr);
+    EXPECT_EQ(child<QTreeWidget>(help, "tvContents")->currentItem()->text(0),
+              QStringLiteral("The main window"));
 
     help->showPage(QStringLiteral("intro.html"));
-    window.mnuHelpSearchForHelpOn->trigger();
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     EXPECT_EQ(Help::Window(), help.data());
-    EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::IndexTab);
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
 
     bool wizardAsked = false;
@@ -97,12 +98,13 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
         QTest::mouseClick(child<QPushButton>(wizard, "cmdHelp"), Qt::LeftButton);
         wizardAsked = true;
         EXPECT_EQ(Help::Window(), help.data());
-        EXPECT_EQ(help->tabNavigation->currentIndex(), HelpWindow::ContentsTab);
+        EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(),
+                  HelpWindow::ContentsTab);
         EXPECT_EQ(help->currentPage(), QStringLiteral("route-wizard.html"));
         prompt.answer(platform::Answer::Yes); // close the wizard
         wizard->close();
     });
-    window.mnuBuild->trigger();
+    child<QAction>(window, "mnuBuild")->trigger();
     EXPECT_TRUE(wizardAsked);
     ASSERT_EQ(prompt.messages.size(), 1u) << "only the wizard's question on closing";
 
@@ -113,21 +115,21 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
 
 TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 {
-    window.StartUp();
-    window.mnuHelpAbout->trigger();
+    window.startUp();
+    child<QAction>(window, "mnuHelpAbout")->trigger();
     QPointer<frmAbout> about = window.findChild<frmAbout *>();
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal() || about->windowModality() != Qt::NonModal);
     EXPECT_EQ(about->parentWidget(), &window);
-    QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(about, "cmdOK"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(about.isNull());
 }
 
 TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptions)
 {
-    window.StartUp();
+    window.startUp();
     QPointer<frmSplash> splash = window.findChild<frmSplash *>();
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible()) << "it stays for its minimum time";
@@ -143,10 +145,10 @@ TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptio
 TEST_F(MainWindowHelp, LaterStartsOpenNoOptions)
 {
     Config::SaveSerialSettings();
-    window.StartUp();
+    window.startUp();
     QPointer<frmSplash> splash = window.findChild<frmSplash *>();
     ASSERT_TRUE(splash);
-    QTest::mouseClick(splash->lblProductName[0], Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(splash, "lblProductName(0)"), Qt::LeftButton);
     EXPECT_EQ(options(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());

@@ -102,11 +102,12 @@ TEST_F(OptionsDialogTest, ShowsTheStoredSettingsWithCatalogueTexts)
     EXPECT_EQ(child<QGroupBox>(dialog.get(), "fraAnalyzer")->title(),
               QStringLiteral("Analyzer Options"));
     EXPECT_EQ(child<QPushButton>(dialog.get(), "cmdApply")->text(), QStringLiteral("&Apply"));
-    EXPECT_EQ(child<QRadioButton>(dialog.get(), "optAnalyzer1")->text(), QStringLiteral("KEL-500"));
+    EXPECT_EQ(child<QRadioButton>(dialog.get(), "optAnalyzer(1)")->text(),
+              QStringLiteral("KEL-500"));
     EXPECT_EQ(child<QCheckBox>(dialog.get(), "chkCompat")->text(),
               QStringLiteral("Serial Compatibility Mode"));
 
-    EXPECT_TRUE(child<QRadioButton>(dialog.get(), "optAnalyzer0")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog.get(), "optAnalyzer(0)")->isChecked());
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM3"));
     EXPECT_EQ(child<QComboBox>(dialog.get(), "cboPort")->count(), 8);
     EXPECT_EQ(shown(dialog.get(), "cboBaud"), QStringLiteral("4800"));
@@ -125,7 +126,7 @@ TEST_F(OptionsDialogTest, SwitchingModelsKeepsEachModelsEdits)
     choose(dialog.get(), "cboPort", QStringLiteral("COM5"));
     choose(dialog.get(), "cboBaud", QStringLiteral("2400"));
 
-    click(dialog.get(), "optAnalyzer1");
+    click(dialog.get(), "optAnalyzer(1)");
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM2"));
     auto *baud = child<QComboBox>(dialog.get(), "cboBaud");
     EXPECT_EQ(baud->count(), 1);
@@ -133,12 +134,12 @@ TEST_F(OptionsDialogTest, SwitchingModelsKeepsEachModelsEdits)
     EXPECT_FALSE(baud->isEnabled());
     EXPECT_FALSE(child<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
 
-    click(dialog.get(), "optAnalyzer0");
+    click(dialog.get(), "optAnalyzer(0)");
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM5"));
     EXPECT_EQ(shown(dialog.get(), "cboBaud"), QStringLiteral("2400"));
     EXPECT_TRUE(baud->isEnabled());
 
-    click(dialog.get(), "optAnalyzer1");
+    click(dialog.get(), "optAnalyzer(1)");
     click(dialog.get(), "chkCompat");
     click(dialog.get(), "cmdApply");
     EXPECT_EQ(Config::Serial.Analyzer, KelAnalyzer);

@@ -1,4 +1,5 @@
 #include "app/Catalogue.h"
+#include "support/Controls.h"
 #include "support/FileContents.h"
 #include "transfer/frmTransferHistory.h"
 
@@ -41,8 +42,8 @@ protected:
     QStringList column(int column) const
     {
         QStringList texts;
-        for (int row = 0; row < m_history->table()->rowCount(); ++row)
-            texts << m_history->table()->item(row, column)->text();
+        for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row)
+            texts << child<QTableWidget>(*m_history, "tblHistory")->item(row, column)->text();
         return texts;
     }
 
@@ -79,22 +80,25 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
                            m_folder.filePath("changed.txt"), m_folder.filePath("old.txt")}));
     EXPECT_EQ(column(frmTransferHistory::Now),
               QStringList({LoadText(1476), LoadText(1478), LoadText(1477), LoadText(1476)}));
-    EXPECT_TRUE(m_history->summary()->isVisibleTo(m_history.get()));
-    EXPECT_TRUE(m_history->summary()->text().startsWith(LoadText(1464)));
-    EXPECT_TRUE(m_history->summary()->text().endsWith(m_folder.filePath("changed.txt")));
+    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->isVisibleTo(m_history.get()));
+    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->text().startsWith(LoadText(1464)));
+    EXPECT_TRUE(
+        child<QLabel>(*m_history, "lblSummary")->text().endsWith(m_folder.filePath("changed.txt")));
 
     // Sorted by size, bytes count as numbers; a double click opens the file's folder.
-    m_history->table()->sortItems(frmTransferHistory::Bytes, Qt::AscendingOrder);
+    child<QTableWidget>(*m_history, "tblHistory")
+        ->sortItems(frmTransferHistory::Bytes, Qt::AscendingOrder);
     EXPECT_EQ(column(frmTransferHistory::Bytes), QStringList({"11", "12", "15", "31"}));
-    emit m_history->table()->cellDoubleClicked(0, frmTransferHistory::Model);
+    emit child<QTableWidget>(*m_history, "tblHistory")
+        ->cellDoubleClicked(0, frmTransferHistory::Model);
     EXPECT_EQ(m_opened, QStringList{m_folder.path()});
 }
 
 TEST_F(TransferHistoryTest, EmptyRecordSaysSo)
 {
     open();
-    EXPECT_EQ(m_history->table()->rowCount(), 0);
-    EXPECT_EQ(m_history->summary()->text(), LoadText(1480));
+    EXPECT_EQ(child<QTableWidget>(*m_history, "tblHistory")->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(), LoadText(1480));
 }
 
 // Names with tabs, line feeds, "%" and bytes that are not UTF-8 come back as themselves.

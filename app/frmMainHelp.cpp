@@ -9,32 +9,32 @@
 #include <QAction>
 #include <QCoreApplication>
 
-void frmMain::ConnectHelp()
+void frmMain::connectHelp()
 {
-    connect(mnuHelpContents, &QAction::triggered, this, [this] {
+    connect(m_mnuHelpContents, &QAction::triggered, this, [this] {
         Help::ShowFromMenu(Help::HH_DISPLAY_TOC, Help::kMainWindowContext, windowTitle());
     });
-    connect(mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] {
+    connect(m_mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] {
         Help::ShowFromMenu(Help::HH_DISPLAY_INDEX, Help::kMainWindowContext, windowTitle());
     });
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::ShowAbout);
+    connect(m_mnuHelpAbout, &QAction::triggered, this, &frmMain::showAbout);
 }
 
-void frmMain::ShowSplash()
+void frmMain::showSplash()
 {
     m_splash = new frmSplash(this);
     // A first start asks for the port settings with the options dialog, as Edit > Options does.
-    connect(m_splash, &frmSplash::optionsWanted, mnuEditOptions, &QAction::trigger);
+    connect(m_splash, &frmSplash::optionsWanted, m_mnuEditOptions, &QAction::trigger);
     m_splash->show();
     QCoreApplication::processEvents();
 }
 
-void frmMain::InitHelp()
+void frmMain::initHelp()
 {
     Help::Init();
 }
 
-void frmMain::SplashMainLoaded()
+void frmMain::splashMainLoaded()
 {
     // The splash paints once more before it may go.
     QCoreApplication::processEvents();
@@ -42,7 +42,7 @@ void frmMain::SplashMainLoaded()
         m_splash->MainLoaded();
 }
 
-void frmMain::ShowAbout()
+void frmMain::showAbout()
 {
     auto *about = new frmAbout(this);
     about->setAttribute(Qt::WA_DeleteOnClose);

@@ -51,13 +51,13 @@ protected:
 
 TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
 {
-    window.StartUp();
+    window.startUp();
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(1204)));
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Critical);
 
-    window.mnuHelpContents->trigger();
-    window.mnuHelpSearchForHelpOn->trigger();
+    child<QAction>(window, "mnuHelpContents")->trigger();
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     ASSERT_EQ(prompt.messages.size(), 3u);
     for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
@@ -70,12 +70,12 @@ TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHel
 // each at its own topic, and the wizard's stays usable while the wizard is open.
 TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
 {
-    window.StartUp();
+    window.startUp();
     Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
     ASSERT_FALSE(Help::HelpFolder().isEmpty());
     prompt.messages.clear();
 
-    window.mnuHelpContents->trigger();
+    child<QAction>(window, "mnuHelpContents")->trigger();
     QPointer<HelpWindow> help = Help::Window();
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->isVisible());
@@ -86,7 +86,7 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
               QStringLiteral("The main window"));
 
     help->showPage(QStringLiteral("intro.html"));
-    window.mnuHelpSearchForHelpOn->trigger();
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     EXPECT_EQ(Help::Window(), help.data());
     EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
@@ -104,7 +104,7 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
         prompt.answer(platform::Answer::Yes); // close the wizard
         wizard->close();
     });
-    window.mnuBuild->trigger();
+    child<QAction>(window, "mnuBuild")->trigger();
     EXPECT_TRUE(wizardAsked);
     ASSERT_EQ(prompt.messages.size(), 1u) << "only the wizard's question on closing";
 
@@ -115,8 +115,8 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
 
 TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 {
-    window.StartUp();
-    window.mnuHelpAbout->trigger();
+    window.startUp();
+    child<QAction>(window, "mnuHelpAbout")->trigger();
     QPointer<frmAbout> about = window.findChild<frmAbout *>();
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->isVisible());
@@ -129,7 +129,7 @@ TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 
 TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptions)
 {
-    window.StartUp();
+    window.startUp();
     QPointer<frmSplash> splash = window.findChild<frmSplash *>();
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible()) << "it stays for its minimum time";
@@ -145,7 +145,7 @@ TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptio
 TEST_F(MainWindowHelp, LaterStartsOpenNoOptions)
 {
     Config::SaveSerialSettings();
-    window.StartUp();
+    window.startUp();
     QPointer<frmSplash> splash = window.findChild<frmSplash *>();
     ASSERT_TRUE(splash);
     QTest::mouseClick(child<QLabel>(splash, "lblProductName(0)"), Qt::LeftButton);

@@ -3,8 +3,11 @@ BUILD     ?= build
 ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
+# Warnings are errors in every build the Makefile makes: the code is clean and CI keeps it so.
+WERROR    ?= ON
 
-.PHONY: all deps configure build run test test-asan install demo bench format clean
+.PHONY: all deps configure build run test test-shuffled test-asan tidy install package demo \
+	bench format format-check clean
 
 all: build
 
@@ -12,7 +15,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -21,13 +24,18 @@ run: build
 	./$(BUILD)/korvexzelmora
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE shuffled
+
+# Every test binary once, all its tests in one process in a shuffled order.
+test-shuffled: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L shuffled
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON -DKZ_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) -LE shuffled
 
 # A simulated analyzer on a pseudo-terminal and the program on settings of its own (demo-home).
 demo: build
@@ -36,11 +44,25 @@ demo: build
 install: build
 	cmake --install $(BUILD)
 
+# A Debian package in $(BUILD): apt install ./$(BUILD)/korvexzelmora_*.deb
+package: build
+	cd $(BUILD) && cpack
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# The checks in .clang-tidy over the program, the tools and the benchmarks; any finding fails.
+# Not the tests: clang-tidy 14 cannot read std::source_location, which their helpers use.
+tidy: build
+	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet \
+		'$(CURDIR)/(app|browser|fileops|platform|route|transfer|tools|bench|docs)/.*\.cpp$$' \
+		> $(BUILD)/tidy.log 2>&1 || { grep -E 'warning:|error:' $(BUILD)/tidy.log; exit 1; }
 
 clean:
 	rm -rf $(BUILD) $(ASAN_DIR)

@@ -4,6 +4,8 @@
 #include "Paths.h"
 #include "Twips.h"
 
+#include "platform/FileUri.h"
+#include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
@@ -193,14 +195,40 @@ void readSerial()
             readOwn(kPorts, portName(i), QStringLiteral("/dev/ttyS") + QString::number(i));
 }
 
+// A path as the settings file holds it. The file holds text, and a name whose bytes are not
+// UTF-8 cannot be text: such a path is stored as a file URI with those bytes percent-encoded.
+// Plain paths stay plain, so files written before read as they always did.
+QString storedPath(const QString &path)
+{
+    return NativeName::hasEscapes(path) ? QString::fromLatin1(platform::fileUri(path)) : path;
+}
+
+// The path a stored value names; a URI that names no local path gives "".
+QString pathFromStore(const QString &stored)
+{
+    if (!stored.startsWith(QLatin1String("file:")))
+        return stored;
+    return platform::localPathOfUri(stored.toUtf8()).value_or(QString());
+}
+
+QString readPath(const QString &name, const QString &defaultPath)
+{
+    return pathFromStore(readOwn(kFiles, name, storedPath(defaultPath)));
+}
+
+void savePath(const QString &name, const QString &path)
+{
+    saveOwn(kFiles, name, storedPath(path));
+}
+
 void readFiles()
 {
     FileSettings &f = Files;
     f.UseDir = readBoolean(kFiles, QStringLiteral("UseDir"), QStringLiteral("False"));
-    f.StartupDir = readOwn(kFiles, QStringLiteral("StartupDir"), defaultStartupDir());
-    f.Current = readOwn(kFiles, QStringLiteral("Current"), QString());
+    f.StartupDir = readPath(QStringLiteral("StartupDir"), defaultStartupDir());
+    f.Current = readPath(QStringLiteral("Current"), QString());
     for (int slot = 0; slot < kRecentFileCount; ++slot)
-        f.RecentFiles[slot] = readOwn(kFiles, recentName(slot), QString());
+        f.RecentFiles[slot] = readPath(recentName(slot), QString());
     MendaloPath =
         GetRegSetting(Root::CurrentUser, kMendaloPath, kFiles, QStringLiteral("App"), QString());
 }
@@ -315,10 +343,10 @@ void SaveFiles()
     fatalOnError(1315, [] {
         const FileSettings &f = Files;
         saveBoolean(kFiles, QStringLiteral("UseDir"), f.UseDir);
-        saveOwn(kFiles, QStringLiteral("StartupDir"), f.StartupDir);
-        saveOwn(kFiles, QStringLiteral("Current"), f.Current);
+        savePath(QStringLiteral("StartupDir"), f.StartupDir);
+        savePath(QStringLiteral("Current"), f.Current);
         for (int slot = 0; slot < kRecentFileCount; ++slot)
-            saveOwn(kFiles, recentName(slot), f.RecentFiles[slot]);
+            savePath(recentName(slot), f.RecentFiles[slot]);
     });
 }
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QFileDevice;
+class QFile;
 
 // All file and folder work of the program goes through FileSystem. Every failure throws AppError
 // with the run time's number and message (53 file not found, 54 bad file mode, 57 device I/O
@@ -15,6 +15,8 @@ class QFileDevice;
 // 75 path/file access error, 76 path not found) and the path concerned; the caller decides
 // whether to report or skip it.
 // Text is 8-bit: streams carry bytes (QByteArray), never QString.
+// Paths reach the system by their exact bytes (NativeName::encode), so a name that is not UTF-8
+// is found, copied and written like any other; messages show it as ShownName does.
 
 struct FileInfo
 {
@@ -61,12 +63,33 @@ public:
 
 private:
     friend class FileSystem;
-    TextStream(std::unique_ptr<QFileDevice> device, const QString &path);
+    // replacing: the device writes a temporary file beside path, which Close renames onto it.
+    TextStream(std::unique_ptr<QFile> device, const QString &path,
+               const QByteArray &replacing = {});
+    void dropReplacement();
 
-    std::unique_ptr<QFileDevice> m_device;
+    std::unique_ptr<QFile> m_device;
     QString m_path;
+    QByteArray m_replacement; // the temporary file's native path, until Close renames it
 };
 
+// Watches a long copy from the thread that copies: told of every piece copied, and asked each
+// time whether to go on.
+class CopyProgress
+{
+public:
+    virtual ~CopyProgress() = default;
+    // bytes more of the file source have been copied; false stops the copy.
+    virtual bool copied(const QString &source, qint64 bytes) = 0;
+};
+
+// Thrown by a copy its CopyProgress stopped. Nothing half-copied is left: a file being copied
+// keeps its old content (or is not there), a folder the copy made is taken away again.
+struct CopyCancelled
+{
+};
+
+// One FileSystem may be used by several threads at once: it holds no state.
 class FileSystem
 {
 public:
@@ -78,13 +101,19 @@ public:
     QString GetParentFolderName(const QString &path) const;
 
     // Copies a file to the target path, replacing a file there only when the copy is complete.
-    void CopyFile(const QString &source, const QString &target, bool overwrite = true) const;
+    void CopyFile(const QString &source, const QString &target, bool overwrite = true,
+                  CopyProgress *progress = nullptr) const;
     // Gives an existing file the permissions a file newly made by the user gets (the umask's);
     // where the file system cannot, the file keeps its own.
     void GiveUsualPermissions(const QString &path) const;
     // Copies a folder with all its content, merging into an existing target folder and
-    // replacing its files. A folder cannot be copied into itself.
-    void CopyFolder(const QString &source, const QString &target, bool overwrite = true) const;
+    // replacing its files. A folder cannot be copied into itself. An entry that cannot be copied
+    // does not stop the others; the error afterwards names it (and counts any further ones).
+    void CopyFolder(const QString &source, const QString &target, bool overwrite = true,
+                    CopyProgress *progress = nullptr) const;
+    // The bytes a copy of the file, or of the folder with everything in it, moves; links are not
+    // followed and what cannot be read counts nothing.
+    qint64 CopySize(const QString &path) const;
     // force false: a file without write permission is not deleted (70).
     void DeleteFile(const QString &path, bool force = false) const;
     // A fresh random file name without a folder.

@@ -36,7 +36,9 @@ std::optional<FrameGeometry> FrameLayout::SizeControls(const FrameMetrics &metri
     g.list.left = split + kListGap;
     g.list.width = notNegative(metrics.windowWidth - (g.tree.width + kListWidthAllowance));
 
-    g.picFile.width = notNegative(metrics.windowWidth);
+    // Docked at the bottom like the two bars below it: as wide as the window's inside, so the
+    // end of a long path is never under the window's border.
+    g.picFile.width = notNegative(metrics.innerWidth);
     g.pathLabel.left = metrics.fileLabel.left + metrics.fileLabel.width + kLabelGap;
     g.pathLabel.top = metrics.fileLabel.top;
     g.pathLabel.width = notNegative(g.picFile.width - metrics.fileLabel.width - 2 * kLabelGap);

@@ -2,35 +2,48 @@
 
 #include "BuildInfo.h"
 #include "Catalogue.h"
+#include "HelpWindow.h"
 
-#include "platform/HelpViewer.h"
-#include "platform/Launcher.h"
 #include "platform/Prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <optional>
+#include <QPointer>
 
 namespace Help {
 
 namespace {
 
-QString g_helpFile;
+QString g_helpFolder;
+QPointer<HelpWindow> g_window;
 
 void showError(const QString &text)
 {
     platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok, text);
 }
 
+// The one help window, made on the help folder when there is none.
+HelpWindow &window()
+{
+    if (g_window && g_window->folder() != g_helpFolder)
+        delete g_window;
+    if (!g_window)
+        g_window = new HelpWindow(g_helpFolder);
+    return *g_window;
+}
+
 } // namespace
+
+QStringList HelpFolders(const QString &programFolder)
+{
+    return {programFolder, QDir::cleanPath(programFolder + QLatin1Char('/') +
+                                           QLatin1String(KZ_DATA_DIR_FROM_PROGRAM))};
+}
 
 QStringList HelpFolders()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    return {programFolder, QDir::cleanPath(programFolder + QLatin1Char('/') +
-                                           QLatin1String(KZ_DATA_DIR_FROM_PROGRAM))};
+    return HelpFolders(QCoreApplication::applicationDirPath());
 }
 
 void Init()
@@ -40,19 +53,19 @@ void Init()
 
 void Init(const QStringList &folders)
 {
-    g_helpFile.clear();
+    g_helpFolder.clear();
     QStringList looked;
     QString invalid;
     for (const QString &folder : folders) {
         if (folder.isEmpty())
             continue;
-        const QString path = folder + QLatin1Char('/') + QLatin1String(kHelpFileName);
-        const QFileInfo file(path);
-        if (file.isFile() && file.isReadable()) {
-            g_helpFile = file.absoluteFilePath();
+        const QString path = folder + QLatin1Char('/') + QLatin1String(kHelpFolderName);
+        const QFileInfo help(path);
+        if (help.isDir() && help.isReadable() && help.isExecutable()) {
+            g_helpFolder = help.absoluteFilePath();
             return;
         }
-        if (file.exists() && invalid.isEmpty())
+        if (help.exists() && invalid.isEmpty())
             invalid = path;
         looked << path;
     }
@@ -62,40 +75,45 @@ void Init(const QStringList &folders)
         showError(LoadText(1204) + QLatin1Char(' ') + looked.join(QStringLiteral("\r\n")));
 }
 
-QString HelpFile()
+QString HelpFolder()
 {
-    return g_helpFile;
+    return g_helpFolder;
 }
 
 bool Show(int data, int command)
 {
-    if (g_helpFile.isEmpty()) {
+    if (g_helpFolder.isEmpty()) {
         showError(LoadText(1206));
         return false;
     }
-    const std::optional<int> context =
-        command == HH_HELP_CONTEXT ? std::optional<int>(data) : std::nullopt;
-    const std::optional<platform::ProgramCommand> viewer =
-        platform::findHelpViewer(g_helpFile, context);
-    if (!viewer) {
-        showError(LoadText(1380));
-        return false;
-    }
-    if (!platform::startProgram(viewer->program, viewer->arguments, QString(), nullptr)) {
-        showError(LoadText(1381) + QLatin1Char(' ') + viewer->program);
-        return false;
-    }
-    return true;
+    HelpWindow &help = window();
+    bool shown = true;
+    if (command == HH_HELP_CONTEXT)
+        shown = help.showContext(data);
+    else
+        help.showTab(command == HH_DISPLAY_INDEX ? HelpWindow::IndexTab : HelpWindow::ContentsTab);
+    help.present();
+    return shown;
 }
 
-void ShowFromMenu(int data, int command, const QString &title)
+bool ShowAt(int command, int context)
 {
-    if (g_helpFile.isEmpty()) {
+    return Show(0, command) && Show(context, HH_HELP_CONTEXT);
+}
+
+void ShowFromMenu(int command, int context, const QString &title)
+{
+    if (g_helpFolder.isEmpty()) {
         platform::prompt().message(platform::MessageIcon::Information, platform::MessageButtons::Ok,
                                    LoadText(1111), title);
         return;
     }
-    Show(data, command);
+    ShowAt(command, context);
+}
+
+HelpWindow *Window()
+{
+    return g_window;
 }
 
 } // namespace Help

@@ -1,4 +1,5 @@
 #include "PaneDragDrop.h"
+#include "Paths.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QListView>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -54,6 +54,10 @@ bool PaneDragDrop::eventFilter(QObject *watched, QEvent *event)
         m_pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
         return false;
     }
+    if (event->type() == QEvent::DragEnter) {
+        acceptEnter(static_cast<QDropEvent *>(event));
+        return true;
+    }
     if (watched == m_viewports[0])
         return treeEvent(event);
     for (size_t i = 0; i < m_listViews.size(); ++i) {
@@ -77,12 +81,11 @@ bool PaneDragDrop::listEvent(QAbstractItemView *view, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view->indexAt(mouse->position().toPoint());
         if (!pulled(mouse) || !index.isValid() ||
-            !QFileInfo(m_list->model()->entry(index.row()).path).isFile())
+            !PathExists(m_list->model()->entry(index.row()).path, 0))
             return false;
         startDrag(DropCommands::Pane::List, view->viewport());
         return true;
     }
-    case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
         answer(drag, m_drops.ListAccepts(platform::dropFilesOf(drag->mimeData())));
@@ -104,12 +107,11 @@ bool PaneDragDrop::treeEvent(QEvent *event)
         if (!pulled(mouse) || !node)
             return false;
         m_tree->setCurrentItem(node);
-        if (!QFileInfo(FolderTree::pathOf(node)).isDir())
+        if (!PathExists(FolderTree::pathOf(node), kDirectoryAttribute))
             return false;
         startDrag(DropCommands::Pane::Tree, m_tree->viewport());
         return true;
     }
-    case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
         m_tree->dragOver(m_tree->viewport()->mapTo(m_tree, drag->position().toPoint()));
@@ -136,6 +138,14 @@ void PaneDragDrop::startDrag(DropCommands::Pane pane, QWidget *source)
         drag->exec(Qt::CopyAction);
     }
     m_drops.CompleteDrag();
+}
+
+void PaneDragDrop::acceptEnter(QDropEvent *event)
+{
+    // A pane that refuses the enter gets no more of that drag, even where it would take it: the
+    // enter takes any file list, and the moves (the first follows at once) decide at each
+    // position whether a drop would copy.
+    answer(event, !platform::dropFilesOf(event->mimeData()).isEmpty());
 }
 
 void PaneDragDrop::answer(QDropEvent *event, bool copies)

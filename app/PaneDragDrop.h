@@ -29,6 +29,8 @@ private:
     // Whether the mouse moved far enough with a button down to start a drag.
     bool pulled(const QMouseEvent *event) const;
     void startDrag(DropCommands::Pane pane, QWidget *source);
+    // Takes a drag that holds a file list into the pane; the moves then answer it.
+    static void acceptEnter(QDropEvent *event);
     // Tells the drag whether a drop here would copy.
     static void answer(QDropEvent *event, bool copies);
     bool drop(QDropEvent *event, DropCommands::Pane target);

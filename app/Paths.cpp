@@ -2,14 +2,17 @@
 #include "AppError.h"
 #include "Catalogue.h"
 
+#include "platform/NativeName.h"
+#include "platform/Trash.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,24 +21,25 @@ constexpr qint32 kNoTempDir = kErrorBase + 513;
 
 bool isFolder(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return PathExists(path, kDirectoryAttribute);
 }
 
 } // namespace
 
 bool PathExists(const QString &path, int attributes)
 {
-    if (path.isEmpty())
+    // By the path's exact bytes: Qt's own file classes would not find a name that is not UTF-8.
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(NativeName::encode(path).constData(), &info) != 0)
         return false;
-    const QFileInfo info(path);
-    if (attributes == kDirectoryAttribute)
-        return info.isDir();
-    return info.exists() && !info.isDir();
+    return (attributes == kDirectoryAttribute) == S_ISDIR(info.st_mode);
 }
 
+// Blanks and line feeds around a path are part of its names: Linux names may begin or end with
+// them, and trimming would name another file.
 QString ParentPath(const QString &path)
 {
-    const QString t = path.trimmed();
+    const QString &t = path;
     if (t.size() < 2)
         return {};
     const qsizetype p = t.lastIndexOf(QLatin1Char('/')) + 1; // counted from 1, 0 = none
@@ -48,8 +52,7 @@ QString ParentPath(const QString &path)
 
 QString FileNamePart(const QString &path)
 {
-    const QString t = path.trimmed();
-    return t.mid(t.lastIndexOf(QLatin1Char('/')) + 1);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString FileExtension(const QString &path)
@@ -60,7 +63,7 @@ QString FileExtension(const QString &path)
 
 QString FileBaseName(const QString &path)
 {
-    const QString name = FileNamePart(path);
+    QString name = FileNamePart(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0 && name.size() - dot == 4)
         return name.left(dot);
@@ -72,9 +75,28 @@ QString ChildPath(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+QString ShownName(const QString &path)
+{
+    // A line break as the return arrow, the other control characters as U+FFFD: the usual
+    // fonts have no glyphs for the control pictures of U+2400.
+    QString shown = NativeName::displayed(path);
+    for (QChar &c : shown) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QChar(char16_t(0x21B5));
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar(char16_t(0xFFFD));
+    }
+    return shown;
+}
+
 QString AbsolutePath(const QString &path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    char *folder = ::getcwd(nullptr, 0);
+    const QString current = folder ? NativeName::decode(folder) : QDir::currentPath();
+    ::free(folder);
+    return QDir::cleanPath(ChildPath(current, path));
 }
 
 QString FullFilePath(const QString &path)
@@ -87,7 +109,7 @@ QString FullFilePath(const QString &path)
 QString GetTempDir()
 {
     for (const char *variable : {"TEMP", "TMP", "TMPDIR"}) {
-        const QString value = qEnvironmentVariable(variable);
+        QString value = qEnvironmentVariable(variable);
         if (isFolder(value))
             return value;
     }
@@ -95,6 +117,29 @@ QString GetTempDir()
         if (isFolder(fallback))
             return fallback;
     throw AppError(kNoTempDir, QStringLiteral("GetTempDir"), LoadText(1151));
+}
+
+QString PrivateTempDir()
+{
+    QString folder = GetTempDir();
+    struct stat info = {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & S_IWOTH) == 0)
+        return folder;
+    const uid_t user = ::getuid();
+    QString own = ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(user));
+    const QByteArray native = QFile::encodeName(own);
+    // The sticky bit of a shared folder keeps others from replacing what is ours once it is.
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1151) + QLatin1Char(' ') + own);
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1461) + QLatin1Char(' ') + own);
+    // Ours, but left open to others by hand or by an old umask: closed again.
+    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                       LoadText(1461) + QLatin1Char(' ') + own);
+    return own;
 }
 
 void Delay(float ms)
@@ -111,14 +156,7 @@ bool RunningWin95()
 
 bool RecycleFile(const QString &path)
 {
-    // When the home trash cannot be made (no data folder, or a file where it belongs), Qt 6.4
-    // moves the "trashed" item into the working folder and reports success.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                          QStringLiteral("/Trash");
-    if (!QDir().mkpath(trash + QStringLiteral("/files")) ||
-        !QDir().mkpath(trash + QStringLiteral("/info")))
-        return false;
-    return QFile::moveToTrash(path);
+    return platform::moveToTrash(path);
 }
 
 QString PathKey(const QString &path)

@@ -18,6 +18,9 @@ QString FileExtension(const QString &path);
 QString FileBaseName(const QString &path);
 // folder and name joined by one "/", also when folder is a root ending in "/".
 QString ChildPath(const QString &folder, const QString &name);
+// A path or a name as the user sees it, on one line: bytes that are not UTF-8 as U+FFFD, a line
+// feed as a return arrow (U+21B5), another control character as U+FFFD.
+QString ShownName(const QString &path);
 // The absolute, cleaned form of path; links are not resolved, so it stays the path as named.
 QString AbsolutePath(const QString &path);
 // The absolute, cleaned path of an existing file (links are not resolved, so the path stays the
@@ -26,6 +29,12 @@ QString FullFilePath(const QString &path);
 // The folder for temporary files: TEMP, TMP, TMPDIR, the system's, the program's folder.
 // Throws AppError 80040201h "GetTempDir" when none serves.
 QString GetTempDir();
+// The folder the program makes its own temporary files in (the transfer log, a receive's
+// data): GetTempDir's folder, or where others may write in it too (such as /tmp) the user's
+// private subfolder "korvexzelmora-<uid>" of it, made with mode 0700 when missing. Another
+// user's files there then never get in the way. Throws AppError 80040201h when the subfolder
+// is a link, no folder or someone else's.
+QString PrivateTempDir();
 // Blocks the thread for ms milliseconds, rounded half to even.
 void Delay(float ms);
 bool RunningWin95();

@@ -27,7 +27,7 @@ int RunProgram(QApplication &app)
         return EXIT_FAILURE;
     platform::prepareIconTheme();
     frmMain window;
-    window.StartUp();
+    window.startUp();
     window.show();
     return app.exec();
 }

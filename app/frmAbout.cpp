@@ -41,54 +41,54 @@ frmAbout::frmAbout(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("1070"));
-    CreateControls();
+    createControls();
     LocalizeForm(this);
-    lblVersion->setText(VersionText(lblVersion->text()));
-    LayOut();
+    m_lblVersion->setText(VersionText(m_lblVersion->text()));
+    layOut();
 
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 }
 
-void frmAbout::CreateControls()
+void frmAbout::createControls()
 {
-    picIcon = label("picIcon", QString(), this);
+    m_picIcon = label("picIcon", QString(), this);
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    picIcon->setPixmap(icon.pixmap(kIconPixels, kIconPixels));
-    lblTitle[0] = label("lblTitle0", QStringLiteral("1063"), this);
-    lblTitle[1] = label("lblTitle1", QStringLiteral("1064"), this);
-    for (QLabel *half : lblTitle) {
+    m_picIcon->setPixmap(icon.pixmap(kIconPixels, kIconPixels));
+    m_lblTitle[0] = label("lblTitle(0)", QStringLiteral("1063"), this);
+    m_lblTitle[1] = label("lblTitle(1)", QStringLiteral("1064"), this);
+    for (QLabel *half : m_lblTitle) {
         QFont font = half->font();
         font.setPointSize(font.pointSize() + 6);
         font.setBold(true);
         half->setFont(font);
     }
-    lblVersion = label("lblVersion", QStringLiteral("1074"), this);
-    lblDisclaimer = label("lblDisclaimer", QStringLiteral("1073"), this);
-    lblDisclaimer->setWordWrap(true);
-    cmdOK = button("cmdOK", QStringLiteral("1072"), this);
+    m_lblVersion = label("lblVersion", QStringLiteral("1074"), this);
+    m_lblDisclaimer = label("lblDisclaimer", QStringLiteral("1073"), this);
+    m_lblDisclaimer->setWordWrap(true);
+    m_cmdOK = button("cmdOK", QStringLiteral("1072"), this);
     // Enter and Esc close the box too: OK is the default, and Esc rejects the dialog.
-    cmdOK->setDefault(true);
-    cmdSysInfo = button("cmdSysInfo", QStringLiteral("1071"), this);
-    cmdSysInfo->setAutoDefault(false);
+    m_cmdOK->setDefault(true);
+    m_cmdSysInfo = button("cmdSysInfo", QStringLiteral("1071"), this);
+    m_cmdSysInfo->setAutoDefault(false);
 }
 
-void frmAbout::LayOut()
+void frmAbout::layOut()
 {
     const TwipsScale scale(logicalDpiX(), logicalDpiY());
     // The two halves of the product name side by side, read as one word whatever their
     // lengths; the version a little to the right beneath them.
     auto *title = new QHBoxLayout;
     title->setSpacing(0);
-    title->addWidget(lblTitle[0]);
-    title->addWidget(lblTitle[1]);
+    title->addWidget(m_lblTitle[0]);
+    title->addWidget(m_lblTitle[1]);
     title->addStretch();
     auto *version = new QHBoxLayout;
     version->setSpacing(0);
     version->addSpacing(scale.toPixelsX(60));
-    version->addWidget(lblVersion);
+    version->addWidget(m_lblVersion);
     version->addStretch();
     auto *names = new QVBoxLayout;
     names->addLayout(title);
@@ -97,21 +97,21 @@ void frmAbout::LayOut()
 
     auto *top = new QHBoxLayout;
     top->setSpacing(scale.toPixelsX(100));
-    top->addWidget(picIcon, 0, Qt::AlignTop);
+    top->addWidget(m_picIcon, 0, Qt::AlignTop);
     top->addLayout(names, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdSysInfo);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdSysInfo);
 
     auto *window = new QVBoxLayout(this);
     window->addLayout(top);
     window->addSpacing(scale.toPixelsY(120));
-    window->addWidget(lblDisclaimer);
+    window->addWidget(m_lblDisclaimer);
     window->addLayout(buttons);
     window->setSizeConstraint(QLayout::SetFixedSize);
-    lblDisclaimer->setMinimumWidth(scale.toPixelsX(kWidthTwips));
+    m_lblDisclaimer->setMinimumWidth(scale.toPixelsX(kWidthTwips));
 }
 
 void frmAbout::StartSysInfo()

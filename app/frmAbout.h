@@ -18,14 +18,14 @@ public:
     // Starts the system information tool, or says it is unavailable (text 1158).
     void StartSysInfo();
 
-    QLabel *picIcon;
-    std::array<QLabel *, 2> lblTitle;
-    QLabel *lblVersion;
-    QLabel *lblDisclaimer;
-    QPushButton *cmdOK;
-    QPushButton *cmdSysInfo;
-
 private:
-    void CreateControls();
-    void LayOut();
+    void createControls();
+    void layOut();
+
+    QLabel *m_picIcon = nullptr;
+    std::array<QLabel *, 2> m_lblTitle{};
+    QLabel *m_lblVersion = nullptr;
+    QLabel *m_lblDisclaimer = nullptr;
+    QPushButton *m_cmdOK = nullptr;
+    QPushButton *m_cmdSysInfo = nullptr;
 };

@@ -9,8 +9,9 @@
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "platform/WindowFrame.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferController.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,21 +71,21 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(th
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     setCentralWidget(m_client);
 
-    CreateMenus();
-    CreatePanes();
-    CreateStrip();
-    CreateToolbar();
-    picSplitter = new QFrame(m_client);
-    picSplitter->setObjectName(QStringLiteral("picSplitter"));
-    picSplitter->setAutoFillBackground(true);
-    picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
-    picSplitter->hide();
-    ConnectBrowser();
-    ConnectHelp();
-    ConnectFileOps();
-    ConnectRoute();
-    CreateTransfer();
-    UpdateMinimumSize();
+    createMenus();
+    createPanes();
+    createStrip();
+    createToolbar();
+    m_picSplitter = new QFrame(m_client);
+    m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    m_picSplitter->setAutoFillBackground(true);
+    m_picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
+    m_picSplitter->hide();
+    connectBrowser();
+    connectHelp();
+    connectFileOps();
+    connectRoute();
+    createTransfer();
+    updateMinimumSize();
 
     qApp->installEventFilter(this);
 }
@@ -95,65 +96,65 @@ frmMain::~frmMain()
     delete m_splash;
 }
 
-void frmMain::StartUp()
+void frmMain::startUp()
 {
-    BeginBusyPointer();
-    ShowSplash();
-    LocalizeMainWindow();
-    InitHelp();
-    LoadSettings();
-    ApplyDisplaySettings();
+    beginBusyPointer();
+    showSplash();
+    localizeMainWindow();
+    initHelp();
+    loadSettings();
+    applyDisplaySettings();
     SetViewMode(Config::Display.ViewMode);
-    SetUpListColumns();
+    setUpListColumns();
     UpdateMenusButtons();
     UpdateFiles();
-    SetTransferIdle();
-    EnablePanes();
+    setTransferIdle();
+    enablePanes();
     LoadDriveTree();
-    ShowFirstFolder();
-    SetFocusInList();
-    StartUpTransfer();
-    EndBusyPointer();
-    SplashMainLoaded();
+    showFirstFolder();
+    setFocusInList();
+    startUpTransfer();
+    endBusyPointer();
+    splashMainLoaded();
 }
 
-void frmMain::BeginBusyPointer()
+void frmMain::beginBusyPointer()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void frmMain::LocalizeMainWindow()
+void frmMain::localizeMainWindow()
 {
     LocalizeForm(this);
 }
 
-void frmMain::LoadSettings()
+void frmMain::loadSettings()
 {
     Config::GetSettings();
 }
 
-void frmMain::ApplyDisplaySettings()
+void frmMain::applyDisplaySettings()
 {
     const DisplaySettings &display = Config::Display;
-    const TwipsScale scale = Scale();
+    const TwipsScale scale = twipsScale();
     // The stored place is the window's outer frame; a size below the minimum opens at it.
-    UpdateMinimumSize();
+    updateMinimumSize();
     const QMargins margins = platform::frameMargins(this);
     const QSize minimum = minimumSize().grownBy(margins);
     const QSize size =
         QSize(scale.toPixelsX(display.Width), scale.toPixelsY(display.Height)).expandedTo(minimum);
     platform::placeFrame(
-        this, OnAScreen(QRect(QPoint(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top)),
+        this, onAScreen(QRect(QPoint(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top)),
                               size)));
     setWindowState(windowStateOf(display.State));
     m_splitterLeft = display.Split;
-    imgSplitter->move(scale.toPixelsX(m_splitterLeft), imgSplitter->y());
+    m_imgSplitter->move(scale.toPixelsX(m_splitterLeft), m_imgSplitter->y());
     SizeControls();
 }
 
 // A place on a screen that is no longer there (a monitor unplugged, an edited settings file)
 // would open the window out of reach: it is centred on its screen instead.
-QRect frmMain::OnAScreen(const QRect &frame) const
+QRect frmMain::onAScreen(const QRect &frame) const
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.isEmpty() ||
@@ -165,23 +166,25 @@ QRect frmMain::OnAScreen(const QRect &frame) const
     return centred;
 }
 
-void frmMain::SetTransferIdle()
+void frmMain::setTransferIdle()
 {
-    Transfer::TransferMode = TransferState::Idle;
+    m_transfer->SetIdle();
 }
 
-void frmMain::EnablePanes()
+void frmMain::enablePanes()
 {
-    tvTreeView->setEnabled(true);
-    lvListView->setEnabled(true);
+    m_tvTreeView->setEnabled(true);
+    m_lvListView->setEnabled(true);
 }
 
-void frmMain::SetFocusInList()
+// The keys go where the commands act: the list has the focus when the window first shows.
+void frmMain::setFocusInList()
 {
     FocusInTree = false;
+    m_lvListView->currentView()->setFocus(Qt::OtherFocusReason);
 }
 
-void frmMain::EndBusyPointer()
+void frmMain::endBusyPointer()
 {
     QGuiApplication::restoreOverrideCursor();
 }
@@ -189,14 +192,14 @@ void frmMain::EndBusyPointer()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Closing is never refused.
-    ShutDownTransfer();
-    CloseOtherWindows();
-    StoreDisplaySettings();
-    SaveAllSettings();
+    shutDownTransfer();
+    closeOtherWindows();
+    storeDisplaySettings();
+    saveAllSettings();
     event->accept();
 }
 
-void frmMain::CloseOtherWindows()
+void frmMain::closeOtherWindows()
 {
     // Modal windows first, the most recently opened on top of the stack.
     while (QWidget *modal = QApplication::activeModalWidget()) {
@@ -210,14 +213,14 @@ void frmMain::CloseOtherWindows()
     }
 }
 
-void frmMain::StoreDisplaySettings()
+void frmMain::storeDisplaySettings()
 {
     DisplaySettings &display = Config::Display;
     display.State = stateOf(*this);
     // A minimised window has no geometry worth keeping: the values loaded at start-up stay.
     if (isMinimized())
         return;
-    const TwipsScale scale = Scale();
+    const TwipsScale scale = twipsScale();
     // The window's place is its outer frame. A value whose pixels did not change keeps its
     // twips, so a window that was not moved does not creep by a pixel's rounding at every start.
     const QRect frame = frameGeometry();
@@ -232,90 +235,94 @@ void frmMain::StoreDisplaySettings()
     store(display.Width, scale.toPixelsX(display.Width), frame.width(),
           scale.toTwipsX(frame.width()));
     storeInt16(display.Split, static_cast<int>(std::lround(m_splitterLeft)));
-    storeInt16(display.ViewMode, lvListView->viewMode());
+    storeInt16(display.ViewMode, m_lvListView->viewMode());
 }
 
-void frmMain::SaveAllSettings()
+void frmMain::saveAllSettings()
 {
     Config::SaveSettings();
 }
 
-TwipsScale frmMain::Scale() const
+TwipsScale frmMain::twipsScale() const
 {
     return TwipsScale(logicalDpiX(), logicalDpiY());
 }
 
-int frmMain::WindowWidthTwips() const
+int frmMain::windowWidthTwips() const
 {
-    return Scale().toTwipsX(frameGeometry().width());
+    return twipsScale().toTwipsX(frameGeometry().width());
 }
 
-float frmMain::SplitterLeft() const
+float frmMain::splitterLeft() const
 {
     return m_splitterLeft;
 }
 
-FrameMetrics frmMain::CurrentMetrics() const
+FrameMetrics frmMain::currentMetrics() const
 {
-    const TwipsScale scale = Scale();
+    const TwipsScale scale = twipsScale();
     FrameMetrics metrics;
     metrics.minimized = isMinimized();
-    metrics.windowWidth = WindowWidthTwips();
+    metrics.windowWidth = windowWidthTwips();
     metrics.innerWidth = scale.toTwipsX(m_client->width());
     metrics.innerHeight = scale.toTwipsY(m_client->height());
-    metrics.toolbarVisible = !tbToolBar->isHidden();
-    metrics.toolbarHeight = scale.toTwipsY(tbToolBar->sizeHint().height());
+    metrics.toolbarVisible = !m_tbToolBar->isHidden();
+    metrics.toolbarHeight = scale.toTwipsY(m_tbToolBar->sizeHint().height());
     // "Current file:" sizes itself to its text.
-    const QSize captionSize = lblFile[0]->sizeHint();
-    metrics.fileLabel = {scale.toTwipsX(lblFile[0]->x()), scale.toTwipsY(lblFile[0]->y()),
+    const QSize captionSize = m_lblFile[0]->sizeHint();
+    metrics.fileLabel = {scale.toTwipsX(m_lblFile[0]->x()), scale.toTwipsY(m_lblFile[0]->y()),
                          scale.toTwipsX(captionSize.width()), scale.toTwipsY(captionSize.height())};
-    const PathLabel *pathLabel = CurrentFileLabel();
+    const PathLabel *pathLabel = currentFileLabel();
     metrics.pathLabelHeight = [pathLabel, scale](int width) {
         return scale.toTwipsY(pathLabel->wrappedHeight(scale.toPixelsX(width)));
     };
-    metrics.progressHeight = scale.toTwipsY(Progress->sizeHint().height());
-    metrics.statusBarHeight = scale.toTwipsY(sbStatusBar->sizeHint().height());
-    metrics.splitterWidth = scale.toTwipsX(imgSplitter->width());
+    metrics.progressHeight = scale.toTwipsY(m_Progress->sizeHint().height());
+    metrics.statusBarHeight = scale.toTwipsY(m_sbStatusBar->sizeHint().height());
+    metrics.splitterWidth = scale.toTwipsX(m_imgSplitter->width());
     return metrics;
 }
 
 void frmMain::SizeControls(float &x)
 {
-    const std::optional<FrameGeometry> geometry = FrameLayout::SizeControls(CurrentMetrics(), x);
+    const std::optional<FrameGeometry> geometry = FrameLayout::SizeControls(currentMetrics(), x);
     if (!geometry)
         return;
     m_splitterLeft = x;
-    PlaceControls(*geometry);
+    placeControls(*geometry);
 }
 
 void frmMain::SizeControls()
 {
-    float x = SplitterLeft();
+    float x = splitterLeft();
     SizeControls(x);
 }
 
-void frmMain::PlaceControls(const FrameGeometry &geometry)
+void frmMain::placeControls(const FrameGeometry &geometry)
 {
-    const TwipsScale scale = Scale();
+    const TwipsScale scale = twipsScale();
     const auto pixels = [&scale](const TwipsRect &rect) {
         return QRect(scale.toPixelsX(rect.left), scale.toPixelsY(rect.top),
                      scale.toPixelsX(rect.width), scale.toPixelsY(rect.height));
     };
-    tbToolBar->setGeometry(pixels(geometry.toolbar));
-    tvTreeView->setGeometry(pixels(geometry.tree));
-    lvListView->setGeometry(pixels(geometry.list));
-    imgSplitter->setGeometry(pixels(geometry.splitter));
-    lblFile[0]->resize(lblFile[0]->sizeHint());
-    lblFile[1]->setGeometry(pixels(geometry.pathLabel));
-    picFile->setGeometry(pixels(geometry.picFile));
-    Progress->setGeometry(pixels(geometry.progress));
-    sbStatusBar->setGeometry(pixels(geometry.statusBar));
+    m_tbToolBar->setGeometry(pixels(geometry.toolbar));
+    m_tvTreeView->setGeometry(pixels(geometry.tree));
+    m_lvListView->setGeometry(pixels(geometry.list));
+    m_imgSplitter->setGeometry(pixels(geometry.splitter));
+    m_lblFile[0]->resize(m_lblFile[0]->sizeHint());
+    // Rounded on its own, the path could end a pixel past the strip that holds it.
+    const QRect strip = pixels(geometry.picFile);
+    QRect path = pixels(geometry.pathLabel);
+    path.setRight(std::min(path.right(), strip.width() - 1));
+    m_lblFile[1]->setGeometry(path);
+    m_picFile->setGeometry(strip);
+    m_Progress->setGeometry(pixels(geometry.progress));
+    m_sbStatusBar->setGeometry(pixels(geometry.statusBar));
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    UpdateMinimumSize();
+    updateMinimumSize();
     SizeControls();
 }
 
@@ -329,49 +336,49 @@ void frmMain::changeEvent(QEvent *event)
 
 // At least kMinimumWindowWidth wide, borders included, and high enough to show the menus, the
 // toolbar, the panes, the strip and the status bar.
-void frmMain::UpdateMinimumSize()
+void frmMain::updateMinimumSize()
 {
-    const TwipsScale scale = Scale();
+    const TwipsScale scale = twipsScale();
     const QMargins margins = platform::frameMargins(this);
     const QSize minimum(scale.toPixelsX(FrameLayout::kMinimumWindowWidth) - margins.left() -
                             margins.right(),
                         menuBar()->sizeHint().height() +
-                            scale.toPixelsY(FrameLayout::MinimumInnerHeight(CurrentMetrics())));
+                            scale.toPixelsY(FrameLayout::MinimumInnerHeight(currentMetrics())));
     if (minimumSize() != minimum)
         setMinimumSize(minimum);
 }
 
-void frmMain::StartSplitterDrag()
+void frmMain::startSplitterDrag()
 {
-    const TwipsScale scale = Scale();
-    const TwipsRect splitter{static_cast<int>(std::lround(m_splitterLeft)),
-                             scale.toTwipsY(imgSplitter->y()), scale.toTwipsX(imgSplitter->width()),
-                             scale.toTwipsY(imgSplitter->height())};
+    const TwipsScale scale = twipsScale();
+    const TwipsRect splitter{
+        static_cast<int>(std::lround(m_splitterLeft)), scale.toTwipsY(m_imgSplitter->y()),
+        scale.toTwipsX(m_imgSplitter->width()), scale.toTwipsY(m_imgSplitter->height())};
     const TwipsRect bar = FrameLayout::SplitterBar(splitter);
-    picSplitter->setGeometry(scale.toPixelsX(bar.left), scale.toPixelsY(bar.top),
-                             scale.toPixelsX(bar.width), scale.toPixelsY(bar.height));
-    picSplitter->raise();
-    picSplitter->show();
+    m_picSplitter->setGeometry(scale.toPixelsX(bar.left), scale.toPixelsY(bar.top),
+                               scale.toPixelsX(bar.width), scale.toPixelsY(bar.height));
+    m_picSplitter->raise();
+    m_picSplitter->show();
     m_SplitterMoving = true;
 }
 
-void frmMain::MoveSplitterBar(int mouseX)
+void frmMain::moveSplitterBar(int mouseX)
 {
     if (!m_SplitterMoving)
         return;
-    const TwipsScale scale = Scale();
-    const int left = FrameLayout::SplitterBarLeft(static_cast<int>(SplitterLeft()),
-                                                  scale.toTwipsX(mouseX), WindowWidthTwips());
-    picSplitter->move(scale.toPixelsX(left), picSplitter->y());
+    const TwipsScale scale = twipsScale();
+    const int left = FrameLayout::SplitterBarLeft(static_cast<int>(splitterLeft()),
+                                                  scale.toTwipsX(mouseX), windowWidthTwips());
+    m_picSplitter->move(scale.toPixelsX(left), m_picSplitter->y());
 }
 
-void frmMain::EndSplitterDrag()
+void frmMain::endSplitterDrag()
 {
     if (!m_SplitterMoving)
         return;
-    float x = static_cast<float>(Scale().toTwipsX(picSplitter->x()));
+    float x = static_cast<float>(twipsScale().toTwipsX(m_picSplitter->x()));
     SizeControls(x);
-    picSplitter->hide();
+    m_picSplitter->hide();
     m_SplitterMoving = false;
 }
 
@@ -386,39 +393,39 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         // A handled key ends here: passed on to the window while the command's question had
         // the focus, it would run the command a second time.
         if (target && target->window() == this && target == (focus ? focus : this) &&
-            !key->isAutoRepeat() && !qobject_cast<QLineEdit *>(target) && RunWindowKey(key->key()))
+            !key->isAutoRepeat() && !qobject_cast<QLineEdit *>(target) && runWindowKey(key->key()))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool frmMain::RunWindowKey(int key)
+bool frmMain::runWindowKey(int key)
 {
     if (key == Qt::Key_Delete)
-        mnuFileDelete->trigger();
+        m_mnuFileDelete->trigger();
     else if (key == Qt::Key_Insert)
-        mnuFileNew->trigger();
+        m_mnuFileNew->trigger();
     else
         return false;
     return true;
 }
 
-void frmMain::SetStatusText(const QString &text)
+void frmMain::setStatusText(const QString &text)
 {
-    m_statusText->setText(text);
+    m_sbStatusBarText->setText(text);
 }
 
-QString frmMain::StatusText() const
+QString frmMain::statusText() const
 {
-    return m_statusText->text();
+    return m_sbStatusBarText->text();
 }
 
-PathLabel *frmMain::CurrentFileLabel() const
+PathLabel *frmMain::currentFileLabel() const
 {
-    return static_cast<PathLabel *>(lblFile[1]);
+    return static_cast<PathLabel *>(m_lblFile[1]);
 }
 
-QAction *frmMain::ToolbarButton(const QString &key) const
+QAction *frmMain::toolbarButton(const QString &key) const
 {
     return m_toolbarButtons.value(key);
 }

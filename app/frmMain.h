@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <array>
 
+class AdapterWatch;
 class FileBrowser;
 class FileList;
 class FolderTree;
@@ -19,6 +20,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
@@ -32,8 +34,9 @@ constexpr int kViewModeCount = 4;
 // The program's one main window: the folder tree left, the file list right, the splitter
 // between them, the toolbar on top, and at the bottom the "Current file:" strip, the progress
 // bar and the status bar. It lives from start-up to the end of the program and owns the
-// long-lived objects. The controls keep the names the rest of the program knows them by;
-// other subsystems connect to them in their own frmMain<Topic>.cpp files.
+// long-lived objects. The controls are private, named as the window's design names them:
+// m_mnuFileOpen, whose objectName() is "mnuFileOpen". Other subsystems connect to them in their
+// own frmMain<Topic>.cpp files.
 //
 // Menu captions, tool tips and the strip's label hold text numbers until start-up replaces them
 // from the catalogue.
@@ -51,7 +54,7 @@ public:
     // current file), transfer idle, enable the panes, (drive tree, first folder), focus in the
     // list, (serial port, progress), normal pointer, (the splash may go). The steps in
     // parentheses are added by the subsystems that own them, each as one call in its place.
-    void StartUp();
+    void startUp();
 
     // Lays the window out for splitter position x (twips), which is clamped in place.
     void SizeControls(float &x);
@@ -59,21 +62,24 @@ public:
     // changed.
     void SizeControls();
     // The splitter's left edge in twips.
-    float SplitterLeft() const;
-    TwipsScale Scale() const;
+    float splitterLeft() const;
+    TwipsScale twipsScale() const;
 
-    void SetStatusText(const QString &text);
-    QString StatusText() const;
+    void setStatusText(const QString &text);
+    QString statusText() const;
     // The current file's path as the strip shows it.
-    PathLabel *CurrentFileLabel() const;
+    PathLabel *currentFileLabel() const;
 
     // The toolbar button of that key ("Send", "Get", ..., "View Details", "Help"), or null.
-    QAction *ToolbarButton(const QString &key) const;
+    QAction *toolbarButton(const QString &key) const;
     // The 13 entries of the "Get" button's drop-down list, "GetKelLog" ... "GetDaxSupLoc".
-    const QList<QAction *> &GetButtonMenu() const { return m_getEntries; }
+    const QList<QAction *> &getButtonMenu() const { return m_getEntries; }
 
     // The folder tree and the file list working together (frmMainBrowser.cpp).
-    FileBrowser *Browser() const { return m_browser; }
+    FileBrowser *browser() const { return m_browser; }
+    // The two panes, for the file commands that act on them.
+    FolderTree *folderTree() const { return m_tvTreeView; }
+    FileList *fileList() const { return m_lvListView; }
     void SetFilePath(const QString &path);
     void LoadDriveTree();
     void SetViewMode(int mode);
@@ -84,81 +90,21 @@ public:
     bool FocusInTree = false;
 
     // The program-wide file-system service; the route template wizard keeps its own.
-    FileSystem fileSystem;
-
-    QMenu *mnuFile;
-    QAction *mnuFileOpen;
-    QAction *mnuFilePrint;
-    QAction *mnuFileNew;
-    QAction *mnuFileRename;
-    QAction *mnuFileDelete;
-    QAction *mnuFileOpenMD;
-    std::array<QAction *, 5> mnuFileMRU;
-    QAction *mnuFileClose;
-
-    QMenu *mnuEdit;
-    QAction *mnuEditCut;
-    QAction *mnuEditCopy;
-    QAction *mnuEditPaste;
-    QAction *mnuBuild;
-    QAction *mnuEditBar1; // the separator above Options, shown with mnuBuild
-    QAction *mnuEditOptions;
-
-    QMenu *mnuView;
-    QAction *mnuViewToolbar;
-    std::array<QAction *, kViewModeCount> mnuListViewMode;
-    QAction *mnuViewRefresh;
-
-    QMenu *mnuTransfer;
-    QAction *mnuTransferSend;
-    QMenu *mnuReceive;
-    std::array<QAction *, kKelReceiveCount> mnuTransferKEL;
-    std::array<QAction *, kDaxReceiveCount> mnuTransferDax;
-    QAction *mnuTransferAbort;
-    QAction *mnuTransferErrors;
-
-    QMenu *mnuHelp;
-    QAction *mnuHelpContents;
-    QAction *mnuHelpSearchForHelpOn;
-    QAction *mnuHelpWeb;
-    QAction *mnuHelpAbout;
-
-    // The file list's context menu; never in the menu bar.
-    QMenu *mnuPopup;
-    QAction *mnuPopupSend;
-    QMenu *mnuPopupReceive;
-    std::array<QAction *, kKelReceiveCount> mnuPopupKEL;
-    std::array<QAction *, kDaxReceiveCount> mnuPopupDax;
-    QAction *mnuPopupOpen;
-    QAction *mnuPopupPrint;
-    QAction *mnuPopupNew;
-    QAction *mnuPopupRename;
-    QAction *mnuPopupDelete;
-    QAction *mnuPopupOpenMD;
-    QAction *mnuPopupCut;
-    QAction *mnuPopupCopy;
-    QAction *mnuPopupPaste;
-
-    QToolBar *tbToolBar;
-    FolderTree *tvTreeView;
-    FileList *lvListView;
-    SplitterGrip *imgSplitter;
-    QFrame *picSplitter;
-    QFrame *picFile;
-    std::array<QLabel *, 2> lblFile; // "Current file:" and the current file's path
-    QProgressBar *Progress;
-    QStatusBar *sbStatusBar;
-    QPushButton *cmdDesktop;
-    QPushButton *cmdMyDocuments;
+    const FileSystem &fileSystem() const { return m_fileSystem; }
 
     // The splash while it is shown during start-up, else null.
-    frmSplash *Splash() const;
+    frmSplash *splash() const;
 
     // Transfers (frmMainTransfer.cpp). The menus, the "Get" drop-down list and the caption
     // follow the selected analyzer model.
     void UpdateMenusButtons();
     // Edit > Options; at the first start the splash opens it.
-    void ShowOptions();
+    void showOptions();
+    // The transfer record as a table; not modal, so transfers go on beside it.
+    void showTransferHistory();
+    // The adapter watch's offer of a new adapter for the selected analyzer's COM number: a box
+    // that does not block the window.
+    void showAdapterOffer(const QString &question);
     TransferController *transferController() const { return m_transfer; }
 
 signals:
@@ -178,84 +124,155 @@ protected:
 
 private:
     // The window's controls, made once (frmMainDesign.cpp).
-    void CreateMenus();
-    void CreateFileMenu();
-    void CreateEditMenu();
-    void CreateViewMenu();
-    void CreateTransferMenu();
-    void CreateHelpMenu();
-    void CreatePopupMenu();
-    void CreateToolbar();
-    void CreatePanes();
-    void CreateStrip();
-    QAction *AddMenuItem(QMenu *menu, const char *name, int textNumber,
+    void createMenus();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewMenu();
+    void createTransferMenu();
+    void createHelpMenu();
+    void createPopup();
+    void createToolbar();
+    void createPanes();
+    void createStrip();
+    QAction *addMenuItem(QMenu *menu, const char *name, int textNumber,
                          const QKeySequence &shortcut = {});
-    QAction *AddSeparator(QMenu *menu, const char *name);
-    QMenu *AddSubmenu(QMenu *menu, const char *name, int textNumber);
-    void AddToolbarButton(const QString &key, int tipNumber, bool checkable = false);
+    QAction *addSeparator(QMenu *menu, const char *name);
+    QMenu *addSubmenu(QMenu *menu, const char *name, int textNumber);
+    void addToolbarButton(const QString &key, int tipNumber, bool checkable = false);
 
     // Start-up steps.
-    void BeginBusyPointer();
-    void LocalizeMainWindow();
-    void LoadSettings();
-    void ApplyDisplaySettings();
-    void SetTransferIdle();
-    void EnablePanes();
-    void SetFocusInList();
-    void EndBusyPointer();
+    void beginBusyPointer();
+    void localizeMainWindow();
+    void loadSettings();
+    void applyDisplaySettings();
+    void setTransferIdle();
+    void enablePanes();
+    void setFocusInList();
+    void endBusyPointer();
 
     // The browser's start-up steps and commands (frmMainBrowser.cpp).
-    void ConnectBrowser();
-    void SetUpListColumns();
-    void ShowFirstFolder();
-    void ShowToolbar(bool visible);
+    void connectBrowser();
+    void setUpListColumns();
+    void showFirstFolder();
+    void showToolbar(bool visible);
 
     // The file commands (frmMainFileOps.cpp).
-    void ConnectFileOps();
+    void connectFileOps();
 
     // The route template wizard (frmMainRoute.cpp).
-    void ConnectRoute();
-    void ShowRouteBuilder();
+    void connectRoute();
+    void showRouteBuilder();
 
     // Help, the About box and the splash (frmMainHelp.cpp).
-    void ConnectHelp();
-    void ShowSplash();
-    void InitHelp();
-    void SplashMainLoaded();
-    void ShowAbout();
+    void connectHelp();
+    void showSplash();
+    void initHelp();
+    void splashMainLoaded();
+    void showAbout();
 
     // Shut-down steps.
-    void CloseOtherWindows();
-    void StoreDisplaySettings();
-    void SaveAllSettings();
+    void closeOtherWindows();
+    void storeDisplaySettings();
+    void saveAllSettings();
 
     // The splitter drag.
-    void StartSplitterDrag();
-    void MoveSplitterBar(int mouseX);
-    void EndSplitterDrag();
+    void startSplitterDrag();
+    void moveSplitterBar(int mouseX);
+    void endSplitterDrag();
 
-    FrameMetrics CurrentMetrics() const;
-    void PlaceControls(const FrameGeometry &geometry);
-    int WindowWidthTwips() const;
-    bool RunWindowKey(int key); // true when the key ran a command
-    QRect OnAScreen(const QRect &frame) const;
-    void UpdateMinimumSize();
+    FrameMetrics currentMetrics() const;
+    void placeControls(const FrameGeometry &geometry);
+    int windowWidthTwips() const;
+    bool runWindowKey(int key); // true when the key ran a command
+    QRect onAScreen(const QRect &frame) const;
+    void updateMinimumSize();
 
-    QWidget *m_client;
+    // The controls, named as the window names them (frmMainDesign.cpp).
+    QMenu *m_mnuFile = nullptr;
+    QAction *m_mnuFileOpen = nullptr;
+    QAction *m_mnuFilePrint = nullptr;
+    QAction *m_mnuFileNew = nullptr;
+    QAction *m_mnuFileRename = nullptr;
+    QAction *m_mnuFileDelete = nullptr;
+    QAction *m_mnuFileOpenMD = nullptr;
+    std::array<QAction *, 5> m_mnuFileMRU{};
+    QAction *m_mnuFileClose = nullptr;
+
+    QMenu *m_mnuEdit = nullptr;
+    QAction *m_mnuEditCut = nullptr;
+    QAction *m_mnuEditCopy = nullptr;
+    QAction *m_mnuEditPaste = nullptr;
+    QAction *m_mnuBuild = nullptr;
+    QAction *m_mnuEditBar1 = nullptr; // the separator above Options, shown with mnuBuild
+    QAction *m_mnuEditOptions = nullptr;
+
+    QMenu *m_mnuView = nullptr;
+    QAction *m_mnuViewToolbar = nullptr;
+    std::array<QAction *, kViewModeCount> m_mnuListViewMode{};
+    QAction *m_mnuViewRefresh = nullptr;
+
+    QMenu *m_mnuTransfer = nullptr;
+    QAction *m_mnuTransferSend = nullptr;
+    QMenu *m_mnuReceive = nullptr;
+    std::array<QAction *, kKelReceiveCount> m_mnuTransferKEL{};
+    std::array<QAction *, kDaxReceiveCount> m_mnuTransferDax{};
+    QAction *m_mnuTransferAbort = nullptr;
+    QAction *m_mnuTransferErrors = nullptr;
+    QAction *m_mnuTransferHistory = nullptr;
+
+    QMenu *m_mnuHelp = nullptr;
+    QAction *m_mnuHelpContents = nullptr;
+    QAction *m_mnuHelpSearchForHelpOn = nullptr;
+    QAction *m_mnuHelpWeb = nullptr;
+    QAction *m_mnuHelpAbout = nullptr;
+
+    // The file list's context menu; never in the menu bar.
+    QMenu *m_mnuPopup = nullptr;
+    QAction *m_mnuPopupSend = nullptr;
+    QMenu *m_mnuPopupReceive = nullptr;
+    std::array<QAction *, kKelReceiveCount> m_mnuPopupKEL{};
+    std::array<QAction *, kDaxReceiveCount> m_mnuPopupDax{};
+    QAction *m_mnuPopupOpen = nullptr;
+    QAction *m_mnuPopupPrint = nullptr;
+    QAction *m_mnuPopupNew = nullptr;
+    QAction *m_mnuPopupRename = nullptr;
+    QAction *m_mnuPopupDelete = nullptr;
+    QAction *m_mnuPopupOpenMD = nullptr;
+    QAction *m_mnuPopupCut = nullptr;
+    QAction *m_mnuPopupCopy = nullptr;
+    QAction *m_mnuPopupPaste = nullptr;
+
+    QToolBar *m_tbToolBar = nullptr;
+    FolderTree *m_tvTreeView = nullptr;
+    FileList *m_lvListView = nullptr;
+    SplitterGrip *m_imgSplitter = nullptr;
+    QFrame *m_picSplitter = nullptr;
+    QFrame *m_picFile = nullptr;
+    std::array<QLabel *, 2> m_lblFile{}; // "Current file:" and the current file's path
+    QProgressBar *m_Progress = nullptr;
+    QStatusBar *m_sbStatusBar = nullptr;
+    QPushButton *m_cmdDesktop = nullptr;
+    QPushButton *m_cmdMyDocuments = nullptr;
+
+    FileSystem m_fileSystem;
+    QWidget *m_client = nullptr;
     FileBrowser *m_browser = nullptr;
     QPointer<frmSplash> m_splash;
-    QLabel *m_statusText;
+    QLabel *m_sbStatusBarText = nullptr;
+    QLabel *m_sbAdapterText = nullptr; // what the last adapter plugged in or out was
+    AdapterWatch *m_adapters = nullptr;
+    QPointer<QMessageBox> m_adapterOffer;
     bool m_SplitterMoving = false;
     float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels
     QHash<QString, QAction *> m_toolbarButtons;
-    QMenu *m_getMenu;
+    QMenu *m_getMenu = nullptr;
     QList<QAction *> m_getEntries;
 
     // Transfers (frmMainTransfer.cpp).
-    void CreateTransfer();
-    void StartUpTransfer();
-    void ShutDownTransfer();
-    void SendSelectedFile();
+    void createTransfer();
+    void startUpTransfer();
+    void shutDownTransfer();
+    void sendSelectedFile();
     void tbToolBar_ButtonClick(const QString &key);
     void tbToolBar_ButtonMenuClick(const QString &key);
     TransferController *m_transfer = nullptr;

@@ -30,52 +30,52 @@ QString menuCaption(const QString &name)
 
 } // namespace
 
-void frmMain::ConnectBrowser()
+void frmMain::connectBrowser()
 {
-    m_browser = new FileBrowser(tvTreeView, lvListView, this);
+    m_browser = new FileBrowser(m_tvTreeView, m_lvListView, this);
     m_browser->setUpdateFiles([this] { UpdateFiles(); });
     Config::setCurrentFileChanged([this] { UpdateFiles(); });
     connect(m_browser, &FileBrowser::paneFocused, this,
             [this](bool inTree) { FocusInTree = inTree; });
     connect(m_browser, &FileBrowser::popupRequested, this,
-            [this](const QPoint &globalPos) { mnuPopup->popup(globalPos); });
+            [this](const QPoint &globalPos) { m_mnuPopup->popup(globalPos); });
     // A double-click opens the file as File > Open does.
-    connect(m_browser, &FileBrowser::openRequested, mnuFileOpen, &QAction::trigger);
-    connect(cmdDesktop, &QPushButton::clicked, this,
+    connect(m_browser, &FileBrowser::openRequested, m_mnuFileOpen, &QAction::trigger);
+    connect(m_cmdDesktop, &QPushButton::clicked, this,
             [this] { m_browser->ShowFolderOrBeep(platform::desktopFolder()); });
-    connect(cmdMyDocuments, &QPushButton::clicked, this,
+    connect(m_cmdMyDocuments, &QPushButton::clicked, this,
             [this] { m_browser->ShowFolderOrBeep(platform::documentsFolder()); });
-    connect(mnuViewRefresh, &QAction::triggered, m_browser, &FileBrowser::Refresh);
-    connect(mnuViewToolbar, &QAction::triggered, this, &frmMain::ShowToolbar);
+    connect(m_mnuViewRefresh, &QAction::triggered, m_browser, &FileBrowser::Refresh);
+    connect(m_mnuViewToolbar, &QAction::triggered, this, &frmMain::showToolbar);
     // The toolbar's view buttons reach these items through the toolbar routing.
     for (int mode = 0; mode < kViewModeCount; ++mode) {
-        connect(mnuListViewMode[static_cast<size_t>(mode)], &QAction::triggered, this,
+        connect(m_mnuListViewMode[static_cast<size_t>(mode)], &QAction::triggered, this,
                 [this, mode] { SetViewMode(mode); });
     }
 }
 
-void frmMain::ShowToolbar(bool visible)
+void frmMain::showToolbar(bool visible)
 {
-    tbToolBar->setVisible(visible);
-    UpdateMinimumSize();
+    m_tbToolBar->setVisible(visible);
+    updateMinimumSize();
     SizeControls();
 }
 
 void frmMain::SetViewMode(int mode)
 {
-    lvListView->setViewMode(mode);
+    m_lvListView->setViewMode(mode);
     // Read back: a stored mode the list does not know has become the details view.
-    const int view = lvListView->viewMode();
+    const int view = m_lvListView->viewMode();
     Config::Display.ViewMode = static_cast<qint16>(view);
     for (int i = 0; i < kViewModeCount; ++i) {
-        mnuListViewMode[static_cast<size_t>(i)]->setChecked(i == view);
-        ToolbarButton(kViewButtons[static_cast<size_t>(i)])->setChecked(i == view);
+        m_mnuListViewMode[static_cast<size_t>(i)]->setChecked(i == view);
+        toolbarButton(kViewButtons[static_cast<size_t>(i)])->setChecked(i == view);
     }
 }
 
-void frmMain::SetUpListColumns()
+void frmMain::setUpListColumns()
 {
-    lvListView->setUpColumns();
+    m_lvListView->setUpColumns();
 }
 
 void frmMain::LoadDriveTree()
@@ -83,7 +83,7 @@ void frmMain::LoadDriveTree()
     m_browser->LoadDriveTree();
 }
 
-void frmMain::ShowFirstFolder()
+void frmMain::showFirstFolder()
 {
     SetFilePath(Config::Files.UseDir ? Config::Files.Current : Config::Files.StartupDir);
 }
@@ -95,11 +95,11 @@ void frmMain::SetFilePath(const QString &path)
 
 void frmMain::UpdateFiles()
 {
-    CurrentFileLabel()->setPath(Config::Files.Current);
+    currentFileLabel()->setPath(Config::Files.Current);
     SizeControls();
-    for (size_t slot = 0; slot < mnuFileMRU.size(); ++slot) {
+    for (size_t slot = 0; slot < m_mnuFileMRU.size(); ++slot) {
         const QString &entry = Config::Files.RecentFiles[slot];
-        mnuFileMRU[slot]->setText(menuCaption(FileNamePart(entry)));
-        mnuFileMRU[slot]->setVisible(!entry.isEmpty());
+        m_mnuFileMRU[slot]->setText(menuCaption(ShownName(FileNamePart(entry))));
+        m_mnuFileMRU[slot]->setVisible(!entry.isEmpty());
     }
 }

@@ -28,7 +28,7 @@ public:
 
     bool FocusInTree() const override { return m_window.FocusInTree; }
     QString SelectedFolder() const override { return browser().SelectedFolder(); }
-    QString SelectedListKey() const override { return m_window.lvListView->selectedKey(); }
+    QString SelectedListKey() const override { return m_window.fileList()->selectedKey(); }
     QString SelectedFilePath() const override { return browser().SelectedFilePath(); }
     bool SelectedFileGone() override { return browser().SelectedFileGone(); }
     void LoadDriveTree() override { browser().LoadDriveTree(); }
@@ -39,13 +39,13 @@ public:
 
     void SelectListItem(const QString &path) override
     {
-        FileList *list = m_window.lvListView;
+        FileList *list = m_window.fileList();
         list->selectRow(list->model()->rowOfKey(PathKey(path)));
     }
 
     void RemoveSelectedNode() override
     {
-        FolderTree *tree = m_window.tvTreeView;
+        FolderTree *tree = m_window.folderTree();
         tree->removeNode(tree->currentItem());
         if (QTreeWidgetItem *now = tree->currentItem()) {
             tree->setCurrentItem(now);
@@ -55,7 +55,7 @@ public:
 
     void RemoveSelectedItem() override
     {
-        FileList *list = m_window.lvListView;
+        FileList *list = m_window.fileList();
         const int row = list->selectedRow();
         if (row < 0)
             return;
@@ -66,16 +66,16 @@ public:
     void StartRename(bool inTree) override
     {
         if (inTree) {
-            m_window.tvTreeView->startRename();
-            m_window.tvTreeView->update();
+            m_window.folderTree()->startRename();
+            m_window.folderTree()->update();
         } else {
-            m_window.lvListView->startRename();
-            m_window.lvListView->update();
+            m_window.fileList()->startRename();
+            m_window.fileList()->update();
         }
     }
 
 private:
-    FileBrowser &browser() const { return *m_window.Browser(); }
+    FileBrowser &browser() const { return *m_window.browser(); }
 
     frmMain &m_window;
 };
@@ -86,8 +86,9 @@ class FileCommands : public QObject
 public:
     explicit FileCommands(frmMain &window)
         : QObject(&window), m_view(window),
-          m_clipboard(m_view, m_clipFiles, platform::systemClipboard(), window.fileSystem),
-          m_drops(m_view, window.fileSystem), m_items(m_view, window.fileSystem), m_launch(m_view)
+          m_clipboard(m_view, m_clipFiles, platform::systemClipboard(), window.fileSystem()),
+          m_drops(m_view, window.fileSystem()), m_items(m_view, window.fileSystem()),
+          m_launch(m_view)
     {
     }
 
@@ -101,35 +102,35 @@ public:
 
 } // namespace
 
-void frmMain::ConnectFileOps()
+void frmMain::connectFileOps()
 {
     auto *commands = new FileCommands(*this);
     ClipboardCommands &clipboard = commands->m_clipboard;
-    for (QAction *copy : {mnuEditCopy, mnuPopupCopy})
+    for (QAction *copy : {m_mnuEditCopy, m_mnuPopupCopy})
         connect(copy, &QAction::triggered, this, [&clipboard] { clipboard.Copy(); });
-    for (QAction *paste : {mnuEditPaste, mnuPopupPaste})
+    for (QAction *paste : {m_mnuEditPaste, m_mnuPopupPaste})
         connect(paste, &QAction::triggered, this, [&clipboard] { clipboard.Paste(); });
 
-    new PaneDragDrop(tvTreeView, lvListView, commands->m_drops, this);
+    new PaneDragDrop(m_tvTreeView, m_lvListView, commands->m_drops, this);
 
     ItemCommands &items = commands->m_items;
-    for (QAction *remove : {mnuFileDelete, mnuPopupDelete})
+    for (QAction *remove : {m_mnuFileDelete, m_mnuPopupDelete})
         connect(remove, &QAction::triggered, this, [&items] { items.Delete(); });
-    for (QAction *rename : {mnuFileRename, mnuPopupRename})
+    for (QAction *rename : {m_mnuFileRename, m_mnuPopupRename})
         connect(rename, &QAction::triggered, this, [&items] { items.Rename(); });
-    for (QAction *create : {mnuFileNew, mnuPopupNew})
+    for (QAction *create : {m_mnuFileNew, m_mnuPopupNew})
         connect(create, &QAction::triggered, this, [&items] { items.New(); });
 
     LaunchCommands &launch = commands->m_launch;
-    for (QAction *open : {mnuFileOpen, mnuPopupOpen})
+    for (QAction *open : {m_mnuFileOpen, m_mnuPopupOpen})
         connect(open, &QAction::triggered, this, [&launch] { launch.Open(); });
-    for (QAction *print : {mnuFilePrint, mnuPopupPrint})
+    for (QAction *print : {m_mnuFilePrint, m_mnuPopupPrint})
         connect(print, &QAction::triggered, this, [&launch] { launch.Print(); });
-    for (QAction *mendalo : {mnuFileOpenMD, mnuPopupOpenMD})
+    for (QAction *mendalo : {m_mnuFileOpenMD, m_mnuPopupOpenMD})
         connect(mendalo, &QAction::triggered, this, [&launch] { launch.OpenWithMendalo(); });
-    connect(mnuHelpWeb, &QAction::triggered, this,
+    connect(m_mnuHelpWeb, &QAction::triggered, this,
             [&launch] { launch.OpenWebPage(QStringLiteral(KZ_WEB_ADDRESS)); });
-    for (int slot = 0; slot < static_cast<int>(mnuFileMRU.size()); ++slot)
-        connect(mnuFileMRU[static_cast<size_t>(slot)], &QAction::triggered, this,
+    for (int slot = 0; slot < static_cast<int>(m_mnuFileMRU.size()); ++slot)
+        connect(m_mnuFileMRU[static_cast<size_t>(slot)], &QAction::triggered, this,
                 [&launch, slot] { launch.OpenRecentFile(slot); });
 }

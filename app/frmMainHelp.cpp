@@ -1,4 +1,4 @@
-// The main window's side of help, the About box and the splash: the Help menu, the help file
+// The main window's side of help, the About box and the splash: the Help menu, the help folder
 // and the splash during start-up.
 #include "frmMain.h"
 
@@ -9,17 +9,18 @@
 #include <QAction>
 #include <QCoreApplication>
 
-void frmMain::ConnectHelp()
+void frmMain::connectHelp()
 {
-    connect(mnuHelpContents, &QAction::triggered, this, [this] {
-        Help::ShowFromMenu(Help::kMainWindowContext, Help::HH_HELP_CONTEXT, windowTitle());
+    connect(m_mnuHelpContents, &QAction::triggered, this, [this] {
+        Help::ShowFromMenu(Help::HH_DISPLAY_TOC, Help::kMainWindowContext, windowTitle());
     });
-    connect(mnuHelpSearchForHelpOn, &QAction::triggered, this,
-            [this] { Help::ShowFromMenu(0, Help::HH_DISPLAY_INDEX, windowTitle()); });
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::ShowAbout);
+    connect(m_mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] {
+        Help::ShowFromMenu(Help::HH_DISPLAY_INDEX, Help::kMainWindowContext, windowTitle());
+    });
+    connect(m_mnuHelpAbout, &QAction::triggered, this, &frmMain::showAbout);
 }
 
-void frmMain::ShowSplash()
+void frmMain::showSplash()
 {
     // The splash is a window of its own, kept above the others, and the main window deletes it
     // at the end. Made a child, it would have the main window's native window made at once,
@@ -27,7 +28,7 @@ void frmMain::ShowSplash()
     // place as the client area's and ignore a minimized start.
     m_splash = new frmSplash(nullptr);
     // A first start asks for the port settings with the options dialog, as Edit > Options does.
-    connect(m_splash, &frmSplash::optionsWanted, mnuEditOptions, &QAction::trigger);
+    connect(m_splash, &frmSplash::optionsWanted, m_mnuEditOptions, &QAction::trigger);
     // A click on the splash gave it the focus, and the window system may hand it back to
     // nobody when the splash goes: the main window takes it, as an owner does.
     connect(m_splash, &frmSplash::unloaded, this, [this] {
@@ -38,17 +39,17 @@ void frmMain::ShowSplash()
     QCoreApplication::processEvents();
 }
 
-frmSplash *frmMain::Splash() const
+frmSplash *frmMain::splash() const
 {
     return m_splash;
 }
 
-void frmMain::InitHelp()
+void frmMain::initHelp()
 {
     Help::Init();
 }
 
-void frmMain::SplashMainLoaded()
+void frmMain::splashMainLoaded()
 {
     // The splash paints once more before it may go.
     QCoreApplication::processEvents();
@@ -56,7 +57,7 @@ void frmMain::SplashMainLoaded()
         m_splash->MainLoaded();
 }
 
-void frmMain::ShowAbout()
+void frmMain::showAbout()
 {
     auto *about = new frmAbout(this);
     about->setAttribute(Qt::WA_DeleteOnClose);

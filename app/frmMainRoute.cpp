@@ -6,13 +6,13 @@
 
 #include <QAction>
 
-void frmMain::ConnectRoute()
+void frmMain::connectRoute()
 {
-    connect(mnuBuild, &QAction::triggered, this, &frmMain::ShowRouteBuilder);
+    connect(m_mnuBuild, &QAction::triggered, this, &frmMain::showRouteBuilder);
 }
 
 // Every opening starts a fresh template; the main window waits until the wizard is closed.
-void frmMain::ShowRouteBuilder()
+void frmMain::showRouteBuilder()
 {
     route::frmRouteBuild wizard(this);
     wizard.setSelectedFolder(

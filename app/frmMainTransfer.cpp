@@ -4,19 +4,26 @@
 #include "frmMain.h"
 
 #include "app/AppError.h"
+#include "app/Catalogue.h"
 #include "app/Config.h"
 #include "browser/FileBrowser.h"
 #include "platform/Beep.h"
+#include "platform/Launcher.h"
 #include "platform/Prompt.h"
+#include "transfer/AdapterWatch.h"
 #include "transfer/AnalyzerModels.h"
 #include "transfer/CommandState.h"
 #include "transfer/TransferController.h"
 #include "transfer/frmOptions.h"
+#include "transfer/frmTransferHistory.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <utility>
 
 namespace {
@@ -41,12 +48,12 @@ template <std::size_t N> void showItems(const std::array<QAction *, N> &items, b
 
 } // namespace
 
-void frmMain::CreateTransfer()
+void frmMain::createTransfer()
 {
     m_transfer = new TransferController({}, this);
-    Progress->setRange(0, 100);
-    connect(m_transfer, &TransferController::statusText, this, &frmMain::SetStatusText);
-    connect(m_transfer, &TransferController::progressChanged, Progress, &QProgressBar::setValue);
+    m_Progress->setRange(0, 100);
+    connect(m_transfer, &TransferController::statusText, this, &frmMain::setStatusText);
+    connect(m_transfer, &TransferController::progressChanged, m_Progress, &QProgressBar::setValue);
     connect(m_transfer, &TransferController::cursorBusy, this, [](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -59,27 +66,42 @@ void frmMain::CreateTransfer()
     m_transfer->setSelectedFile([this] { return m_browser->SelectedFilePath(); });
     m_transfer->setFilePathHandler([this](const QString &path) { SetFilePath(path); });
 
-    connectReceiveItems(mnuTransferKEL, KelAnalyzer, m_transfer);
-    connectReceiveItems(mnuPopupKEL, KelAnalyzer, m_transfer);
-    connectReceiveItems(mnuTransferDax, DaxAnalyzer, m_transfer);
-    connectReceiveItems(mnuPopupDax, DaxAnalyzer, m_transfer);
-    connect(mnuTransferSend, &QAction::triggered, this, &frmMain::SendSelectedFile);
-    connect(mnuPopupSend, &QAction::triggered, this, &frmMain::SendSelectedFile);
-    connect(mnuTransferAbort, &QAction::triggered, m_transfer, &TransferController::AbortTransfer);
-    connect(mnuTransferErrors, &QAction::triggered, m_transfer,
+    connectReceiveItems(m_mnuTransferKEL, KelAnalyzer, m_transfer);
+    connectReceiveItems(m_mnuPopupKEL, KelAnalyzer, m_transfer);
+    connectReceiveItems(m_mnuTransferDax, DaxAnalyzer, m_transfer);
+    connectReceiveItems(m_mnuPopupDax, DaxAnalyzer, m_transfer);
+    connect(m_mnuTransferSend, &QAction::triggered, this, &frmMain::sendSelectedFile);
+    connect(m_mnuPopupSend, &QAction::triggered, this, &frmMain::sendSelectedFile);
+    connect(m_mnuTransferAbort, &QAction::triggered, m_transfer,
+            &TransferController::AbortTransfer);
+    connect(m_mnuTransferErrors, &QAction::triggered, m_transfer,
             &TransferController::ViewTransferErrors);
-    connect(mnuEditOptions, &QAction::triggered, this, &frmMain::ShowOptions);
+    connect(m_mnuEditOptions, &QAction::triggered, this, &frmMain::showOptions);
+    connect(m_mnuTransferHistory, &QAction::triggered, this, &frmMain::showTransferHistory);
+
+    m_adapters = new AdapterWatch(platform::deviceFolder(), this);
+    // The line may be cut at the window's edge: the whole of it is the tooltip.
+    connect(m_adapters, &AdapterWatch::statusLine, m_sbAdapterText, [this](const QString &line) {
+        m_sbAdapterText->setText(line);
+        m_sbAdapterText->setToolTip(line);
+    });
+    connect(m_adapters, &AdapterWatch::offered, this, &frmMain::showAdapterOffer);
+    connect(m_adapters, &AdapterWatch::offerClosed, this, [this] {
+        if (m_adapterOffer)
+            m_adapterOffer->close();
+    });
+    connect(m_adapters, &AdapterWatch::portsChanged, m_transfer, &TransferController::InitCommX);
     connect(this, &frmMain::toolbarButtonClicked, this, &frmMain::tbToolBar_ButtonClick);
     connect(this, &frmMain::toolbarButtonMenuClicked, this, &frmMain::tbToolBar_ButtonMenuClick);
 }
 
-void frmMain::StartUpTransfer()
+void frmMain::startUpTransfer()
 {
     m_transfer->InitCommX();
     m_transfer->UpdateProgress();
 }
 
-void frmMain::ShutDownTransfer()
+void frmMain::shutDownTransfer()
 {
     m_transfer->ShutDown();
 }
@@ -90,20 +112,20 @@ void frmMain::UpdateMenusButtons()
         Transfer::commandStateFor(Config::Serial.Analyzer, Config::MendaloPath);
     setWindowTitle(state.caption);
     const bool kel = state.receiveModel == KelAnalyzer;
-    showItems(mnuTransferKEL, kel);
-    showItems(mnuPopupKEL, kel);
-    showItems(mnuTransferDax, !kel);
-    showItems(mnuPopupDax, !kel);
-    for (QAction *entry : GetButtonMenu())
+    showItems(m_mnuTransferKEL, kel);
+    showItems(m_mnuPopupKEL, kel);
+    showItems(m_mnuTransferDax, !kel);
+    showItems(m_mnuPopupDax, !kel);
+    for (QAction *entry : getButtonMenu())
         entry->setVisible(state.showsButtonEntry(entry->objectName()));
-    mnuBuild->setVisible(state.routeBuilderVisible);
-    mnuEditBar1->setVisible(state.routeBuilderVisible);
-    mnuFileOpenMD->setVisible(state.mendaloVisible);
-    mnuPopupOpenMD->setVisible(state.mendaloVisible);
-    ToolbarButton(QStringLiteral("Mendalo"))->setVisible(state.mendaloVisible);
+    m_mnuBuild->setVisible(state.routeBuilderVisible);
+    m_mnuEditBar1->setVisible(state.routeBuilderVisible);
+    m_mnuFileOpenMD->setVisible(state.mendaloVisible);
+    m_mnuPopupOpenMD->setVisible(state.mendaloVisible);
+    toolbarButton(QStringLiteral("Mendalo"))->setVisible(state.mendaloVisible);
 }
 
-void frmMain::ShowOptions()
+void frmMain::showOptions()
 {
     if (Transfer::transferRunning())
         return;
@@ -125,7 +147,31 @@ void frmMain::ShowOptions()
     options->open();
 }
 
-void frmMain::SendSelectedFile()
+void frmMain::showTransferHistory()
+{
+    auto *history = new frmTransferHistory(
+        m_transfer->record(),
+        [](const QString &folder) { platform::openWithDesktop(folder, folder); }, this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->show();
+}
+
+void frmMain::showAdapterOffer(const QString &question)
+{
+    if (m_adapterOffer)
+        m_adapterOffer->close();
+    m_adapterOffer = new QMessageBox(QMessageBox::Question, platform::programTitle(), question,
+                                     QMessageBox::NoButton, this);
+    m_adapterOffer->setAttribute(Qt::WA_DeleteOnClose);
+    m_adapterOffer->setWindowModality(Qt::NonModal);
+    QPushButton *use = m_adapterOffer->addButton(LoadText(1485), QMessageBox::AcceptRole);
+    m_adapterOffer->addButton(LoadText(1486), QMessageBox::RejectRole);
+    connect(use, &QPushButton::clicked, m_adapters, &AdapterWatch::acceptOffer);
+    connect(m_adapterOffer, &QMessageBox::rejected, m_adapters, &AdapterWatch::dismissOffer);
+    m_adapterOffer->show();
+}
+
+void frmMain::sendSelectedFile()
 {
     if (Transfer::transferRunning()) {
         platform::beep();
@@ -147,7 +193,7 @@ void frmMain::tbToolBar_ButtonClick(const QString &key)
     try {
         switch (command) {
         case ToolbarCommand::Send:
-            SendSelectedFile();
+            sendSelectedFile();
             break;
         case ToolbarCommand::Get:
             m_transfer->RequestData(getButtonCode(Config::Serial.Analyzer));
@@ -156,34 +202,34 @@ void frmMain::tbToolBar_ButtonClick(const QString &key)
             m_transfer->AbortTransfer();
             break;
         case ToolbarCommand::New:
-            mnuFileNew->trigger();
+            m_mnuFileNew->trigger();
             break;
         case ToolbarCommand::Open:
-            mnuFileOpen->trigger();
+            m_mnuFileOpen->trigger();
             break;
         case ToolbarCommand::Print:
-            mnuFilePrint->trigger();
+            m_mnuFilePrint->trigger();
             break;
         case ToolbarCommand::Mendalo:
-            mnuFileOpenMD->trigger();
+            m_mnuFileOpenMD->trigger();
             break;
         case ToolbarCommand::Copy:
-            mnuEditCopy->trigger();
+            m_mnuEditCopy->trigger();
             break;
         case ToolbarCommand::Paste:
-            mnuEditPaste->trigger();
+            m_mnuEditPaste->trigger();
             break;
         case ToolbarCommand::Delete:
-            mnuFileDelete->trigger();
+            m_mnuFileDelete->trigger();
             break;
         case ToolbarCommand::ViewLargeIcons:
         case ToolbarCommand::ViewSmallIcons:
         case ToolbarCommand::ViewList:
         case ToolbarCommand::ViewDetails:
-            mnuListViewMode[std::size_t(Transfer::viewModeFor(command))]->trigger();
+            m_mnuListViewMode[std::size_t(Transfer::viewModeFor(command))]->trigger();
             break;
         case ToolbarCommand::Help:
-            mnuHelpContents->trigger();
+            m_mnuHelpContents->trigger();
             break;
         case ToolbarCommand::None:
             break;

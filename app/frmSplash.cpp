@@ -34,79 +34,81 @@ frmSplash::frmSplash(QWidget *owner, int minimumMs)
       m_schedule([] { return Config::SerialSettingsStored(); }, minimumMs)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    CreateControls();
+    createControls();
     LocalizeForm(this);
-    PlaceControls();
-    lblVersion->setText(VersionText(lblVersion->text()));
-    lblLegalNotice->setText(LegalNotice());
+    placeControls();
+    m_lblVersion->setText(VersionText(m_lblVersion->text()));
+    m_lblLegalNotice->setText(LegalNotice());
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    connect(&m_schedule, &SplashSchedule::closeSplash, this, &frmSplash::Unload);
-    connect(&m_schedule, &SplashSchedule::optionsWanted, this, &frmSplash::OpenOptions);
+    connect(&m_schedule, &SplashSchedule::closeSplash, this, &frmSplash::unload);
+    connect(&m_schedule, &SplashSchedule::optionsWanted, this, &frmSplash::openOptions);
     connect(&m_schedule, &SplashSchedule::finished, this, &QObject::deleteLater);
     m_schedule.Start();
 }
 
-void frmSplash::CreateControls()
+void frmSplash::createControls()
 {
-    fraMainFrame = new QFrame(this);
-    fraMainFrame->setObjectName(QStringLiteral("fraMainFrame"));
-    fraMainFrame->setFrameShape(QFrame::Box);
-    picLogo = new QLabel(fraMainFrame);
-    picLogo->setObjectName(QStringLiteral("picLogo"));
-    picLogo->setPixmap(logo(*this));
+    m_fraMainFrame = new QFrame(this);
+    m_fraMainFrame->setObjectName(QStringLiteral("fraMainFrame"));
+    m_fraMainFrame->setFrameShape(QFrame::Box);
+    m_picLogo = new QLabel(m_fraMainFrame);
+    m_picLogo->setObjectName(QStringLiteral("picLogo"));
+    m_picLogo->setPixmap(logo(*this));
 
-    const char *productNames[] = {"lblProductName0", "lblProductName1"};
+    const char *productNames[] = {"lblProductName(0)", "lblProductName(1)"};
     const int productTexts[] = {1063, 1064};
     for (int i = 0; i < 2; ++i) {
-        lblProductName[i] = new QLabel(QString::number(productTexts[i]), fraMainFrame);
-        lblProductName[i]->setObjectName(QLatin1String(productNames[i]));
-        QFont font = lblProductName[i]->font();
+        m_lblProductName[i] = new QLabel(QString::number(productTexts[i]), m_fraMainFrame);
+        m_lblProductName[i]->setObjectName(QLatin1String(productNames[i]));
+        QFont font = m_lblProductName[i]->font();
         font.setPointSize(24);
         font.setBold(true);
-        lblProductName[i]->setFont(font);
+        m_lblProductName[i]->setFont(font);
     }
-    lblProductName[0]->setStyleSheet(QStringLiteral("color: red"));
-    lblCompanyProduct = new QLabel(QStringLiteral("1059"), fraMainFrame);
-    lblCompanyProduct->setObjectName(QStringLiteral("lblCompanyProduct"));
-    lblVersion = new QLabel(QStringLiteral("1057"), fraMainFrame);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblLegalNotice = new QLabel(fraMainFrame);
-    lblLegalNotice->setObjectName(QStringLiteral("lblLegalNotice"));
-    lblLegalNotice->setWordWrap(true);
+    m_lblProductName[0]->setStyleSheet(QStringLiteral("color: red"));
+    m_lblCompanyProduct = new QLabel(QStringLiteral("1059"), m_fraMainFrame);
+    m_lblCompanyProduct->setObjectName(QStringLiteral("lblCompanyProduct"));
+    m_lblVersion = new QLabel(QStringLiteral("1057"), m_fraMainFrame);
+    m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    m_lblLegalNotice = new QLabel(m_fraMainFrame);
+    m_lblLegalNotice->setObjectName(QStringLiteral("lblLegalNotice"));
+    m_lblLegalNotice->setWordWrap(true);
 }
 
-void frmSplash::PlaceControls()
+void frmSplash::placeControls()
 {
     const TwipsScale scale(logicalDpiX(), logicalDpiY());
     setFixedSize(scale.toPixelsX(kWidthTwips), scale.toPixelsY(kHeightTwips));
     const int margin = scale.toPixelsX(60);
-    fraMainFrame->setGeometry(margin, margin, width() - 2 * margin, height() - 2 * margin);
+    m_fraMainFrame->setGeometry(margin, margin, width() - 2 * margin, height() - 2 * margin);
 
     // The logo is centred in the frame, a little low; a logo taller than the frame sits at
     // its top.
-    picLogo->resize(picLogo->sizeHint());
-    const int spare = fraMainFrame->height() - picLogo->height();
+    m_picLogo->resize(m_picLogo->sizeHint());
+    const int spare = m_fraMainFrame->height() - m_picLogo->height();
     const int logoTop = spare < 0 ? 0 : spare / 2 + scale.toPixelsY(20);
-    picLogo->move(scale.toPixelsX(240), logoTop);
+    m_picLogo->move(scale.toPixelsX(240), logoTop);
 
-    const int left = picLogo->x() + picLogo->width() + scale.toPixelsX(100);
-    lblCompanyProduct->adjustSize();
-    lblCompanyProduct->move(left, scale.toPixelsY(300));
+    const int left = m_picLogo->x() + m_picLogo->width() + scale.toPixelsX(100);
+    m_lblCompanyProduct->adjustSize();
+    m_lblCompanyProduct->move(left, scale.toPixelsY(300));
     // The two halves of the product name read as one word whatever their lengths.
-    for (QLabel *half : lblProductName)
+    for (QLabel *half : m_lblProductName)
         half->adjustSize();
-    lblProductName[0]->move(left, lblCompanyProduct->y() + lblCompanyProduct->height());
-    lblProductName[1]->move(lblProductName[0]->x() + lblProductName[0]->width(),
-                            lblProductName[0]->y());
-    lblVersion->move(left,
-                     lblProductName[0]->y() + lblProductName[0]->height() + scale.toPixelsY(120));
-    lblVersion->resize(fraMainFrame->width() - left - margin, lblVersion->sizeHint().height());
-    lblLegalNotice->setGeometry(left, lblVersion->y() + lblVersion->height() + scale.toPixelsY(60),
-                                fraMainFrame->width() - left - margin,
-                                fraMainFrame->height() - lblVersion->y() - lblVersion->height() -
-                                    scale.toPixelsY(120));
+    m_lblProductName[0]->move(left, m_lblCompanyProduct->y() + m_lblCompanyProduct->height());
+    m_lblProductName[1]->move(m_lblProductName[0]->x() + m_lblProductName[0]->width(),
+                              m_lblProductName[0]->y());
+    m_lblVersion->move(left, m_lblProductName[0]->y() + m_lblProductName[0]->height() +
+                                 scale.toPixelsY(120));
+    m_lblVersion->resize(m_fraMainFrame->width() - left - margin,
+                         m_lblVersion->sizeHint().height());
+    m_lblLegalNotice->setGeometry(left,
+                                  m_lblVersion->y() + m_lblVersion->height() + scale.toPixelsY(60),
+                                  m_fraMainFrame->width() - left - margin,
+                                  m_fraMainFrame->height() - m_lblVersion->y() -
+                                      m_lblVersion->height() - scale.toPixelsY(120));
 }
 
 void frmSplash::MainLoaded()
@@ -145,13 +147,13 @@ void frmSplash::dropEvent(QDropEvent *event)
     m_schedule.Dismiss();
 }
 
-void frmSplash::Unload()
+void frmSplash::unload()
 {
     hide();
     emit unloaded();
 }
 
-void frmSplash::OpenOptions()
+void frmSplash::openOptions()
 {
     if (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();

@@ -22,13 +22,6 @@ public:
     // Called by the main window at the very end of its start-up.
     void MainLoaded();
 
-    QFrame *fraMainFrame;
-    QLabel *picLogo;
-    std::array<QLabel *, 2> lblProductName;
-    QLabel *lblCompanyProduct;
-    QLabel *lblVersion;
-    QLabel *lblLegalNotice;
-
 signals:
     // The splash has gone from the screen.
     void unloaded();
@@ -43,10 +36,16 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void CreateControls();
-    void PlaceControls();
-    void Unload();
-    void OpenOptions();
+    void createControls();
+    void placeControls();
+    void unload();
+    void openOptions();
 
     SplashSchedule m_schedule;
+    QFrame *m_fraMainFrame = nullptr;
+    QLabel *m_picLogo = nullptr;
+    std::array<QLabel *, 2> m_lblProductName{};
+    QLabel *m_lblCompanyProduct = nullptr;
+    QLabel *m_lblVersion = nullptr;
+    QLabel *m_lblLegalNotice = nullptr;
 };

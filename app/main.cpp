@@ -1,13 +1,36 @@
 // KorvexZelmora: the PC companion of the KEL and DAX gas analyzers.
+#include "CommandLine.h"
 #include "Program.h"
 
+#include "platform/WindowScale.h"
+
 #include <QApplication>
+#include <QIcon>
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const auto answer = AnswerFirstOptions(argumentsOf(argc, argv)))
+        return PrintAnswer(*answer);
+    platform::useWholeScaleFactors();
     QApplication app(argc, argv);
+    if (const auto answer = AnswerUnknownOptions(QApplication::arguments().mid(1)))
+        return PrintAnswer(*answer);
     QApplication::setApplicationName(QStringLiteral("korvexzelmora"));
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvexzelmora"));
+    // The installed icon, for window managers that take it from the window rather than the entry.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvexzelmora")));
     return RunProgram(app);
 }

@@ -1,7 +1,9 @@
-// How long the user waits after clicking a folder: from the click to the list filled, sorted,
-// painted and the current file set, for folders of 1 000, 10 000 and 100 000 files of mixed
-// types. Beside it, in the same run, `ls -l` on the same folder, and the memory the listing
-// took.
+// How long the user waits after clicking a folder, for folders of 1 000, 10 000 and 100 000
+// files of mixed types: until the first rows are painted, until the list is complete (all
+// files listed and sorted, the current file set), and the longest time the window's thread went
+// without a timer tick meanwhile. Beside it, in the same run, `ls -l` on the same folder, and
+// the memory the listing took.
+#include "BenchFolders.h"
 #include "ProcessMemory.h"
 #include "app/Config.h"
 #include "app/Paths.h"
@@ -12,51 +14,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QEvent>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
-
-// What a technician's folders hold: analyzer data and text mostly, some pictures and
-// documents, a few files whose name says nothing, programs and launchers.
-QString nameOf(int i)
-{
-    static const char *const kinds[] = {".txt", ".csv",  ".dat",  ".log", ".xml", ".png",
-                                        ".pdf", ".html", ".json", ".ini", ".TXT", ".rte",
-                                        ".jpg", ".zip",  ".doc",  ".xls", ".md",  ".cfg"};
-    const int kind = i % 20;
-    const QString stem = QStringLiteral("Data file %1").arg(i, 6, 10, QLatin1Char('0'));
-    if (kind == 18)
-        return stem; // typed by its content
-    if (kind == 19)
-        return stem + (i % 40 == 19 ? QStringLiteral(".desktop") : QStringLiteral(".sh"));
-    return stem + QLatin1String(kinds[kind]);
-}
-
-QByteArray contentOf(int i)
-{
-    return QByteArray(i % 97, 'a') + "\n";
-}
-
-// Makes (once) a folder of count files below the run's temporary folder.
-QString folderOf(const QTemporaryDir &root, int count)
-{
-    const QString folder = root.path() + QStringLiteral("/files%1").arg(count);
-    if (QDir(folder).exists())
-        return folder;
-    QDir().mkpath(folder);
-    for (int i = 0; i < count; ++i) {
-        QFile file(folder + QLatin1Char('/') + nameOf(i));
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot create %s", qPrintable(file.fileName()));
-        file.write(contentOf(i));
-        if (i % 20 == 19)
-            file.setPermissions(file.permissions() | QFile::ExeOwner);
-    }
-    return folder;
-}
 
 double residentMegabytes()
 {
@@ -85,10 +53,92 @@ QTemporaryDir &benchRoot()
     return root;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The first paint of the list's view that shows rows, after start().
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *viewport, const FileListModel *model) : m_model(model)
+    {
+        viewport->installEventFilter(this);
+    }
+    void start()
+    {
+        m_painted = -1;
+        m_timer.start();
+    }
+    double firstRowsMs() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_painted < 0 && m_model->rowCount() > 0)
+            m_painted = m_timer.nsecsElapsed() / 1e6;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const FileListModel *m_model;
+    QElapsedTimer m_timer;
+    double m_painted = -1;
+};
+
+// The longest time the window's thread went without a tick of a 1 ms timer.
+class TickWatch
+{
+public:
+    TickWatch()
+    {
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        m_ticks.setInterval(1);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_ticks.start();
+    }
+    double stop()
+    {
+        m_ticks.stop();
+        return std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+    }
+
+private:
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+};
+
+void waitUntilListed(FileBrowser &browser)
+{
+    QEventLoop loop;
+    QObject::connect(&browser, &FileBrowser::listingFinished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void waitUntilIdle(const FileBrowser &browser)
+{
+    while (browser.isListing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void BM_NodeClick(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    const QString folder = folderOf(benchRoot(), count);
+    const QString folder = benchRoot().path() + QStringLiteral("/files%1").arg(count);
+    makeMixedFolder(folder, count);
+    const QString startFolder = benchRoot().path() + QStringLiteral("/start");
+    makeMixedFolder(startFolder, 40);
 
     FolderTree tree;
     FileList list;
@@ -112,26 +162,47 @@ void BM_NodeClick(benchmark::State &state)
     }
     // The first listing pays the one-time costs of file types and icons, as the start-up folder
     // does in the program.
-    browser.SetFilePath(benchRoot().path());
+    browser.SetFilePath(startFolder);
+    waitUntilIdle(browser);
 
+    PaintWatch paints(list.detailView()->viewport(), list.model());
+    TickWatch ticks;
+    std::vector<double> complete;
+    std::vector<double> firstRows;
+    std::vector<double> typed;
+    double longestGap = 0;
     const double before = residentMegabytes();
-    QElapsedTimer first;
-    first.start();
     bool firstRun = true;
     for (auto _ : state) {
         Config::Files.Current.clear();
+        QElapsedTimer click;
+        click.start();
+        paints.start();
+        ticks.start();
         browser.NodeClick(node);
-        QCoreApplication::processEvents();
+        waitUntilListed(browser);
+        complete.push_back(click.nsecsElapsed() / 1e6);
+        longestGap = std::max(longestGap, ticks.stop());
+        while (paints.firstRowsMs() < 0 && click.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        firstRows.push_back(paints.firstRowsMs());
+        waitUntilIdle(browser);
+        typed.push_back(click.nsecsElapsed() / 1e6);
         if (firstRun) {
-            state.counters["first_ms"] = first.nsecsElapsed() / 1e6;
             state.counters["rss_growth_MB"] = residentMegabytes() - before;
             firstRun = false;
         }
         if (list.model()->rowCount() != count || Config::Files.Current.isEmpty())
             state.SkipWithError("listing incomplete");
     }
+    const double ls = lsMilliseconds(folder);
     state.counters["files"] = count;
-    state.counters["ls_l_ms"] = lsMilliseconds(folder);
+    state.counters["complete_ms"] = median(complete);
+    state.counters["ls_l_ms"] = ls;
+    state.counters["ratio_to_ls_l"] = median(complete) / ls;
+    state.counters["first_rows_ms"] = median(firstRows);
+    state.counters["max_ui_gap_ms"] = longestGap;
+    state.counters["all_typed_ms"] = median(typed);
     state.counters["rss_total_MB"] = residentMegabytes();
 }
 

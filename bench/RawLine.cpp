@@ -1,11 +1,13 @@
 #include "RawLine.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,14 +41,22 @@ public:
         ::poll(&watch, 1, 1000);
     }
 
-    void writeAll(const char *data, qint64 size)
+    // Writes all of it. With a window, each write only tops the driver's queue (TIOCOUTQ) up
+    // to that many bytes; without, each hands over as much as the line takes.
+    void writeAll(const char *data, qint64 size, qint64 window = 0)
     {
         while (size > 0) {
-            const ssize_t written = ::write(m_fd, data, size_t(size));
+            qint64 room = size;
+            if (window > 0) {
+                int queued = 0;
+                ::ioctl(m_fd, TIOCOUTQ, &queued);
+                room = std::min(window - queued, size);
+            }
+            const ssize_t written = room > 0 ? ::write(m_fd, data, size_t(room)) : 0;
             if (written > 0) {
                 data += written;
                 size -= written;
-            } else if (errno == EAGAIN) {
+            } else if (written == 0 || errno == EAGAIN) {
                 wait(POLLOUT);
             } else {
                 throw std::runtime_error("write to the line failed");
@@ -106,7 +116,7 @@ LineFigures rawReceive(const QString &line, char code)
     return figures;
 }
 
-LineFigures rawSend(const QString &line, const QString &file, int gapMs)
+LineFigures rawSend(const QString &line, const QString &file, int gapMs, qint64 window)
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
@@ -117,8 +127,9 @@ LineFigures rawSend(const QString &line, const QString &file, int gapMs)
     terminal.writeAll(&kAnnounce, 1);
     std::vector<char> buffer(65536);
     LineFigures figures;
-    for (qint64 got; (got = input.read(buffer.data(), qint64(buffer.size()))) > 0;) {
-        terminal.writeAll(buffer.data(), got);
+    qint64 got = 0;
+    while ((got = input.read(buffer.data(), qint64(buffer.size()))) > 0) {
+        terminal.writeAll(buffer.data(), got, window);
         figures.bytes += got;
     }
     terminal.readToEnd();

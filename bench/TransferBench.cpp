@@ -109,7 +109,7 @@ public:
     qint64 bytes() const { return m_bytes; }
 
     LineFigures rawReceive() { return ::rawReceive(m_line, kLoggedDataCode); }
-    LineFigures rawSend() { return ::rawSend(m_line, m_sendFile, kGapMs); }
+    LineFigures rawSend(qint64 window) { return ::rawSend(m_line, m_sendFile, kGapMs, window); }
 
     // The program receives the logged data; the line is busy from the request to the end byte.
     LineFigures programReceive()
@@ -174,14 +174,21 @@ private:
     QProgressBar m_progress;
 };
 
-// The figures of one run side by side: the program's, then the raw copy's.
+double cpuPercent(const LineFigures &figures)
+{
+    return 100.0 * figures.cpuSeconds / figures.seconds;
+}
+
+// The figures of one run side by side: the program's, then the raw copy's, and the program's
+// CPU as a multiple of the raw copy's.
 void report(benchmark::State &state, const LineFigures &program, const LineFigures &raw, int baud)
 {
     state.SetIterationTime(program.seconds);
     state.SetBytesProcessed(program.bytes);
     state.counters["raw_bytes_per_second"] = double(raw.bytes) / raw.seconds;
-    state.counters["cpu_pct"] = 100.0 * program.cpuSeconds / program.seconds;
-    state.counters["raw_cpu_pct"] = 100.0 * raw.cpuSeconds / raw.seconds;
+    state.counters["cpu_pct"] = cpuPercent(program);
+    state.counters["raw_cpu_pct"] = cpuPercent(raw);
+    state.counters["cpu_x_raw"] = cpuPercent(program) / cpuPercent(raw);
     if (baud > 0) {
         const double lineRate = baud / 10.0;
         state.counters["line_rate_pct"] =
@@ -225,7 +232,11 @@ void BM_Send(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        const LineFigures raw = bench.rawSend();
+        // The raw copy keeps the program's queue limit, so both make the same writes; a copy
+        // in 64 KiB blocks is the floor beside them.
+        const LineFigures raw = bench.rawSend(compat ? 1 : 64);
+        bench.analyzerSaw(QStringLiteral("received "));
+        const LineFigures blocks = bench.rawSend(0);
         bench.analyzerSaw(QStringLiteral("received "));
         const LineFigures program = bench.programSend(compat);
         const QString stored = bench.analyzerSaw(QStringLiteral("received "));
@@ -234,10 +245,12 @@ void BM_Send(benchmark::State &state)
             return;
         }
         report(state, program, raw, baud);
+        state.counters["block_cpu_pct"] = cpuPercent(blocks);
     }
 }
 
-// How much the process grows while a 64 MiB file is received or sent.
+// How much the process grows while a 64 MiB file is received or sent, beside the growth the
+// same figure shows for 64 MiB the bench itself takes and touches: proof that it can move.
 void BM_Memory(benchmark::State &state)
 {
     const bool sending = state.range(0) != 0;
@@ -247,12 +260,21 @@ void BM_Memory(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        const qint64 before = residentKiB();
         resetPeakResident();
+        const qint64 before = residentKiB();
         const LineFigures program = sending ? bench.programSend(false) : bench.programReceive();
         state.SetIterationTime(program.seconds);
         state.SetBytesProcessed(program.bytes);
         state.counters["growth_MB"] = double(peakResidentKiB() - before) / 1024.0;
+
+        resetPeakResident();
+        const qint64 controlBefore = residentKiB();
+        {
+            QByteArray ballast(int(64 * kMiB), 'x');
+            benchmark::DoNotOptimize(ballast.data());
+        }
+        state.counters["control_64MiB_growth_MB"] =
+            double(peakResidentKiB() - controlBefore) / 1024.0;
     }
 }
 

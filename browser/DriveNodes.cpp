@@ -33,7 +33,7 @@ DriveKind kindOf(const platform::Volume &volume)
 
 QString labelOf(const platform::Volume &volume, const DriveKind &kind)
 {
-    const QString kindName = QLatin1String(kind.notReadyLabel);
+    QString kindName = QLatin1String(kind.notReadyLabel);
     // A floppy's readiness is never asked: that would spin the drive.
     if (volume.floppy || !volume.ready)
         return kindName;

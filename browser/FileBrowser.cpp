@@ -1,6 +1,5 @@
 #include "FileBrowser.h"
 #include "FileList.h"
-#include "FolderScan.h"
 #include "FolderTree.h"
 #include "InPlaceNames.h"
 #include "PathWalk.h"
@@ -10,18 +9,28 @@
 #include "app/Config.h"
 #include "app/Paths.h"
 #include "platform/Beep.h"
+#include "platform/Memory.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 
 namespace {
 
-// The run time's number for "File not found".
+// The run time's numbers for "File not found", "Permission denied", "Path/File access error".
 constexpr qint32 kFileNotFound = 53;
+constexpr qint32 kPermissionDenied = 70;
+constexpr qint32 kPathFileAccessError = 75;
+
+// The listing wakes the window's thread when it has read more; a take that lasted long waits
+// for the next one up to this, and a listing that has stalled is looked at now and then.
+constexpr int kTakeSpacingMs = 40;
+constexpr int kStalledLookMs = 50;
+// How long the program's end waits for a listing thread to notice it is no longer wanted.
+constexpr int kListingStopMs = 500;
 
 // The busy pointer for as long as the object lives.
 class WaitCursor
@@ -36,8 +45,12 @@ public:
 } // namespace
 
 FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
-    : QObject(parent), m_tree(tree), m_list(list), m_volumes(platform::mountedVolumes)
+    : QObject(parent), m_tree(tree), m_list(list), m_types(std::make_shared<platform::FileTypes>()),
+      m_volumes(platform::mountedVolumes), m_readers(browser::systemFolderReader)
 {
+    m_listingTimer.setSingleShot(true);
+    connect(&m_listingTimer, &QTimer::timeout, this, &FileBrowser::takeListing);
+    m_sinceTake.start();
     m_tree->setIconStore(&m_icons);
     m_list->setIconStore(&m_icons);
     connect(m_tree, &FolderTree::nodeClicked, this, &FileBrowser::NodeClick);
@@ -49,6 +62,18 @@ FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
     connect(m_list, &FileList::itemDoubleClicked, this, &FileBrowser::openRequested);
     connect(m_list, &FileList::popupRequested, this, &FileBrowser::popupRequested);
     connect(m_list, &FileList::renameRequested, this, &FileBrowser::renameFile);
+}
+
+FileBrowser::~FileBrowser()
+{
+    if (m_listing)
+        m_listing->stop(kListingStopMs);
+    setBusy(false);
+}
+
+bool FileBrowser::isListing() const
+{
+    return m_listingOpen || m_listing != nullptr || !m_typed.empty() || m_tree->isProbing();
 }
 
 void FileBrowser::UpdateFiles()
@@ -82,39 +107,139 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
 {
     if (!node || Transfer::transferRunning())
         return;
-    WaitCursor wait;
-    const int listing = ++m_listings;
-    node->setExpanded(true);
+    setBusy(true);
+    m_tree->openListed(node);
+    // Whatever an earlier click still reads is no longer wanted: the last click wins.
+    m_listing.reset();
+    m_target.clear();
+    m_addedWhileListing.clear();
+    m_typed.clear();
     m_list->model()->clear();
-    const QString previous = Config::Files.Current;
+    m_previous = Config::Files.Current;
     Config::SetCurrentFile(QString(), false);
-    const QString folder = FolderTree::pathOf(node);
-    if (!PathExists(folder, kDirectoryAttribute)) {
+    m_listedKey = FolderTree::keyOf(node);
+    m_listedParent = node->parent() ? FolderTree::pathOf(node->parent()) : QString();
+    m_listingOpen = true;
+    m_listing = std::make_unique<browser::FolderListing>(FolderTree::pathOf(node), m_readers(),
+                                                         m_types, m_list->model()->sortState(),
+                                                         this, [this] { takeSoon(); });
+    takeSoon();
+}
+
+void FileBrowser::takeListing()
+{
+    m_sinceTake.restart();
+    const auto tookMs = qScopeGuard([this] { m_lastTakeMs = m_sinceTake.elapsed(); });
+    bool merged = false;
+    if (m_listing) {
+        browser::FolderListing::Progress progress = m_listing->take();
+        merged = !progress.files.empty() || !progress.unsorted.empty();
+        const browser::SortState &sort = m_list->model()->sortState();
+        addListed(std::move(progress.files),
+                  progress.sortedBy.column == sort.column && progress.sortedBy.order == sort.order);
+        addListed(std::move(progress.unsorted), false);
+        std::move(progress.typed.begin(), progress.typed.end(), std::back_inserter(m_typed));
+        if (progress.finished) {
+            m_listing.reset();
+            // A large folder leaves megabytes of batches freed; give them back.
+            platform::releaseFreedMemory();
+        }
+        if (m_listingOpen && progress.state != browser::FolderListing::State::Reading)
+            finishListing(progress);
+    }
+    // Files typed by their content wait for a take that merges no files: each take stays short.
+    if (!merged)
+        showTypes();
+    if (!m_typed.empty())
+        m_listingTimer.start(kTakeSpacingMs);
+    else if (m_listing)
+        m_listingTimer.start(kStalledLookMs);
+}
+
+void FileBrowser::showTypes()
+{
+    if (m_typed.empty())
+        return;
+    std::vector<FileEntry> typed;
+    typed.reserve(m_typed.size());
+    for (browser::ListedFile &file : m_typed) {
+        file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
+        typed.push_back(std::move(file.entry));
+    }
+    m_typed.clear();
+    m_list->model()->updateTypes(typed);
+}
+
+void FileBrowser::takeSoon()
+{
+    // Twice as long as the last take lasted, so painting and input get their turn in between.
+    const qint64 spacing = std::min<qint64>(kTakeSpacingMs, 2 * m_lastTakeMs);
+    const int wait = static_cast<int>(std::max<qint64>(0, spacing - m_sinceTake.elapsed()));
+    if (!m_listingTimer.isActive() || m_listingTimer.remainingTime() > wait)
+        m_listingTimer.start(wait);
+}
+
+void FileBrowser::addListed(std::vector<browser::ListedFile> files, bool sorted)
+{
+    if (files.empty())
+        return;
+    std::vector<FileEntry> entries;
+    entries.reserve(files.size());
+    for (browser::ListedFile &file : files) {
+        if (!m_addedWhileListing.isEmpty() && m_addedWhileListing.contains(file.entry.name))
+            continue;
+        file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
+        entries.push_back(std::move(file.entry));
+    }
+    m_list->model()->mergeEntries(std::move(entries), sorted);
+}
+
+void FileBrowser::finishListing(const browser::FolderListing::Progress &progress)
+{
+    using State = browser::FolderListing::State;
+    const State state = progress.state;
+    const int error = progress.error;
+    m_listingOpen = false;
+    setBusy(false);
+    const QString target = std::exchange(m_target, QString());
+    if (state == State::NotFound) {
         // Removed by another program: say so and show what is left of the tree.
         platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::Ok,
                                    LoadText(1222), LoadText(1160));
-        Config::Files.Current = node->parent() ? FolderTree::pathOf(node->parent()) : QString();
+        Config::Files.Current = m_listedParent;
         Refresh();
+        emit listingFinished();
         return;
     }
-    // Paint the busy pointer and the cleared list; a click now would list a second folder
-    // into this one's list, so input waits until the list is filled.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // A click queued earlier may have listed its folder meanwhile: the later click wins.
-    if (listing != m_listings)
-        return;
-    try {
-        m_list->model()->setEntries(browser::listFiles(folder, m_types, m_icons));
-    } catch (const AppError &error) {
-        ShowError(LoadText(1309), error.error());
+    if (state == State::Failed) {
+        const bool denied = error == EACCES || error == EPERM;
+        ShowError(LoadText(1309),
+                  PendingError{denied ? kPermissionDenied : kPathFileAccessError,
+                               QStringLiteral("KorvexZelmora"), qt_error_string(error)});
+        emit listingFinished();
         return;
     }
-    int row = m_list->model()->rowOfKey(PathKey(previous));
+    m_tree->addListedFolders(m_listedKey, progress.subfolders);
+    int row = m_list->model()->rowOfKey(PathKey(m_previous));
     if (row < 0)
         row = m_list->firstVisibleRow();
     m_list->selectRow(row);
     Config::Files.Current = SelectedFilePath();
     UpdateFiles();
+    if (!target.isEmpty())
+        selectTarget(target);
+    emit listingFinished();
+}
+
+void FileBrowser::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void FileBrowser::SetFilePath(const QString &path)
@@ -129,8 +254,10 @@ void FileBrowser::SetFilePath(const QString &path)
         if (!deepest)
             break;
         m_tree->revealNode(deepest);
-        if (!QFileInfo(folder).isDir())
+        if (!PathExists(folder, kDirectoryAttribute))
             break;
+        // Its folders are read when it opens; the walk goes on among them.
+        deepest->setExpanded(true);
         QTreeWidgetItem *node = m_tree->nodeForKey(PathKey(folder));
         if (!node)
             break;
@@ -143,7 +270,16 @@ void FileBrowser::SetFilePath(const QString &path)
     }
     m_tree->revealNode(deepest);
     NodeClick(deepest);
-    const int row = m_list->model()->rowOfKey(PathKey(walk.target));
+    // The file is selected once its folder is read.
+    if (m_listingOpen)
+        m_target = walk.target;
+    else
+        selectTarget(walk.target);
+}
+
+void FileBrowser::selectTarget(const QString &target)
+{
+    const int row = m_list->model()->rowOfKey(PathKey(target));
     if (row < 0) {
         selectFirstVisibleAndUpdate();
         return;
@@ -163,13 +299,16 @@ void FileBrowser::selectFirstVisibleAndUpdate()
 
 bool FileBrowser::AddFileToList(const QString &path)
 {
-    std::optional<FileEntry> entry = browser::fileEntry(QFileInfo(path), m_types, m_icons);
+    std::optional<FileEntry> entry = browser::fileEntry(path, *m_types, m_icons);
     if (!entry) {
         ShowError(LoadText(1311), PendingError{kFileNotFound, QStringLiteral("KorvexZelmora"),
                                                qt_error_string(ENOENT)});
         return false;
     }
-    // A file copied over one that is listed replaces its item.
+    // A file copied over one that is listed replaces its item; one that the listing of its
+    // folder has not reached yet is not listed again when it does.
+    if (m_listingOpen)
+        m_addedWhileListing.insert(entry->name);
     FileListModel *model = m_list->model();
     model->removeEntry(model->rowOfKey(PathKey(entry->path)));
     model->insertEntry(std::move(*entry));
@@ -235,8 +374,9 @@ void FileBrowser::renameFile(int row, const QString &typedName)
         return;
     FileListModel *model = m_list->model();
     const QString oldPath = model->entry(row).path;
-    // Enter on the unchanged name changes nothing, not even "README" into "README.txt".
-    if (typedName == model->entry(row).name)
+    // Enter on the unchanged name changes nothing, not even "README" into "README.txt". A name
+    // whose bytes are not UTF-8 is edited as it is shown; left as shown, it keeps its bytes.
+    if (typedName == ShownName(model->entry(row).name))
         return;
     QString name = typedName;
     if (FileExtension(name).isEmpty())

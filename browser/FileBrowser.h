@@ -1,12 +1,17 @@
 #pragma once
 
+#include "FolderListing.h"
 #include "IconStore.h"
 
 #include "platform/FileTypes.h"
 #include "platform/Volumes.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 class FileList;
 class FolderTree;
@@ -15,6 +20,10 @@ class QTreeWidgetItem;
 // The folder tree and the file list working together: navigating to a path, listing a folder,
 // refreshing, and keeping the program's current file in step with the list's selection.
 // Other subsystems reach it through the main window.
+//
+// A folder is read on a thread of its own and the list fills in batches, so the window answers
+// while a large or slow folder is read, and a click elsewhere leaves a folder that never
+// answers. The current file is set when the folder is read; listingFinished() says so.
 class FileBrowser : public QObject
 {
     Q_OBJECT
@@ -23,9 +32,12 @@ public:
     using VolumeSource = std::function<QList<platform::Volume>()>;
 
     FileBrowser(FolderTree *tree, FileList *list, QObject *parent = nullptr);
+    ~FileBrowser() override;
 
     // Where the tree's roots come from; the mounted volumes unless a test names its own.
     void setVolumeSource(VolumeSource source) { m_volumes = std::move(source); }
+    // What reads the listed folders; the file system unless a test stands in its own.
+    void setFolderReader(browser::FolderReaderFactory readers) { m_readers = std::move(readers); }
     // The main window's UpdateFiles: shows the current file and the recent-file menu.
     void setUpdateFiles(std::function<void()> updateFiles)
     {
@@ -35,8 +47,13 @@ public:
     void LoadDriveTree();
     // Shows the folder of path in the tree and the list, selects the file, makes it current.
     void SetFilePath(const QString &path);
-    // Lists the node's folder and makes its first (or the previous current) file current.
+    // Starts listing the node's folder; once it is read, its first (or the previous current)
+    // file becomes current. A click during a listing leaves it: the last click wins.
     void NodeClick(QTreeWidgetItem *node);
+    // True while folders are read in the background: from a node click until its folder is read
+    // and every file whose name said nothing of its type is typed by its content, and while the
+    // tree reads large folders to learn whether they open.
+    bool isListing() const;
     // View > Refresh: rebuilds the tree and shows the current file again.
     void Refresh();
     // The Desktop and My Documents buttons: show that folder, or beep when it is missing.
@@ -57,6 +74,9 @@ public:
     void UpdateFiles();
 
 signals:
+    // The clicked folder is read and listed, and the current file set (or the folder was not
+    // found or could not be read, and that was reported).
+    void listingFinished();
     void popupRequested(const QPoint &globalPos);
     // A pane received the focus: the tree (true) or the list (false).
     void paneFocused(bool inTree);
@@ -67,12 +87,32 @@ private:
     void navigationKeyReleased();
     void renameFile(int row, const QString &typedName);
     void selectFirstVisibleAndUpdate();
+    void selectTarget(const QString &target);
+    void takeListing();
+    void takeSoon();
+    void showTypes();
+    void addListed(std::vector<browser::ListedFile> files, bool sorted);
+    void finishListing(const browser::FolderListing::Progress &progress);
+    void setBusy(bool busy);
 
     FolderTree *m_tree;
     FileList *m_list;
     IconStore m_icons;
-    platform::FileTypes m_types;
+    std::shared_ptr<platform::FileTypes> m_types;
     VolumeSource m_volumes;
+    browser::FolderReaderFactory m_readers;
     std::function<void()> m_updateFiles;
-    int m_listings = 0; // node clicks so far
+
+    std::unique_ptr<browser::FolderListing> m_listing;
+    QTimer m_listingTimer; // takes what the listing thread has read
+    QElapsedTimer m_sinceTake;
+    qint64 m_lastTakeMs = 0;
+    bool m_listingOpen = false;        // the clicked folder is not read yet
+    bool m_busy = false;               // the hourglass is up
+    QString m_previous;                // the current file before the click
+    QString m_listedKey;               // the node of the folder being listed
+    QString m_listedParent;            // where to go when the folder is gone
+    QString m_target;                  // the file SetFilePath selects once the folder is read
+    QSet<QString> m_addedWhileListing; // names a paste or drop added before the listing did
+    std::vector<browser::ListedFile> m_typed; // typed by content, not shown yet
 };

@@ -4,16 +4,34 @@
 
 #include "app/Twips.h"
 
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
 // Widths of Name, Size, Type, Modified in twips; the sort columns get none.
 constexpr int kColumnTwips[] = {2500, 1500, 2000, 2000};
+
+// The width the Modified column needs for the longest date and time of the user's format.
+int modifiedColumnPixels(const QTreeView &view)
+{
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QDateTime moment(QDate(2026, month, 28), QTime(22, 58));
+        widest =
+            std::max(widest, view.fontMetrics().horizontalAdvance(browser::modifiedText(moment)));
+    }
+    // The item's text margins on both sides, and a little air before the next column.
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return widest + 2 * margin + view.fontMetrics().averageCharWidth();
+}
 
 } // namespace
 
@@ -71,6 +89,10 @@ void FileList::setUpColumns()
         m_detailView->setColumnHidden(column, false);
         m_detailView->setColumnWidth(column, twipsToPixels(kColumnTwips[column]));
     }
+    // Cut short, every date would lose its time.
+    m_detailView->setColumnWidth(browser::ModifiedColumn,
+                                 std::max(m_detailView->columnWidth(browser::ModifiedColumn),
+                                          modifiedColumnPixels(*m_detailView)));
     m_detailView->setColumnHidden(browser::SortSizeColumn, true);
     m_detailView->setColumnHidden(browser::SortDateColumn, true);
 }

@@ -8,8 +8,13 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
+#include <thread>
 
 namespace {
+
+// A list this long is freed on a thread of its own.
+constexpr size_t kFreedAside = 10000;
 
 QDateTime momentOf(const FileEntry &entry)
 {
@@ -17,7 +22,7 @@ QDateTime momentOf(const FileEntry &entry)
 }
 
 // Whether a sorts before b in the column, ascending; equal keys fall back to the name.
-int compareInColumn(const FileEntry &a, const FileEntry &b, int column, const FileListModel &model)
+int compareInColumn(const FileEntry &a, const FileEntry &b, int column)
 {
     switch (column) {
     case browser::NameColumn:
@@ -30,12 +35,20 @@ int compareInColumn(const FileEntry &a, const FileEntry &b, int column, const Fi
     case browser::TypeColumn:
         return QString::compare(a.typeName, b.typeName, Qt::CaseInsensitive);
     default:
-        return QString::compare(model.columnText(a, column), model.columnText(b, column),
-                                Qt::CaseInsensitive);
+        return QString::compare(FileListModel::columnText(a, column),
+                                FileListModel::columnText(b, column), Qt::CaseInsensitive);
     }
 }
 
 } // namespace
+
+bool browser::entryLess(const SortState &sort, const FileEntry &a, const FileEntry &b)
+{
+    int order = compareInColumn(a, b, sort.column);
+    if (order == 0)
+        order = browser::nameOrder(a.name, b.name);
+    return sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
+}
 
 FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -49,11 +62,11 @@ int FileListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : browser::ListColumnCount;
 }
 
-QString FileListModel::columnText(const FileEntry &entry, int column) const
+QString FileListModel::columnText(const FileEntry &entry, int column)
 {
     switch (column) {
     case browser::NameColumn:
-        return entry.name;
+        return ShownName(entry.name);
     case browser::SizeColumn:
         return QString::number(entry.size);
     case browser::TypeColumn:
@@ -87,7 +100,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::ToolTipRole:
-        return index.column() == browser::NameColumn ? item.name : QVariant();
+        return index.column() == browser::NameColumn ? ShownName(item.name) : QVariant();
     case KeyRole:
         return PathKey(item.path);
     case PathRole:
@@ -130,9 +143,13 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
 void FileListModel::clear()
 {
     beginResetModel();
-    m_entries.clear();
-    m_entries.shrink_to_fit();
+    std::vector<FileEntry> items;
+    items.swap(m_entries);
     endResetModel();
+    // Freeing a hundred thousand items takes the window's thread tens of milliseconds; nothing
+    // else holds them now, so another thread frees them.
+    if (items.size() >= kFreedAside)
+        std::thread([gone = std::move(items)] {}).detach();
 }
 
 void FileListModel::setEntries(std::vector<FileEntry> entries)
@@ -142,6 +159,94 @@ void FileListModel::setEntries(std::vector<FileEntry> entries)
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     endResetModel();
+}
+
+void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
+{
+    if (entries.empty())
+        return;
+    if (!sorted)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
+    const int listed = rowCount();
+    const int added = static_cast<int>(entries.size());
+    // Appended first, so the views learn of the new rows; then merged into place as a sort.
+    beginInsertRows({}, listed, listed + added - 1);
+    m_entries.insert(m_entries.end(), std::make_move_iterator(entries.begin()),
+                     std::make_move_iterator(entries.end()));
+    endInsertRows();
+    if (listed == 0)
+        return;
+    std::vector<int> rows(static_cast<size_t>(added));
+    std::iota(rows.begin(), rows.end(), listed);
+    moveIntoPlace(rows);
+}
+
+void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
+{
+    if (typed.empty())
+        return;
+    QHash<QString, const FileEntry *> byName;
+    byName.reserve(static_cast<qsizetype>(typed.size()));
+    for (const FileEntry &item : typed)
+        byName.insert(item.name, &item);
+    std::vector<int> changed;
+    for (int row = 0; row < rowCount(); ++row) {
+        FileEntry &item = m_entries[static_cast<size_t>(row)];
+        const auto found = byName.constFind(item.name);
+        if (found == byName.constEnd())
+            continue;
+        item.typeName = (*found)->typeName;
+        item.iconIndex = (*found)->iconIndex;
+        changed.push_back(row);
+    }
+    if (m_sort.column == browser::TypeColumn) {
+        moveIntoPlace(changed);
+        return;
+    }
+    // Row by row: one signal over the whole list would have every view look at every row.
+    for (const int row : changed)
+        emit dataChanged(index(row, browser::NameColumn), index(row, browser::TypeColumn));
+}
+
+// The other rows keep their order; the moving ones are sorted and merged in among them, so a
+// batch of rows in a long list costs no sort of the whole list.
+void FileListModel::moveIntoPlace(const std::vector<int> &moving)
+{
+    if (moving.empty())
+        return;
+    const auto less = [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); };
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each item of the two runs came from.
+    std::vector<int> staying;
+    staying.reserve(m_entries.size() - moving.size());
+    size_t next = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (next < moving.size() && moving[next] == row)
+            ++next;
+        else
+            staying.push_back(row);
+    }
+    std::vector<int> moved = moving;
+    std::stable_sort(moved.begin(), moved.end(), [&](int a, int b) {
+        return less(m_entries[static_cast<size_t>(a)], m_entries[static_cast<size_t>(b)]);
+    });
+    std::vector<FileEntry> merged;
+    merged.reserve(m_entries.size());
+    std::vector<int> newRows(m_entries.size());
+    auto stay = staying.begin();
+    auto move = moved.begin();
+    while (stay != staying.end() || move != moved.end()) {
+        const bool takeMoved = move != moved.end() && (stay == staying.end() ||
+                                                       less(m_entries[static_cast<size_t>(*move)],
+                                                            m_entries[static_cast<size_t>(*stay)]));
+        const int from = takeMoved ? *move++ : *stay++;
+        newRows[static_cast<size_t>(from)] = static_cast<int>(merged.size());
+        merged.push_back(std::move(m_entries[static_cast<size_t>(from)]));
+    }
+    m_entries.swap(merged);
+    movePersistentRows(newRows);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int FileListModel::insertEntry(FileEntry entry)
@@ -186,8 +291,13 @@ int FileListModel::rowOfKey(const QString &key) const
 {
     if (key.isEmpty())
         return -1;
+    // Only an item of the same name can be the one; comparing names first keeps a search of a
+    // hundred thousand items short.
+    const QString wanted = PathKey(key);
+    const QString name = FileNamePart(wanted);
     for (int row = 0; row < rowCount(); ++row) {
-        if (SamePath(entry(row).path, key))
+        const FileEntry &item = entry(row);
+        if (item.name == name && PathKey(item.path) == wanted)
             return row;
     }
     return -1;
@@ -201,11 +311,7 @@ void FileListModel::setSortState(const browser::SortState &state)
 
 bool FileListModel::lessThan(const FileEntry &a, const FileEntry &b) const
 {
-    int order = compareInColumn(a, b, m_sort.column, *this);
-    if (order == 0)
-        order =
-            browser::nameLess(a.name, b.name) ? -1 : (browser::nameLess(b.name, a.name) ? 1 : 0);
-    return m_sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
+    return browser::entryLess(m_sort, a, b);
 }
 
 // Keeps the selection and the current item on their files while the rows move.
@@ -231,4 +337,13 @@ void FileListModel::sortEntries()
         moved << index(rows.value(paths.at(i)), persistent.at(i).column());
     changePersistentIndexList(persistent, moved);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::movePersistentRows(const std::vector<int> &newRows)
+{
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    for (const QModelIndex &from : persistent)
+        moved << index(newRows[static_cast<size_t>(from.row())], from.column());
+    changePersistentIndexList(persistent, moved);
 }

@@ -8,6 +8,11 @@
 
 class IconStore;
 
+namespace browser {
+// The list's order under a sort state; files that sort alike keep the name order.
+bool entryLess(const SortState &sort, const FileEntry &a, const FileEntry &b);
+} // namespace browser
+
 // The files of the listed folder, kept sorted by the sort state, shared by the four views.
 // Column texts are made when a view asks for them, so a folder of 100 000 files costs one
 // small record per file.
@@ -31,6 +36,11 @@ public:
     void clear();
     // Replaces the items and sorts them once.
     void setEntries(std::vector<FileEntry> entries);
+    // Adds a batch of a listing at its places in the sort order; sorted says whether the batch
+    // already is in that order.
+    void mergeEntries(std::vector<FileEntry> entries, bool sorted);
+    // Items typed after they were listed (matched by name) take their type and picture.
+    void updateTypes(const std::vector<FileEntry> &typed);
     // Adds one item at its place in the sort order; returns its row.
     int insertEntry(FileEntry entry);
     void removeEntry(int row);
@@ -46,11 +56,14 @@ public:
     void setSortState(const browser::SortState &state);
 
     // The text an item shows in a column.
-    QString columnText(const FileEntry &entry, int column) const;
+    static QString columnText(const FileEntry &entry, int column);
 
 private:
     bool lessThan(const FileEntry &a, const FileEntry &b) const;
     void sortEntries();
+    void moveIntoPlace(const std::vector<int> &moving);
+    // Moves the views' selections and current items along with their rows.
+    void movePersistentRows(const std::vector<int> &newRows);
 
     const IconStore *m_icons = nullptr;
     std::vector<FileEntry> m_entries;

@@ -1,84 +1,84 @@
 #include "FolderScan.h"
+#include "FolderReader.h"
 #include "IconStore.h"
 
-#include "app/AppError.h"
-#include "platform/FileTypes.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include "app/Paths.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace browser {
 
-namespace {
-
-// The run time's number for "Permission denied".
-constexpr qint32 kPermissionDenied = 70;
-
-QString iconKeyOf(const QFileInfo &file, const platform::FileType &type)
+int nameOrder(const QString &a, const QString &b)
 {
-    if (type.typeName.isEmpty())
-        return IconStore::genericFileKey();
-    // Programs and launchers each carry their own picture.
-    return type.ownIcon ? type.typeName + file.fileName() : type.typeName;
+    // The list compares names a hundred thousand times when it fills: plain ASCII, by far the
+    // most common, is folded here, and only what follows the first other character is left to
+    // Qt's comparison, which gives the same order.
+    const qsizetype length = std::min(a.size(), b.size());
+    qsizetype at = 0;
+    for (; at < length; ++at) {
+        const char16_t x = a.at(at).unicode();
+        const char16_t y = b.at(at).unicode();
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        const char16_t foldedX = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
+        const char16_t foldedY = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;
+        if (foldedX != foldedY)
+            return foldedX < foldedY ? -1 : 1;
+    }
+    const int folded =
+        at == length ? (a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0))
+                     : QStringView(a).mid(at).compare(QStringView(b).mid(at), Qt::CaseInsensitive);
+    return folded != 0 ? folded : QString::compare(a, b, Qt::CaseSensitive);
 }
-
-} // namespace
 
 bool nameLess(const QString &a, const QString &b)
 {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    if (folded != 0)
-        return folded < 0;
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    return nameOrder(a, b) < 0;
 }
 
-QStringList subfolderNames(const QString &folder)
+platform::FileType withLauncherIcon(platform::FileType type, const QByteArray &text)
 {
-    QStringList names =
-        QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(names.begin(), names.end(), nameLess);
-    return names;
+    if (type.launcher)
+        type.iconName = platform::FileTypes::launcherIconName(text);
+    return type;
 }
 
-std::optional<FileEntry> fileEntry(const QFileInfo &file, platform::FileTypes &types,
+platform::FileType typeOfFile(const QString &path, bool executable, platform::FileTypes &types)
+{
+    std::optional<platform::FileType> type = types.typeByName(FileNamePart(path), executable);
+    if (!type)
+        type = types.typeByContent(fileHead(path, platform::FileTypes::kContentBytes), executable);
+    if (type->launcher)
+        return withLauncherIcon(*type, fileHead(path, platform::FileTypes::kLauncherBytes));
+    return *type;
+}
+
+int iconIndexFor(const QString &name, const platform::FileType &type, platform::FileTypes &types,
+                 IconStore &icons)
+{
+    if (type.typeName.isEmpty())
+        return icons.indexOf(IconStore::genericFileKey());
+    // Programs and launchers each carry their own picture.
+    const QString key = type.ownIcon ? type.typeName + name : type.typeName;
+    const int index = icons.indexOf(key);
+    return index >= 0 ? index : icons.add(key, types.iconOf(type));
+}
+
+std::optional<FileEntry> fileEntry(const QString &path, platform::FileTypes &types,
                                    IconStore &icons)
 {
-    if (!file.isFile())
+    const std::optional<FileFacts> facts = fileFacts(path);
+    if (!facts)
         return std::nullopt;
-    const platform::FileType type = types.typeOf(file);
-    const QString iconKey = iconKeyOf(file, type);
-    int iconIndex = icons.indexOf(iconKey);
-    if (iconIndex < 0)
-        iconIndex = icons.add(iconKey, types.iconOf(file, type));
+    const platform::FileType type = typeOfFile(path, facts->executable, types);
     FileEntry entry;
-    entry.path = file.filePath();
-    entry.name = file.fileName();
-    entry.size = file.size();
-    entry.modifiedMsecs = file.lastModified().toMSecsSinceEpoch();
+    entry.path = path;
+    entry.name = facts->name;
+    entry.size = facts->size;
+    entry.modifiedMsecs = facts->modifiedMsecs;
     entry.typeName = type.typeName;
-    entry.iconIndex = iconIndex;
+    entry.iconIndex = iconIndexFor(entry.name, type, types, icons);
     return entry;
-}
-
-std::vector<FileEntry> listFiles(const QString &folder, platform::FileTypes &types,
-                                 IconStore &icons)
-{
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.isReadable() || !folderInfo.isExecutable())
-        throw AppError(kPermissionDenied, QStringLiteral("KorvexZelmora"), qt_error_string(EACCES));
-    std::vector<FileEntry> entries;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (std::optional<FileEntry> entry = fileEntry(it.fileInfo(), types, icons))
-            entries.push_back(std::move(*entry));
-    }
-    return entries;
 }
 
 } // namespace browser

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "platform/FileTypes.h"
+
 #include <QString>
-#include <QStringList>
 #include <optional>
-#include <vector>
 
 class IconStore;
-class QFileInfo;
-
-namespace platform {
-class FileTypes;
-}
 
 // One file of the listed folder, as the list shows it.
 struct FileEntry
@@ -23,24 +18,27 @@ struct FileEntry
     int iconIndex = 0; // into the IconStore
 };
 
-// Reading folders for the tree and the list. Nothing here touches a widget.
+// What the tree and the list make of files. Nothing here touches a widget.
 namespace browser {
 
-// Name order of the tree and the list: alphabetical ignoring case, then by case.
+// Name order of the tree and the list: alphabetical ignoring case, then by case. nameOrder
+// answers below, equal or above zero, as QString::compare does.
+int nameOrder(const QString &a, const QString &b);
 bool nameLess(const QString &a, const QString &b);
 
-// The subfolders of folder (hidden ones and links to folders included), in name order. An
-// unreadable folder has none.
-QStringList subfolderNames(const QString &folder);
+// The type of the file at path, reading its first bytes only when its name decides nothing.
+platform::FileType typeOfFile(const QString &path, bool executable, platform::FileTypes &types);
+// A launcher names its own icon in its text; other types are left as they are.
+platform::FileType withLauncherIcon(platform::FileType type, const QByteArray &text);
 
-// What the list shows for a file; nothing for a folder, a missing file or a dangling link.
-std::optional<FileEntry> fileEntry(const QFileInfo &file, platform::FileTypes &types,
+// The picture of a file of that type, stored under its icon key the first time the key is seen.
+// On the window's thread only.
+int iconIndexFor(const QString &name, const platform::FileType &type, platform::FileTypes &types,
+                 IconStore &icons);
+
+// What the list shows for an existing file; nothing for a folder, a missing file, a dangling link
+// or a special file. On the window's thread: for the one file a paste or a drop adds.
+std::optional<FileEntry> fileEntry(const QString &path, platform::FileTypes &types,
                                    IconStore &icons);
-
-// Every file of folder (not its subfolders; hidden files and links to files included), in the
-// order the file system gives them. Sockets, pipes, devices and dangling links are left out:
-// they are no files to send or open. Throws AppError when the folder cannot be read.
-std::vector<FileEntry> listFiles(const QString &folder, platform::FileTypes &types,
-                                 IconStore &icons);
 
 } // namespace browser

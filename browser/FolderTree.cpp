@@ -1,5 +1,6 @@
 #include "FolderTree.h"
 #include "DriveNodes.h"
+#include "FolderReader.h"
 #include "FolderScan.h"
 #include "IconStore.h"
 #include "InPlaceNames.h"
@@ -8,7 +9,7 @@
 
 #include "app/Paths.h"
 #include "app/Twips.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,6 +23,17 @@ const QString kOpenFolder = QStringLiteral("openfolder");
 constexpr int kTopZoneTwips = 100;
 constexpr int kBottomZoneTwips = 400;
 constexpr int kScrollTickMs = 200;
+constexpr int kProbeTickMs = 20;
+// A folder whose first entries hold no folder is read on in the background: one read of the
+// file system gives about this many entries.
+constexpr int kQuickEntries = 500;
+
+// A folder node's name as it is on disk; the node's text is the name as shown.
+QString folderNameOf(const QTreeWidgetItem *node)
+{
+    const QString path = FolderTree::pathOf(node);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 // The position among the parent's children that keeps them in name order.
 int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
@@ -30,7 +42,7 @@ int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
     int high = parent->childCount();
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (browser::nameLess(parent->child(middle)->text(0), name))
+        if (browser::nameLess(folderNameOf(parent->child(middle)), name))
             low = middle + 1;
         else
             high = middle;
@@ -55,6 +67,8 @@ FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
         this));
     m_tmrTreeScroll.setInterval(kScrollTickMs);
     connect(&m_tmrTreeScroll, &QTimer::timeout, this, &FolderTree::onScrollTick);
+    m_tmrProbe.setInterval(kProbeTickMs);
+    connect(&m_tmrProbe, &QTimer::timeout, this, &FolderTree::onProbeTick);
     connect(this, &QTreeWidget::itemExpanded, this, &FolderTree::onExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &FolderTree::onCollapsed);
     connect(this, &QTreeWidget::itemClicked, this, &FolderTree::clickNodeLater);
@@ -75,12 +89,71 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
         root->setData(0, PathRole, volume.rootPath);
         setImage(root, drive.image);
         m_nodes.insert(drive.key, root);
-        if (!drive.readFolders)
-            continue;
-        for (const QString &name : browser::subfolderNames(volume.rootPath))
-            addFolderNode(root, name);
+        if (drive.readFolders)
+            loadChildren(root);
     }
     resizeColumnToContents(0);
+}
+
+void FolderTree::loadChildren(QTreeWidgetItem *node)
+{
+    addChildren(node, browser::subfolderNames(pathOf(node)));
+}
+
+void FolderTree::openListed(QTreeWidgetItem *node)
+{
+    m_listingReadsFolders = true;
+    node->setExpanded(true);
+    m_listingReadsFolders = false;
+}
+
+void FolderTree::addListedFolders(const QString &key, const QStringList &names)
+{
+    if (QTreeWidgetItem *node = nodeForKey(key)) {
+        addChildren(node, names);
+        resizeColumnToContents(0);
+    }
+}
+
+void FolderTree::addChildren(QTreeWidgetItem *node, const QStringList &names)
+{
+    for (const QString &name : names)
+        addFolderNode(node, name);
+    // The node's mark now follows its children.
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // A child not read yet shows the expand mark when it has a subfolder; finding one is
+    // enough. A child whose first entries hold none is read on in the background, and shows
+    // no mark until a folder turns up.
+    QStringList later;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        if (child->childCount() != 0)
+            continue;
+        const std::optional<bool> opens = browser::hasSubfolder(pathOf(child), kQuickEntries);
+        setOpens(child, opens.value_or(false));
+        if (!opens)
+            later << pathOf(child);
+    }
+    m_probe.probe(later);
+    if (m_probe.busy())
+        m_tmrProbe.start();
+}
+
+void FolderTree::setOpens(QTreeWidgetItem *node, bool opens)
+{
+    node->setChildIndicatorPolicy(opens ? QTreeWidgetItem::ShowIndicator
+                                        : QTreeWidgetItem::DontShowIndicator);
+}
+
+void FolderTree::onProbeTick()
+{
+    for (const auto &[folder, opens] : m_probe.take()) {
+        QTreeWidgetItem *node = nodeForKey(PathKey(folder));
+        if (node && node->childCount() == 0)
+            setOpens(node, opens);
+    }
+    if (!m_probe.busy())
+        m_tmrProbe.stop();
 }
 
 QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QString &name)
@@ -89,7 +162,8 @@ QTreeWidgetItem *FolderTree::addFolderNode(QTreeWidgetItem *parent, const QStrin
     const QString key = PathKey(path);
     if (m_nodes.contains(key))
         return nullptr;
-    auto *node = new QTreeWidgetItem({name});
+    // The text is the name as shown; the name itself lives in the node's path.
+    auto *node = new QTreeWidgetItem({ShownName(name)});
     node->setData(0, KeyRole, key);
     node->setData(0, PathRole, path);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
@@ -167,11 +241,9 @@ void FolderTree::onExpanded(QTreeWidgetItem *node)
         return;
     if (imageOf(node) == kClosedFolder)
         setImage(node, kOpenFolder);
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem *child = node->child(i);
-        for (const QString &name : browser::subfolderNames(pathOf(child)))
-            addFolderNode(child, name);
-    }
+    if (m_listingReadsFolders)
+        return;
+    loadChildren(node);
     resizeColumnToContents(0);
 }
 
@@ -199,7 +271,7 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     if (newPath.isEmpty())
         return false;
     m_nodes.remove(keyOf(node));
-    node->setText(0, newName);
+    node->setText(0, ShownName(newName));
     node->setData(0, PathRole, newPath);
     node->setData(0, KeyRole, PathKey(newPath));
     m_nodes.insert(PathKey(newPath), node);
@@ -231,7 +303,7 @@ void FolderTree::rekeyChildren(QTreeWidgetItem *node)
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
         m_nodes.remove(keyOf(child));
-        const QString path = ChildPath(pathOf(node), child->text(0));
+        const QString path = ChildPath(pathOf(node), folderNameOf(child));
         child->setData(0, PathRole, path);
         child->setData(0, KeyRole, PathKey(path));
         m_nodes.insert(PathKey(path), child);

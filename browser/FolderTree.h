@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SubfolderProbe.h"
+
 #include "platform/Volumes.h"
 
 #include <QHash>
@@ -10,8 +12,8 @@
 class IconStore;
 
 // The folder tree beside the file list: one root per mounted volume, folders loaded lazily.
-// Expanding a node reads the folders two levels below it, so every visible folder already
-// knows whether it can be expanded.
+// Expanding a node reads its folders, and of each of them only whether it has a folder of its
+// own, so every visible folder shows whether it can be expanded.
 class FolderTree : public QTreeWidget
 {
     Q_OBJECT
@@ -38,8 +40,14 @@ public:
     // The mount points of the roots.
     QStringList rootPaths() const;
 
-    // Selects the node and scrolls it into view; expanding its ancestors loads the levels below.
+    // Selects the node and scrolls it into view, expanding its ancestors.
     void revealNode(QTreeWidgetItem *node);
+    // Opens the node of a folder being listed: the listing reads its folders, which come back
+    // through addListedFolders().
+    void openListed(QTreeWidgetItem *node);
+    void addListedFolders(const QString &key, const QStringList &names);
+    // Large folders are still read to learn whether they open (their expand marks follow).
+    bool isProbing() const { return m_tmrProbe.isActive(); }
     // Takes the node and the folders below it out of the tree.
     void removeNode(QTreeWidgetItem *node);
     // Starts editing the selected folder's name in place (File > Rename); roots keep theirs.
@@ -73,8 +81,13 @@ protected:
 private:
     void clickNodeLater(QTreeWidgetItem *node);
     void onExpanded(QTreeWidgetItem *node);
+    // Reads the node's folders into the tree (what is new), and whether each has folders.
+    void loadChildren(QTreeWidgetItem *node);
+    void addChildren(QTreeWidgetItem *node, const QStringList &names);
     void onCollapsed(QTreeWidgetItem *node);
     void onScrollTick();
+    void onProbeTick();
+    void setOpens(QTreeWidgetItem *node, bool opens);
     QTreeWidgetItem *addFolderNode(QTreeWidgetItem *parent, const QString &name);
     void setImage(QTreeWidgetItem *node, const QString &image);
     void setDropHighlight(QTreeWidgetItem *node);
@@ -85,7 +98,10 @@ private:
     const IconStore *m_icons = nullptr;
     QHash<QString, QTreeWidgetItem *> m_nodes;
     QTimer m_tmrTreeScroll;
+    browser::SubfolderProbe m_probe;
+    QTimer m_tmrProbe; // takes the answers of the probe
     int m_treeScrollDirection = 0;
     QPoint m_dragPoint;
     QTreeWidgetItem *m_dropHighlight = nullptr;
+    bool m_listingReadsFolders = false; // an expansion that leaves reading to the listing
 };

@@ -12,9 +12,9 @@ IconStore::IconStore()
     QStyle *style = QApplication::style();
     const struct
     {
-        const char *key;
+        const char *key = nullptr;
         QStringList themeNames;
-        QStyle::StandardPixmap fallback;
+        QStyle::StandardPixmap fallback{};
     } images[] = {
         {"closedfolder", {QStringLiteral("folder")}, QStyle::SP_DirClosedIcon},
         {"openfolder", {QStringLiteral("folder-open")}, QStyle::SP_DirOpenIcon},
@@ -32,9 +32,11 @@ IconStore::IconStore()
          {QStringLiteral("text-x-generic"), QStringLiteral("unknown")},
          QStyle::SP_FileIcon},
     };
-    for (const auto &image : images)
+    for (const auto &image : images) {
+        const QIcon themed = platform::firstThemeIcon(image.themeNames);
         add(QLatin1String(image.key),
-            platform::firstThemeIcon(image.themeNames, style->standardIcon(image.fallback)));
+            themed.isNull() ? style->standardIcon(image.fallback) : themed);
+    }
 }
 
 int IconStore::indexOf(const QString &key) const

@@ -2,12 +2,13 @@
 
 #include "app/Catalogue.h"
 #include "app/Paths.h"
+#include "platform/NativeName.h"
 #include "platform/Prompt.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace browser {
 
@@ -22,8 +23,33 @@ bool isPlainName(const QString &name)
 // Anything, even a dangling link, takes the name.
 bool pathTaken(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    struct stat info = {};
+    return ::lstat(NativeName::encode(path).constData(), &info) == 0;
+}
+
+// The folder path lies in: "/data" for "/data/x", "/" for "/x".
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Renames by the paths' exact bytes, never replacing what exists at to; errno tells why not.
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = NativeName::encode(from);
+    const QByteArray target = NativeName::encode(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse by itself: look first, which leaves only a short race.
+    if (pathTaken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 void showWarning(const QString &text)
@@ -44,15 +70,17 @@ QString renameInPlace(const QString &oldPath, const QString &typedName, const QS
         showRenameFailed(qt_error_string(EINVAL));
         return {};
     }
-    const QString newPath = ChildPath(QFileInfo(oldPath).path(), name);
+    QString newPath = ChildPath(folderOf(oldPath), name);
     if (pathTaken(newPath)) {
         showWarning(LoadText(1169));
         return {};
     }
-    QFile file(oldPath);
-    // QFile refuses to replace an existing target, so a name taken meanwhile stays intact.
-    if (!file.rename(newPath)) {
-        showRenameFailed(file.errorString());
+    // A name taken meanwhile is refused, so what lies there stays intact.
+    if (!renameWithoutReplacing(oldPath, newPath)) {
+        if (errno == EEXIST)
+            showWarning(LoadText(1169));
+        else
+            showRenameFailed(qt_error_string(errno));
         return {};
     }
     return newPath;

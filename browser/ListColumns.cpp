@@ -26,7 +26,7 @@ QString modifiedText(const QDateTime &moment)
 {
     const QDateTime local = moment.toLocalTime();
     const QLocale locale = QLocale::system();
-    const QString date = locale.toString(local.date(), QLocale::ShortFormat);
+    QString date = locale.toString(local.date(), QLocale::ShortFormat);
     if (local.time() == QTime(0, 0))
         return date;
     return date + QLatin1Char(' ') + locale.toString(local.time(), QLocale::ShortFormat);

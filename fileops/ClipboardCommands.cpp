@@ -1,6 +1,7 @@
 #include "ClipboardCommands.h"
 #include "BrowserView.h"
 #include "CopyChecks.h"
+#include "CopySession.h"
 #include "cClipFiles.h"
 
 #include "app/AppError.h"
@@ -8,7 +9,7 @@
 #include "app/FileSystem.h"
 #include "app/Paths.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 namespace {
 
@@ -33,13 +34,20 @@ void ClipboardCommands::Paste()
         m_clipFiles.Clear();
         return;
     }
-    if (!CopyTargetExists(m_view.SelectedFolder()))
+    // Taken once: while a question is open, a receive may end and its Save dialog select
+    // another folder, and the rest of the paste must not follow it there.
+    const QString target = m_view.SelectedFolder();
+    if (!CopyTargetExists(target))
         return;
     QString lastPasted;
     bool folderPasted = false;
+    CopySession copies(m_fileSystem);
     try {
-        for (const cFileInfo &entry : m_clipFiles)
-            PasteEntry(entry.Name(), lastPasted, folderPasted);
+        for (const cFileInfo &entry : m_clipFiles) {
+            PasteEntry(entry.Name(), target, copies, lastPasted, folderPasted);
+            if (copies.Cancelled())
+                break; // what was pasted before stays and is shown
+        }
     } catch (const AppError &error) {
         // What was copied stays copied; the tree and the list are left as they are.
         platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
@@ -56,9 +64,9 @@ void ClipboardCommands::Paste()
     m_view.SetFilePath(lastPasted);
 }
 
-void ClipboardCommands::PasteEntry(const QString &source, QString &lastPasted, bool &folderPasted)
+void ClipboardCommands::PasteEntry(const QString &source, const QString &target,
+                                   CopySession &copies, QString &lastPasted, bool &folderPasted)
 {
-    const QString target = m_view.SelectedFolder();
     const bool isFolder = m_fileSystem.FolderExists(source);
     if (isFolder && LiesInside(target, source)) {
         ShowFolderUnderneath(FileNamePart(source));
@@ -78,12 +86,9 @@ void ClipboardCommands::PasteEntry(const QString &source, QString &lastPasted, b
         if (!ConfirmOverwrite(FileNamePart(destination)))
             return;
     }
-    if (isFolder) {
-        m_fileSystem.CopyFolder(source, destination, true);
-        folderPasted = true;
-    } else {
-        m_fileSystem.CopyFile(source, destination, true);
-    }
+    if (!copies.Copy(source, destination, isFolder))
+        return;
+    folderPasted = folderPasted || isFolder;
     lastPasted = destination;
 }
 

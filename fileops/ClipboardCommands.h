@@ -3,6 +3,7 @@
 #include <QString>
 
 class BrowserView;
+class CopySession;
 class FileSystem;
 class cClipFiles;
 
@@ -28,8 +29,10 @@ public:
     void Paste();
 
 private:
-    // Copies one item, or skips it after a message. Throws AppError when a copy fails.
-    void PasteEntry(const QString &source, QString &lastPasted, bool &folderPasted);
+    // Copies one item into target through copies, or skips it after a message. Throws AppError
+    // when a copy fails.
+    void PasteEntry(const QString &source, const QString &target, CopySession &copies,
+                    QString &lastPasted, bool &folderPasted);
     // The first free numbered name for a file pasted into its own folder, or "" (after a
     // message) when all are taken.
     QString FreeCopyPath(const QString &folder, const QString &source) const;

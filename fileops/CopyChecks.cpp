@@ -33,19 +33,19 @@ QString NumberedCopyName(int n, const QString &name)
 void ShowFolderUnderneath(const QString &name)
 {
     platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(1241) + QLatin1Char(' ') + name + QStringLiteral(": ") +
-                                   LoadText(1242));
+                               LoadText(1241) + QLatin1Char(' ') + ShownName(name) +
+                                   QStringLiteral(": ") + LoadText(1242));
 }
 
 void ShowSourceMissing(const QString &path)
 {
     platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(1178) + QStringLiteral("\r\n") + path);
+                               LoadText(1178) + QStringLiteral("\r\n") + ShownName(path));
 }
 
 bool ConfirmOverwrite(const QString &name)
 {
     return platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::YesNo,
-                                      name + QLatin1Char(' ') + LoadText(1180)) ==
+                                      ShownName(name) + QLatin1Char(' ') + LoadText(1180)) ==
            platform::Answer::Yes;
 }

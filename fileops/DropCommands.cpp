@@ -1,6 +1,7 @@
 #include "DropCommands.h"
 #include "BrowserView.h"
 #include "CopyChecks.h"
+#include "CopySession.h"
 
 #include "app/AppError.h"
 #include "app/Catalogue.h"
@@ -61,12 +62,15 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
     QString lastCopied;
     bool folderCopied = false;
     PendingError lastError;
+    CopySession copies(m_fileSystem);
     for (const QString &path : paths) {
         try {
-            CopyItem(target, path, folder, lastCopied, folderCopied);
+            CopyItem(target, path, folder, copies, lastCopied, folderCopied);
         } catch (const AppError &error) {
             lastError = error.error(); // the other items are still copied
         }
+        if (copies.Cancelled())
+            break; // what was copied before stays and is shown
     }
     // A copy that failed is always told, so no one takes the drop for done.
     ShowError(LoadText(target == Pane::List ? 1305 : 1390), lastError);
@@ -79,7 +83,7 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
             lastCopied.clear();
         }
     }
-    if (!lastCopied.isEmpty() && ListShows(target, folder)) {
+    if (!lastCopied.isEmpty() && ListShows(folder)) {
         m_view.SelectListItem(lastCopied);
         Config::Files.Current = lastCopied;
         m_view.UpdateFiles();
@@ -88,7 +92,7 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
 }
 
 void DropCommands::CopyItem(Pane target, const QString &path, const QString &folder,
-                            QString &lastCopied, bool &folderCopied)
+                            CopySession &copies, QString &lastCopied, bool &folderCopied)
 {
     const bool isFolder = m_fileSystem.FolderExists(path);
     if (!isFolder && !m_fileSystem.FileExists(path)) {
@@ -104,14 +108,14 @@ void DropCommands::CopyItem(Pane target, const QString &path, const QString &fol
     }
     if (!ConfirmReplace(target, isFolder, destination))
         return;
+    if (!copies.Copy(path, destination, isFolder))
+        return;
     if (isFolder) {
-        m_fileSystem.CopyFolder(path, destination, true);
         lastCopied = destination;
         folderCopied = true;
         return;
     }
-    m_fileSystem.CopyFile(path, destination, true);
-    if (ListShows(target, folder)) {
+    if (ListShows(folder)) {
         m_view.AddFileToList(destination);
         lastCopied = destination;
     }
@@ -126,13 +130,14 @@ bool DropCommands::ConfirmReplace(Pane target, bool folder, const QString &desti
     if (folder && folderThere)
         return platform::prompt().message(
                    platform::MessageIcon::None, platform::MessageButtons::YesNo,
-                   LoadText(1202) + QLatin1Char(' ') + FileBaseName(destination) +
+                   LoadText(1202) + QLatin1Char(' ') + ShownName(FileBaseName(destination)) +
                        QStringLiteral("\r\n\r\n") + LoadText(1203)) == platform::Answer::Yes;
     // A file onto a folder of its name, or the reverse, is not asked about: the copy fails.
     return folder || !fileThere || ConfirmOverwrite(FileNamePart(destination));
 }
 
-bool DropCommands::ListShows(Pane target, const QString &folder) const
+bool DropCommands::ListShows(const QString &folder) const
 {
-    return target == Pane::List || SamePath(folder, m_view.SelectedFolder());
+    // Asked anew each time: while a question was open the tree may have moved to another folder.
+    return SamePath(folder, m_view.SelectedFolder());
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class BrowserView;
+class CopySession;
 class FileSystem;
 
 // Drag and drop between the tree, the list and other programs. Every drag and drop copies:
@@ -39,10 +40,11 @@ private:
     // The copies of one drop; true when a last copied path was recorded.
     bool CopyInto(Pane target, const QStringList &paths, const QString &folder);
     // Copies one item; what it copied for the list to show goes into lastCopied.
-    void CopyItem(Pane target, const QString &path, const QString &folder, QString &lastCopied,
-                  bool &folderCopied);
+    void CopyItem(Pane target, const QString &path, const QString &folder, CopySession &copies,
+                  QString &lastCopied, bool &folderCopied);
     bool ConfirmReplace(Pane target, bool folder, const QString &destination) const;
-    bool ListShows(Pane target, const QString &folder) const;
+    // Whether the list shows folder, the tree's selected one.
+    bool ListShows(const QString &folder) const;
 
     BrowserView &m_view;
     const FileSystem &m_fileSystem;

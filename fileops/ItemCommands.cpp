@@ -7,7 +7,7 @@
 #include "app/FileSystem.h"
 #include "app/Paths.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool ItemCommands::RecycleConfirmed(int question, const QString &path) const
 {
     const platform::Answer answer = platform::prompt().message(
         platform::MessageIcon::None, platform::MessageButtons::YesNo,
-        LoadText(question) + QStringLiteral("\r\n") + FileNamePart(path));
+        LoadText(question) + QStringLiteral("\r\n") + ShownName(FileNamePart(path)));
     if (answer != platform::Answer::Yes)
         return false;
     if (!RecycleFile(path)) {

@@ -8,7 +8,7 @@
 #include "app/Paths.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferStatus.h"
 
 namespace {
 
@@ -78,5 +78,6 @@ void LaunchCommands::OpenRecentFile(int slot)
     }
     Config::DelRecentFile(slot);
     m_view.UpdateFiles();
-    showError(platform::MessageIcon::Information, LoadText(1136) + QStringLiteral("\r\n") + path);
+    showError(platform::MessageIcon::Information,
+              LoadText(1136) + QStringLiteral("\r\n") + ShownName(path));
 }

@@ -1,10 +1,10 @@
 #include "ShellLaunch.h"
 
 #include "app/Catalogue.h"
+#include "app/Paths.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -52,7 +52,7 @@ void showCannotOpen(int number, const QString &description)
 int StartFailureNumber(const QString &program)
 {
     const bool found = program.contains(QLatin1Char('/'))
-                           ? QFileInfo::exists(program)
+                           ? PathExists(program, 0) || PathExists(program, kDirectoryAttribute)
                            : !QStandardPaths::findExecutable(program).isEmpty();
     return found ? 5 : 53;
 }
@@ -79,6 +79,14 @@ bool ShellLaunch(const QString &command, const QStringList &parameters, const QS
     }
     if (print || result.code > 32)
         return true;
+    // Of the files, only a real program is started directly: a script or a data file marked
+    // executable (as a FAT or NTFS stick marks every file) would run whatever it holds.
+    if (command.startsWith(QLatin1Char('/')) && !platform::isNativeProgram(command)) {
+        platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                   LoadText(shellCodeText(platform::kShellNoAssociation)),
+                                   LoadText(1220));
+        return false;
+    }
     QString error;
     if (!platform::startProgram(command, parameters, folder, &error)) {
         showCannotOpen(StartFailureNumber(command), error);

@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // Hands a file or an address to the desktop: command is a full path or an address, verb "open"
-// or "print". When the desktop cannot open it, the command is started directly as a program;
-// if that works, the desktop's complaint is shown as a warning. False (after a message) when
-// neither worked. The print verb's answer is not examined.
+// or "print". When the desktop cannot open it, a file that is an ELF program is started
+// directly; if that works, the desktop's complaint is shown as a warning. Any other file gets
+// the "no tool" warning instead. False (after a message) when nothing was opened. The print
+// verb's answer is not examined.
 bool ShellLaunch(const QString &command, const QStringList &parameters, const QString &verb);
 bool ShellOpen(const QString &command, const QStringList &parameters = {});
 bool ShellPrint(const QString &command, const QStringList &parameters = {});

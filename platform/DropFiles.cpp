@@ -1,7 +1,7 @@
 #include "DropFiles.h"
+#include "FileUri.h"
 
 #include <QMimeData>
-#include <QUrl>
 #include <QtEndian>
 
 namespace platform {
@@ -58,16 +58,6 @@ QString wideText(const QByteArray &bytes)
     return text; // an odd last byte is no whole character
 }
 
-QStringList localFiles(const QList<QUrl> &urls)
-{
-    QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
 } // namespace
 
 QByteArray buildDropFiles(const QStringList &paths, bool wide)
@@ -109,17 +99,17 @@ QString dropFilesFormat()
 
 QMimeData *dropFilesMimeData(const QByteArray &block)
 {
-    QList<QUrl> urls;
-    QByteArrayList encoded;
-    for (const QString &path : parseDropFiles(block)) {
-        urls.append(QUrl::fromLocalFile(path));
-        encoded.append(urls.last().toEncoded());
-    }
+    // The URIs are built from the paths' bytes: QUrl would turn a byte that is not UTF-8 into
+    // U+FFFD, and the other program would look for a file that is not there.
+    QByteArrayList uris;
+    for (const QString &path : parseDropFiles(block))
+        uris.append(fileUri(path));
     auto *data = new QMimeData;
     data->setData(dropFilesFormat(), block);
-    data->setUrls(urls);
+    data->setData(QStringLiteral("text/uri-list"),
+                  uris.isEmpty() ? QByteArray() : uris.join("\r\n") + "\r\n");
     data->setData(QStringLiteral("x-special/gnome-copied-files"),
-                  QByteArray("copy\n") + encoded.join('\n'));
+                  QByteArray("copy\n") + uris.join('\n'));
     data->setData(QStringLiteral("application/x-kde-cutselection"), QByteArray("0"));
     return data;
 }
@@ -130,7 +120,11 @@ QByteArray dropFilesOf(const QMimeData *data)
         return {};
     if (data->hasFormat(dropFilesFormat()))
         return data->data(dropFilesFormat());
-    const QStringList paths = localFiles(data->urls());
+    QStringList paths = localPathsOfUriList(data->data(QStringLiteral("text/uri-list")));
+    // Some file managers offer only their own list: "copy" or "cut" on the first line, then one
+    // URI a line. Pasting always copies, so the word is passed over with the other non-URIs.
+    if (paths.isEmpty())
+        paths = localPathsOfUriList(data->data(QStringLiteral("x-special/gnome-copied-files")));
     if (paths.isEmpty())
         return {};
     return buildDropFiles(paths, true);

@@ -32,7 +32,8 @@ QString dropFilesFormat();
 QMimeData *dropFilesMimeData(const QByteArray &block);
 
 // The file-list block of data: our own block, else one built from the local files of its
-// text/uri-list; empty when it holds no file list.
+// text/uri-list or, failing that, its x-special/gnome-copied-files; empty when it holds no file
+// list.
 QByteArray dropFilesOf(const QMimeData *data);
 
 } // namespace platform

@@ -1,15 +1,14 @@
 #include "FileTypes.h"
 
-#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QRegularExpression>
 
 namespace platform {
 
 namespace {
 
-constexpr qint64 kLauncherReadLimit = 64 * 1024;
 constexpr qint64 kIconFileLimit = 1024 * 1024;
 
 bool isWildcard(QChar c)
@@ -48,34 +47,13 @@ QStringList literalPieces(const QString &pattern)
     return pieces;
 }
 
-QString launcherIconName(const QFileInfo &file)
-{
-    QFile launcher(file.filePath());
-    if (!launcher.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = QString::fromUtf8(launcher.read(kLauncherReadLimit));
-    static const QRegularExpression iconLine(QStringLiteral("^Icon\\s*=\\s*(.+?)\\s*$"),
-                                             QRegularExpression::MultilineOption);
-    return iconLine.match(text).captured(1);
-}
-
-QIcon launcherIcon(const QFileInfo &file)
-{
-    const QString name = launcherIconName(file);
-    if (name.isEmpty())
-        return {};
-    if (!name.startsWith(QLatin1Char('/')))
-        return QIcon::fromTheme(name);
-    // A picture file named by the launcher: only a small one, so a listing never stalls on it.
-    const QFileInfo picture(name);
-    if (!picture.isFile() || picture.size() > kIconFileLimit)
-        return {};
-    return QIcon(name);
-}
-
 } // namespace
 
-FileTypes::FileTypes()
+FileTypes::FileTypes() = default;
+
+// Reading the whole MIME database takes long, so it waits for the first name to type, which a
+// folder listing asks off the window's thread.
+void FileTypes::loadNamePatterns()
 {
     for (const QMimeType &mime : m_database.allMimeTypes()) {
         for (const QString &pattern : mime.globPatterns()) {
@@ -92,98 +70,146 @@ FileTypes::FileTypes()
                 pieces.removeAll(QString());
                 namePattern.inner = pieces;
             }
-            m_namePatterns.push_back(namePattern);
+            if (!namePattern.head.isEmpty())
+                m_patternsByHead[namePattern.head.front()].push_back(namePattern);
+            else if (!namePattern.tail.isEmpty())
+                m_patternsByTail[namePattern.tail.back()].push_back(namePattern);
+            else
+                m_patternsAnywhere.push_back(namePattern);
         }
     }
 }
 
-bool FileTypes::decidedBySuffix(const QString &lowerName) const
+bool FileTypes::decidedBySuffix(const QString &lowerName)
 {
-    for (const NamePattern &pattern : m_namePatterns) {
+    std::call_once(m_patternsLoaded, [this] { loadNamePatterns(); });
+    const auto matches = [&lowerName](const NamePattern &pattern) {
         if (!lowerName.startsWith(pattern.head) || !lowerName.endsWith(pattern.tail))
-            continue;
-        bool all = true;
-        for (const QString &piece : pattern.inner)
-            all = all && lowerName.contains(piece);
-        if (all)
             return false;
-    }
-    return true;
+        for (const QString &piece : pattern.inner) {
+            if (!lowerName.contains(piece))
+                return false;
+        }
+        return true;
+    };
+    const auto anyMatches = [&matches](const std::vector<NamePattern> &patterns) {
+        return std::any_of(patterns.begin(), patterns.end(), matches);
+    };
+    const auto byHead = m_patternsByHead.constFind(lowerName.front());
+    if (byHead != m_patternsByHead.constEnd() && anyMatches(*byHead))
+        return false;
+    const auto byTail = m_patternsByTail.constFind(lowerName.back());
+    if (byTail != m_patternsByTail.constEnd() && anyMatches(*byTail))
+        return false;
+    return !anyMatches(m_patternsAnywhere);
 }
 
-QMimeType FileTypes::mimeTypeOf(const QFileInfo &file)
+std::optional<FileType> FileTypes::typeByName(const QString &name, bool executable)
 {
-    const QString name = file.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const bool cacheable = dot > 0 && dot + 1 < name.size() && decidedBySuffix(name.toLower());
     const QString suffix = cacheable ? name.mid(dot + 1) : QString();
-    // An invalid type in the cache: names with that ending say nothing.
-    QMimeType byName;
-    const auto cached = cacheable ? m_bySuffix.constFind(suffix) : m_bySuffix.constEnd();
-    if (cached != m_bySuffix.constEnd()) {
-        byName = *cached;
-    } else {
-        const QList<QMimeType> matches = m_database.mimeTypesForFileName(name);
-        if (!matches.isEmpty())
-            byName = matches.first();
-        if (cacheable)
-            m_bySuffix.insert(suffix, byName);
+    if (cacheable) {
+        QMutexLocker lock(&m_mutex);
+        // An invalid type in the cache: names with that ending say nothing.
+        const auto cached = m_bySuffix.constFind(suffix);
+        if (cached != m_bySuffix.constEnd()) {
+            // A copy, taken while the lock still guards the cache.
+            const QMimeType byName = *cached; // NOLINT(performance-unnecessary-copy-initialization)
+            lock.unlock();
+            if (!byName.isValid())
+                return std::nullopt;
+            return typeOf(byName, executable);
+        }
     }
-    if (byName.isValid())
-        return byName;
-    // The name decides nothing: look at the first bytes.
-    return m_database.mimeTypeForFile(file, QMimeDatabase::MatchContent);
+    const QList<QMimeType> matches = m_database.mimeTypesForFileName(name);
+    const QMimeType byName = matches.isEmpty() ? QMimeType() : matches.first();
+    if (cacheable) {
+        QMutexLocker lock(&m_mutex);
+        m_bySuffix.insert(suffix, byName);
+    }
+    if (!byName.isValid())
+        return std::nullopt;
+    return typeOf(byName, executable);
 }
 
-const FileTypes::MimeFacts &FileTypes::factsOf(const QMimeType &mime)
+FileType FileTypes::typeByContent(const QByteArray &head, bool executable)
 {
-    const auto known = m_facts.constFind(mime.name());
-    if (known != m_facts.constEnd())
-        return *known;
-    MimeFacts facts;
-    facts.typeName = mime.comment();
-    // Some entries carry no comment of their own; their parent type's describes them.
-    for (const QString &parent : mime.parentMimeTypes()) {
-        if (!facts.typeName.isEmpty())
-            break;
-        facts.typeName = m_database.mimeTypeForName(parent).comment();
-    }
-    facts.launcher = mime.inherits(QStringLiteral("application/x-desktop"));
-    facts.program = mime.inherits(QStringLiteral("application/x-executable")) ||
-                    mime.inherits(QStringLiteral("application/x-pie-executable"));
-    return *m_facts.insert(mime.name(), facts);
+    return typeOf(m_database.mimeTypeForData(head), executable);
 }
 
-FileType FileTypes::typeOf(const QFileInfo &file)
+QString FileTypes::launcherIconName(const QByteArray &text)
 {
-    const QMimeType mime = mimeTypeOf(file);
-    const MimeFacts &facts = factsOf(mime);
+    static const QRegularExpression iconLine(QStringLiteral("^Icon\\s*=\\s*(.+?)\\s*$"),
+                                             QRegularExpression::MultilineOption);
+    return iconLine.match(QString::fromUtf8(text)).captured(1);
+}
+
+FileType FileTypes::typeOf(const QMimeType &mime, bool executable)
+{
+    QMutexLocker lock(&m_mutex);
+    auto known = m_facts.constFind(mime.name());
+    if (known == m_facts.constEnd()) {
+        MimeFacts facts;
+        facts.typeName = mime.comment();
+        // Some entries carry no comment of their own; their parent type's describes them.
+        for (const QString &parent : mime.parentMimeTypes()) {
+            if (!facts.typeName.isEmpty())
+                break;
+            facts.typeName = m_database.mimeTypeForName(parent).comment();
+        }
+        facts.launcher = mime.inherits(QStringLiteral("application/x-desktop"));
+        facts.program = mime.inherits(QStringLiteral("application/x-executable")) ||
+                        mime.inherits(QStringLiteral("application/x-pie-executable"));
+        known = m_facts.insert(mime.name(), facts);
+    }
     FileType type;
     type.mimeName = mime.name();
-    type.typeName = facts.typeName;
-    type.ownIcon = facts.launcher || (facts.program && file.isExecutable());
+    type.typeName = known->typeName;
+    type.launcher = known->launcher;
+    type.ownIcon = known->launcher || (known->program && executable);
     return type;
 }
 
-QIcon FileTypes::iconOf(const QFileInfo &file, const FileType &type)
+QIcon FileTypes::iconOf(const FileType &type)
 {
-    if (type.ownIcon && file.fileName().endsWith(QStringLiteral(".desktop"))) {
-        const QIcon own = launcherIcon(file);
-        if (!own.isNull())
-            return own;
+    // Every program of a folder carries an icon of its own, but most show the same picture:
+    // one picture per type and named icon serves them all.
+    const QString key = type.mimeName + QLatin1Char('\n') + type.iconName;
+    const auto known = m_icons.constFind(key);
+    if (known != m_icons.constEnd())
+        return *known;
+    return *m_icons.insert(key, loadIcon(type));
+}
+
+QIcon FileTypes::loadIcon(const FileType &type)
+{
+    if (type.launcher && !type.iconName.isEmpty()) {
+        if (!type.iconName.startsWith(QLatin1Char('/'))) {
+            QIcon own = QIcon::fromTheme(type.iconName);
+            if (!own.isNull())
+                return own;
+        } else {
+            // A picture file named by the launcher: only a small one, so painting never stalls
+            // on it.
+            const QFileInfo picture(type.iconName);
+            if (picture.isFile() && picture.size() <= kIconFileLimit)
+                return QIcon(type.iconName);
+        }
     }
     const QMimeType mime = m_database.mimeTypeForName(type.mimeName);
     static QFileIconProvider provider;
-    return firstThemeIcon({mime.iconName(), mime.genericIconName()}, provider.icon(file));
+    const QIcon themed = firstThemeIcon({mime.iconName(), mime.genericIconName()});
+    return themed.isNull() ? provider.icon(QAbstractFileIconProvider::File) : themed;
 }
 
-QIcon firstThemeIcon(const QStringList &names, const QIcon &fallback)
+QIcon firstThemeIcon(const QStringList &names)
 {
     for (const QString &name : names) {
         if (!name.isEmpty() && QIcon::hasThemeIcon(name))
             return QIcon::fromTheme(name);
     }
-    return fallback;
+    return {};
 }
 
 } // namespace platform

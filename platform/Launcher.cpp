@@ -1,11 +1,19 @@
 #include "Launcher.h"
+#include "NativeName.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +21,8 @@ namespace {
 
 const QString kOpenTool = QStringLiteral("xdg-open");
 const QString kPrintTool = QStringLiteral("lp");
+// How often a started tool is asked whether it has ended.
+constexpr int kExitPollMs = 10;
 
 // xdg-open's exit codes: 2 file missing, 3 no tool for it, 1 and 4 other failures.
 int shellCodeOf(int exitCode)
@@ -29,41 +39,150 @@ int shellCodeOf(int exitCode)
     }
 }
 
-void setFolder(QProcess &process, const QString &folder)
+bool isFolder(const QByteArray &path)
 {
-    if (QFileInfo(folder).isDir())
-        process.setWorkingDirectory(folder);
+    struct stat info = {};
+    return !path.isEmpty() && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A command line made of bytes before the program is started: after fork() only calls that
+// are safe there may run, so nothing is converted or allocated in the child.
+class NativeCommand
+{
+public:
+    NativeCommand(const QString &program, const QStringList &arguments, const QString &folder)
+    {
+        const QString resolved =
+            program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+        m_program = NativeName::encode(resolved.isEmpty() ? program : resolved);
+        m_arguments.push_back(NativeName::encode(program));
+        for (const QString &argument : arguments)
+            m_arguments.push_back(NativeName::encode(argument));
+        for (QByteArray &argument : m_arguments)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        const QByteArray workIn = NativeName::encode(folder);
+        if (isFolder(workIn))
+            m_folder = workIn;
+    }
+
+    // In the child: the working folder, output to nowhere if asked, then the program. Reports
+    // errno through the pipe when the program cannot be started.
+    [[noreturn]] void execute(int errorPipe, bool quiet) const
+    {
+        ::signal(SIGPIPE, SIG_DFL);
+        // A program of its own lives on in its own session, as a program started from the
+        // desktop does; the desktop's tool, whose answer is awaited, stays in ours.
+        if (!quiet)
+            ::setsid();
+        if (quiet) {
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            if (nowhere >= 0) {
+                ::dup2(nowhere, STDOUT_FILENO);
+                ::dup2(nowhere, STDERR_FILENO);
+            }
+        }
+        if (!m_folder.isEmpty())
+            (void)::chdir(m_folder.constData());
+        ::execv(m_program.constData(), m_argv.data());
+        const int error = errno;
+        (void)::write(errorPipe, &error, sizeof error);
+        ::_exit(127);
+    }
+
+private:
+    QByteArray m_program;
+    std::vector<QByteArray> m_arguments;
+    std::vector<char *> m_argv;
+    QByteArray m_folder;
+};
+
+// The errno the child sent before it ended, or 0 when the program was started (the pipe
+// closed on exec).
+int startError(int readEnd)
+{
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(readEnd, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(readEnd);
+    return got == sizeof error ? error : 0;
+}
+
+// Starts the command as a child of this process; -1, with the reason in error, when it could
+// not be started.
+pid_t startChild(const NativeCommand &command, bool quiet, int &error)
+{
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        error = errno;
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0)
+        command.execute(pipeEnds[1], quiet);
+    ::close(pipeEnds[1]);
+    if (child < 0) {
+        error = errno;
+        ::close(pipeEnds[0]);
+        return -1;
+    }
+    error = startError(pipeEnds[0]);
+    if (error == 0)
+        return child;
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// Collects a child that goes on running after its answer is no longer awaited, so it leaves
+// no zombie behind.
+void reapLater(pid_t child)
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, child] {
+        if (::waitpid(child, nullptr, WNOHANG) != 0)
+            timer->deleteLater();
+    });
+    timer->start(100);
+}
+
+QString errorText(int error)
+{
+    return qt_error_string(error);
 }
 
 } // namespace
 
 ShellResult openWithDesktop(const QString &target, const QString &folder, int waitMs)
 {
-    // Lives until xdg-open ends, which may be after this call returns.
-    auto *process = new QProcess(QCoreApplication::instance());
-    process->setProgram(kOpenTool);
-    process->setArguments({target});
-    setFolder(*process, folder);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->start();
-    if (!process->waitForStarted()) {
-        const QString error = process->errorString();
-        delete process;
-        return {false, kShellOtherFailure, error, kOpenTool};
-    }
+    const NativeCommand command(kOpenTool, {target}, folder);
+    int error = 0;
+    const pid_t child = startChild(command, true, error);
+    if (child < 0)
+        return {false, kShellOtherFailure, errorText(error), kOpenTool};
+
+    int status = 0;
+    pid_t ended = 0;
     QEventLoop loop;
-    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended != 0)
+            loop.quit();
+    });
     QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-    if (process->state() != QProcess::NotRunning)
+    ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == 0) {
+        poll.start(kExitPollMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (process->state() != QProcess::NotRunning) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+    if (ended == 0) {
+        reapLater(child);
         return {true, kShellDone, {}, kOpenTool};
     }
-    const bool normalExit = process->exitStatus() == QProcess::NormalExit;
-    const int code = normalExit ? shellCodeOf(process->exitCode()) : kShellOtherFailure;
-    process->deleteLater();
+    const int code =
+        ended > 0 && WIFEXITED(status) ? shellCodeOf(WEXITSTATUS(status)) : kShellOtherFailure;
     return {true, code, {}, kOpenTool};
 }
 
@@ -78,25 +197,43 @@ ShellResult printWithDesktop(const QString &file, const QString &folder)
 bool startProgram(const QString &program, const QStringList &arguments, const QString &folder,
                   QString *error)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    setFolder(process, folder);
-    if (process.startDetached())
-        return true;
-    if (error)
-        *error = process.errorString();
-    return false;
+    const NativeCommand command(program, arguments, folder);
+    int failure = 0;
+    const pid_t child = startChild(command, false, failure);
+    if (child < 0) {
+        if (error)
+            *error = errorText(failure);
+        return false;
+    }
+    reapLater(child);
+    return true;
 }
 
 QString findProgram(const QStringList &names)
 {
     for (const QString &name : names) {
-        const QString path = QStandardPaths::findExecutable(name);
+        QString path = QStandardPaths::findExecutable(name);
         if (!path.isEmpty())
             return path;
     }
     return {};
+}
+
+bool isNativeProgram(const QString &path)
+{
+    const QByteArray native = NativeName::encode(path);
+    struct stat info = {};
+    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::access(native.constData(), X_OK) != 0)
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    char magic[4] = {};
+    const bool elf = ::read(fd, magic, sizeof magic) == sizeof magic && magic[0] == 0x7F &&
+                     magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+    ::close(fd);
+    return elf;
 }
 
 } // namespace platform

@@ -20,6 +20,10 @@ struct ShellResult
     QString tool;  // the tool that was asked: xdg-open or lp
 };
 
+// Programs are started with the exact bytes of their paths and arguments (see NativeName), so a
+// file whose name is not UTF-8 reaches the program as itself; QProcess would turn such a byte
+// into '?' on the way.
+
 // How long Open waits for the desktop's answer. Without a desktop environment xdg-open runs the
 // program in the foreground, so a program still running then counts as opened.
 constexpr int kOpenAnswerWaitMs = 3000;
@@ -37,5 +41,10 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
 
 // The full path of the first of these programs found on the PATH, or an empty string.
 QString findProgram(const QStringList &names);
+
+// Whether the file is a program the system itself can start: an ELF executable with the exec
+// bit. A script or a data file is never started directly (FAT and NTFS sticks mark every file
+// executable).
+bool isNativeProgram(const QString &path);
 
 } // namespace platform

@@ -20,6 +20,29 @@ Answer Prompt::message(MessageIcon icon, MessageButtons buttons, const QString &
     return ask(request);
 }
 
+void Prompt::showText(const TextRequest &request)
+{
+    const QString text = request.footnote.isEmpty()
+                             ? request.text
+                             : request.text + QStringLiteral("\r\n") + request.footnote;
+    message(request.icon, MessageButtons::Ok, text, request.title);
+}
+
+namespace {
+
+class NoProgressWindow : public ProgressWindow
+{
+public:
+    void setProgress(const QString &, qint64, qint64) override {}
+};
+
+} // namespace
+
+std::unique_ptr<ProgressWindow> Prompt::showProgress(const ProgressRequest &)
+{
+    return std::make_unique<NoProgressWindow>();
+}
+
 Prompt &prompt()
 {
     static WidgetPrompt widgetPrompt;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -21,6 +23,15 @@ struct MessageRequest
     std::optional<Answer> defaultAnswer; // empty: the first button
 };
 
+// A text that may be long (a log): shown in a box that fits the screen and scrolls.
+struct TextRequest
+{
+    MessageIcon icon = MessageIcon::None;
+    QString title; // empty: the program's title
+    QString text;
+    QString footnote; // a line below the text, such as where the whole of it is; may be empty
+};
+
 struct SaveFileRequest
 {
     QString title;
@@ -31,6 +42,24 @@ struct SaveFileRequest
     bool createPrompt = false;   // ask before creating a file that does not exist
 };
 
+// A window that shows how far a long operation has come, with a Cancel button. It closes when
+// the object goes.
+class ProgressWindow
+{
+public:
+    virtual ~ProgressWindow() = default;
+    // text: what is being worked on; done of total (0 when unknown).
+    virtual void setProgress(const QString &text, qint64 done, qint64 total) = 0;
+};
+
+struct ProgressRequest
+{
+    QString title; // empty: the program's title
+    QString text;
+    // Called on the user-interface thread when the user cancels.
+    std::function<void()> cancel;
+};
+
 class Prompt
 {
 public:
@@ -38,6 +67,12 @@ public:
     virtual Answer ask(const MessageRequest &request) = 0;
     // The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> saveFile(const SaveFileRequest &request) = 0;
+
+    // Shows the text with an OK button. Unless a prompt has a box of its own for long texts,
+    // a message box shows it, the footnote on a line of its own below.
+    virtual void showText(const TextRequest &request);
+    // Opens a progress window. Unless a prompt has one of its own, nothing is shown.
+    virtual std::unique_ptr<ProgressWindow> showProgress(const ProgressRequest &request);
 
     Answer message(MessageIcon icon, MessageButtons buttons, const QString &text,
                    const QString &title = {});

@@ -1,26 +1,33 @@
 #include "SerialPort.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-// The most taken from the driver at once; ReadByte hands it out byte by byte.
+// The most Read hands out at once.
 constexpr qint64 kReadBlock = 64 * 1024;
+// How long SendByte waits for the driver to take its byte.
+constexpr int kByteWaitMs = 1000;
 
 } // namespace
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
-    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialPort::TransmitReady);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onErrorOccurred);
 }
 
@@ -41,7 +48,10 @@ bool SerialPort::OpenPort()
     }
     m_lost = false;
     m_input.clear();
-    m_inputPos = 0;
+    m_output.clear();
+    m_writable = std::make_unique<QSocketNotifier>(m_port.handle(), QSocketNotifier::Write);
+    m_writable->setEnabled(false);
+    connect(m_writable.get(), &QSocketNotifier::activated, this, &SerialPort::onWritable);
     // Each setting on its own: a device that refuses one (a pseudo-terminal refuses 7 data bits)
     // still gets the others.
     m_port.setBaudRate(m_baudRate);
@@ -81,10 +91,11 @@ void SerialPort::recordOpenFailure()
 
 void SerialPort::ClosePort()
 {
+    m_writable.reset();
+    m_output.clear();
     if (m_port.isOpen())
         m_port.close();
     m_input.clear();
-    m_inputPos = 0;
 }
 
 void SerialPort::ShutDown()
@@ -98,50 +109,104 @@ void SerialPort::ShutDown()
 
 qint64 SerialPort::InCount() const
 {
-    const qint64 buffered = m_input.size() - m_inputPos;
-    return m_port.isOpen() ? buffered + m_port.bytesAvailable() : buffered;
+    return m_port.isOpen() ? m_input.size() + m_port.bytesAvailable() : m_input.size();
 }
 
-int SerialPort::ReadByte()
+QByteArray SerialPort::Read()
 {
-    if (m_inputPos >= m_input.size() && !fillInput())
-        return -1;
-    return static_cast<unsigned char>(m_input.at(m_inputPos++));
+    if (!m_input.isEmpty())
+        return std::exchange(m_input, QByteArray());
+    // Sized to what waits: a block of the full size would be allocated for every few bytes.
+    return m_port.isOpen() ? m_port.read(std::min(m_port.bytesAvailable(), kReadBlock))
+                           : QByteArray();
 }
 
-bool SerialPort::fillInput()
+// Hands bytes to the driver at once, as many as it takes now; 0 when it takes none. Only while
+// the port holds nothing itself, so that every byte keeps its place.
+qint64 SerialPort::writeDirect(const char *data, qint64 size)
 {
-    m_input.clear();
-    m_inputPos = 0;
-    if (!m_port.isOpen())
-        return false;
-    m_input = m_port.read(kReadBlock);
-    return !m_input.isEmpty();
+    if (!m_port.isOpen() || !m_output.isEmpty() || size <= 0)
+        return 0;
+    const ssize_t written = ::write(m_port.handle(), data, static_cast<size_t>(size));
+    return written > 0 ? written : 0;
+}
+
+// Keeps what the driver could not take, to hand on when it has room.
+void SerialPort::hold(const char *data, qint64 size)
+{
+    if (size <= 0 || !m_writable)
+        return;
+    m_output.append(data, size);
+    m_writable->setEnabled(true);
+}
+
+void SerialPort::onWritable()
+{
+    const ssize_t written =
+        ::write(m_port.handle(), m_output.constData(), static_cast<size_t>(m_output.size()));
+    if (written < 0 && errno != EAGAIN && errno != EINTR) {
+        m_writable->setEnabled(false);
+        if (!m_lost) {
+            m_lost = true;
+            m_lostReason = QString::fromLocal8Bit(::strerror(errno));
+            QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (written > 0)
+        m_output.remove(0, written);
+    if (m_output.isEmpty()) {
+        m_writable->setEnabled(false);
+        emit TransmitReady();
+    }
 }
 
 void SerialPort::SendByte(char byte)
 {
     if (!m_port.isOpen())
         return;
-    // A single byte is a request, an announce or an abort: it must reach the line even when the
-    // port is closed soon after.
-    m_port.write(&byte, 1);
-    m_port.flush();
+    QElapsedTimer waited;
+    waited.start();
+    while (m_output.isEmpty()) {
+        if (writeDirect(&byte, 1) == 1)
+            return;
+        const qint64 left = kByteWaitMs - waited.elapsed();
+        if (errno != EAGAIN || left <= 0)
+            break;
+        pollfd room{m_port.handle(), POLLOUT, 0};
+        ::poll(&room, 1, static_cast<int>(left));
+    }
+    // Behind what the port holds, or on a line that has had no room for a second.
+    hold(&byte, 1);
 }
 
-void SerialPort::SendText(const QByteArray &text)
+void SerialPort::SendText(QByteArrayView text)
 {
-    if (m_port.isOpen())
-        m_port.write(text);
+    const qint64 direct = writeDirect(text.constData(), text.size());
+    hold(text.constData() + direct, text.size() - direct);
 }
 
 qint64 SerialPort::OutCount() const
 {
-    return m_port.isOpen() ? m_port.bytesToWrite() : 0;
+    if (!m_port.isOpen())
+        return 0;
+    // The driver's queue (a UART's, a USB adapter's); a pseudo-terminal keeps none it tells of.
+    int queued = 0;
+    if (::ioctl(m_port.handle(), TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    return m_output.size() + queued;
+}
+
+qint64 SerialPort::heldOutput() const
+{
+    return m_output.size();
 }
 
 void SerialPort::ClearOutput()
 {
+    m_output.clear();
+    if (m_writable)
+        m_writable->setEnabled(false);
     if (m_port.isOpen())
         m_port.clear(QSerialPort::Output);
 }
@@ -149,7 +214,6 @@ void SerialPort::ClearOutput()
 void SerialPort::ClearInput()
 {
     m_input.clear();
-    m_inputPos = 0;
     if (m_port.isOpen())
         m_port.clear(QSerialPort::Input);
 }
@@ -220,6 +284,8 @@ void SerialPort::closeLostLine()
     // What arrived before the loss stays readable.
     if (m_port.bytesAvailable() > 0)
         m_input.append(m_port.readAll());
+    m_writable.reset();
+    m_output.clear();
     m_port.close();
     emit LineLost(m_lostReason);
 }

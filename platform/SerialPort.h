@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QString>
+#include <memory>
 
 namespace platform {
 
 // The serial port the transfers talk through. It is opened only for a transfer. Incoming bytes
-// are read one at a time (ReadByte while InCount is above 0), but fetched from the driver in
-// blocks. Line errors are read from the driver's error counters where it keeps them; a line
-// that goes away (adapter unplugged, other end closed) closes the port and is reported once.
+// are read in blocks (Read while InCount is above 0), so a reader handles each block in one
+// pass. Bytes sent go straight to the driver while it takes them; what it cannot take yet the
+// port holds and hands on as room comes (a full driver is no error). The driver's own queue
+// counts in OutCount, so a sender that keeps OutCount small keeps what is on its way small.
+// Line errors are read from the driver's error counters where it keeps them; a line that goes
+// away (adapter unplugged, other end closed) closes the port and is reported once.
 class SerialPort : public QObject
 {
     Q_OBJECT
@@ -40,12 +46,16 @@ public:
 
     // Bytes received and not yet read.
     qint64 InCount() const;
-    // The next received byte, 0 to 255; -1 when none waits.
-    int ReadByte();
+    // The received bytes that wait, in order, up to a block at a time; empty when none waits.
+    QByteArray Read();
+    // A request, announce or abort byte: it reaches the driver before this returns, waiting up
+    // to a second for room, so it goes out even when the port is closed soon after.
     void SendByte(char byte);
-    void SendText(const QByteArray &text);
-    // Bytes queued and not yet handed to the driver.
+    void SendText(QByteArrayView text);
+    // Bytes queued and not yet on the line: held by the port, or in the driver's queue.
     qint64 OutCount() const;
+    // The part of OutCount that the port itself holds; TransmitReady follows once it drains.
+    qint64 heldOutput() const;
     void ClearOutput();
     void ClearInput();
 
@@ -73,7 +83,9 @@ private:
     void onReadyRead();
     void onErrorOccurred(QSerialPort::SerialPortError error);
     void closeLostLine();
-    bool fillInput();
+    qint64 writeDirect(const char *data, qint64 size);
+    void hold(const char *data, qint64 size);
+    void onWritable();
     bool readErrorCounts(ErrorCounts &counts) const;
     void checkLineErrors();
     void recordOpenFailure();
@@ -84,9 +96,10 @@ private:
     int m_dataBits = 8;
     OpenFailure m_openFailure = OpenFailure::None;
     QString m_openErrorText;
-    QByteArray m_input; // fetched from the driver, not yet read
-    qsizetype m_inputPos = 0;
-    bool m_countsKnown = false; // the driver keeps error counters
+    QByteArray m_input;  // fetched from the driver before the line was lost, not yet read
+    QByteArray m_output; // sent while the driver had no room, not yet handed to it
+    std::unique_ptr<QSocketNotifier> m_writable; // while m_output holds bytes
+    bool m_countsKnown = false;                  // the driver keeps error counters
     ErrorCounts m_counts;
     bool m_framingError = false;
     bool m_overrunError = false;

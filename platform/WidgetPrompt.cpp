@@ -1,9 +1,11 @@
 #include "WidgetPrompt.h"
+#include "TextBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace platform {
 
@@ -60,6 +62,41 @@ QList<Answer> answersOf(MessageButtons buttons)
     return {Answer::Ok};
 }
 
+// The progress dialog: a bar over the whole, the text above it and Cancel below. Each line of
+// the text is shortened in the middle to the dialog's width, so a long name never widens it.
+class ProgressDialog : public ProgressWindow
+{
+public:
+    explicit ProgressDialog(const ProgressRequest &request)
+        : m_dialog(request.text, QProgressDialog::tr("Cancel"), 0, kSteps,
+                   QApplication::activeWindow())
+    {
+        m_dialog.setWindowTitle(request.title.isEmpty() ? programTitle() : request.title);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setMinimumWidth(m_dialog.fontMetrics().averageCharWidth() * kTextWidth);
+        QObject::connect(&m_dialog, &QProgressDialog::canceled, &m_dialog, request.cancel);
+        m_dialog.show();
+    }
+
+    void setProgress(const QString &text, qint64 done, qint64 total) override
+    {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        const int width = m_dialog.fontMetrics().averageCharWidth() * kTextWidth;
+        for (QString &line : lines)
+            line = m_dialog.fontMetrics().elidedText(line, Qt::ElideMiddle, width);
+        m_dialog.setLabelText(lines.join(QLatin1Char('\n')));
+        m_dialog.setValue(total > 0 ? static_cast<int>(qMin(done, total) * kSteps / total) : 0);
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    static constexpr int kTextWidth = 60; // characters
+    QProgressDialog m_dialog;
+};
+
 } // namespace
 
 Answer WidgetPrompt::ask(const MessageRequest &request)
@@ -79,6 +116,24 @@ Answer WidgetPrompt::ask(const MessageRequest &request)
     return answers.contains(Answer::Cancel) ? Answer::Cancel
            : answers.contains(Answer::No)   ? Answer::No
                                             : answers.first();
+}
+
+void WidgetPrompt::showText(const TextRequest &request)
+{
+    if (!TextBox::isLong(request.text) && request.footnote.isEmpty()) {
+        Prompt::showText(request);
+        return;
+    }
+    // The message box's own pixmap for the icon, at its own size.
+    QMessageBox iconSource;
+    iconSource.setIcon(boxIcon(request.icon));
+    TextBox box(request, iconSource.iconPixmap(), QApplication::activeWindow());
+    box.exec();
+}
+
+std::unique_ptr<ProgressWindow> WidgetPrompt::showProgress(const ProgressRequest &request)
+{
+    return std::make_unique<ProgressDialog>(request);
 }
 
 std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)

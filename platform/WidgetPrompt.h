@@ -10,6 +10,10 @@ class WidgetPrompt : public Prompt
 public:
     Answer ask(const MessageRequest &request) override;
     std::optional<QString> saveFile(const SaveFileRequest &request) override;
+    // Short texts in a message box; longer ones in a TextBox.
+    void showText(const TextRequest &request) override;
+    // A modal progress dialog over the active window.
+    std::unique_ptr<ProgressWindow> showProgress(const ProgressRequest &request) override;
 };
 
 } // namespace platform

@@ -190,7 +190,7 @@ private:
     std::array<QColor, kCellCount> m_cellColors;
     QStringList m_pickListNames;
     std::array<QStringList, kItemStoreCount> m_itemStores;
-    std::array<int, kItemStoreCount> m_selectedItems;
+    std::array<int, kItemStoreCount> m_selectedItems{};
     int m_selectedPickList = -1;
     int m_shownStore = 0;
     QString m_itemEntry;

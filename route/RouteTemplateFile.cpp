@@ -41,10 +41,10 @@ QByteArray displayLine(const DisplayEntry &entry)
 
 } // namespace
 
-QByteArray FormatTemplate(const RouteTemplate &t)
+QByteArray FormatTemplate(const RouteTemplate &routeTemplate)
 {
     QList<QByteArray> lines;
-    QByteArray runId = bytes(t.runId());
+    QByteArray runId = bytes(routeTemplate.runId());
     if (!runId.isEmpty() && runId.size() < 4)
         runId = QByteArray(4 - runId.size(), '0') + runId;
     lines << "ROUTE DATABASE"
@@ -55,7 +55,7 @@ QByteArray FormatTemplate(const RouteTemplate &t)
 
     QByteArray labels, rules, samples;
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        const RouteField &f = t.field(slot);
+        const RouteField &f = routeTemplate.field(slot);
         if (!isUsedType(f.type))
             continue;
         const FieldType type = fieldTypeOf(f.type);
@@ -65,18 +65,19 @@ QByteArray FormatTemplate(const RouteTemplate &t)
         rules += QByteArray(width, '-') + ' ';
         samples += QByteArray(width, sampleCharacter(type)) + ' ';
     }
-    if (t.comment().included)
-        lines << "C " + bytes(t.comment().width) + ' ' + bytes(t.comment().label);
+    if (routeTemplate.comment().included)
+        lines << "C " + bytes(routeTemplate.comment().width) + ' ' +
+                     bytes(routeTemplate.comment().label);
 
     lines << ""
           << "PICKLISTS"
           << "---------";
-    const QStringList &names = t.pickListNames();
+    const QStringList &names = routeTemplate.pickListNames();
     for (int store = 0; store < kItemStoreCount && store < names.size(); ++store) {
-        if (t.items(store).isEmpty())
+        if (routeTemplate.items(store).isEmpty())
             continue;
         lines << "LABEL=" + bytes(names.at(store));
-        for (const QString &item : t.items(store))
+        for (const QString &item : routeTemplate.items(store))
             lines << bytes(item);
     }
 
@@ -84,8 +85,8 @@ QByteArray FormatTemplate(const RouteTemplate &t)
           << "DISPLAY"
           << "-------";
     for (int row = 0; row < kDisplayRowCount; ++row) {
-        if (t.displayRow(row).hasField())
-            lines << displayLine(t.displayRow(row));
+        if (routeTemplate.displayRow(row).hasField())
+            lines << displayLine(routeTemplate.displayRow(row));
     }
     lines << "" << labels << rules << samples << ""
           << "END";
@@ -105,12 +106,13 @@ void WriteTemplateFile(const FileSystem &fileSystem, const QString &path, const 
     stream.Close();
 }
 
-SaveResult SaveTemplate(RouteTemplate &t, const FileSystem &fileSystem, const QString &startFolder,
+SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSystem,
+                        const QString &startFolder,
                         const std::function<void(const QString &)> &showFile)
 {
-    if (!t.CheckTemplate().passed)
+    if (!routeTemplate.CheckTemplate().passed)
         return SaveResult::CheckFailed;
-    const QByteArray text = FormatTemplate(t);
+    const QByteArray text = FormatTemplate(routeTemplate);
 
     platform::SaveFileRequest request;
     request.title = LoadText(1041);

@@ -51,28 +51,33 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls of one slot of the Route Fields page, cmbType(k) to txtLabel(k).
     struct SlotRow
     {
-        QComboBox *type = nullptr;
-        QCheckBox *editable = nullptr;
-        QLineEdit *width = nullptr;
-        QLineEdit *label = nullptr;
+        QComboBox *cmbType = nullptr;
+        QCheckBox *chkEditable = nullptr;
+        QLineEdit *txtFieldWidth = nullptr;
+        QLineEdit *txtLabel = nullptr;
     };
+    // The controls of one row of the Display page, shpColor(i) to chkDispAlign(i). The three
+    // number boxes are handled alike: txtDispLine(i), txtStartCol(i) and txtDispLength(i), each
+    // with its spin button updDispLine(i), updStartCol(i) and updDispLength(i).
     struct DisplayRowControls
     {
-        ColorSquare *colour = nullptr;
-        QComboBox *field = nullptr;
-        std::array<QLineEdit *, 3> values{}; // line, start column, length
+        ColorSquare *shpColor = nullptr;
+        QComboBox *cmbDispType = nullptr;
+        std::array<QLineEdit *, 3> values{};
         std::array<SpinButton *, 3> spins{};
-        QCheckBox *rightJustified = nullptr;
+        QCheckBox *chkDispAlign = nullptr;
     };
 
     int px(int twips) const { return m_scale.toPixelsX(twips); }
     // Positions in twips; a widget given no size is sized to its text.
     void place(QWidget *widget, int left, int top, int width = 0, int height = 0);
     void fitToTexts();
-    QLabel *addLabel(QWidget *page, int textNumber, int left, int top, int width = 0,
-                     int height = 0);
+    void fitBesideItsButton(QLabel *label);
+    QLabel *addLabel(QWidget *page, const char *name, int textNumber, int left, int top,
+                     int width = 0, int height = 0);
     QLineEdit *addTextBox(QWidget *page, int maxLength, int left, int top, int width, int height);
     QComboBox *addChoiceBox(QWidget *page, int left, int top, int width);
     QPushButton *addButton(QWidget *parent, int textNumber, int left, int top, int width);
@@ -85,7 +90,10 @@ private:
     void connectFieldsPage();
     void connectDisplayPage();
     void connectPickListPage();
+    // Runs left when the user leaves the box after a visit of their own (below).
     void watchFocus(QWidget *box, std::function<void()> left);
+    void noteVisit(QObject *watched, QEvent *event);
+    void placeFocusOnPage(int page);
     // The user's edits of a box go to the template; the wizard's own refresh of it does not.
     void forwardEdits(QLineEdit *box, std::function<void(const QString &)> edited);
     void forwardToggles(QCheckBox *box, std::function<void(bool)> toggled);
@@ -110,25 +118,34 @@ private:
     std::function<void(const QString &)> m_showFile;
     bool m_refreshing = false;
     bool m_refocusing = false;
-    QHash<QObject *, std::function<void()>> m_leaveHandlers;
+    // A box the user has visited: tabbed or clicked into, typed or picked in. Only leaving a
+    // visited box runs its check; a box the wizard put the focus in is merely looked at.
+    struct WatchedBox
+    {
+        std::function<void()> left;
+        bool visited = false;
+    };
+    QHash<QObject *, WatchedBox> m_watched;
+    QObject *m_leaving = nullptr;         // the box whose check is running
     std::vector<QWidget *> m_sizedToText; // labels and check boxes without a size of their own
+    std::vector<std::vector<QLabel *>> m_headRows; // column heads, left to right
 
-    QTabWidget *m_tabs = nullptr;
-    QStatusBar *m_statusBar = nullptr;
-    QLineEdit *m_runId = nullptr;
+    QTabWidget *m_SSTab1 = nullptr;
+    QStatusBar *m_sbrRouteForm = nullptr;
+    QLineEdit *m_txtRunID = nullptr;
     std::array<SlotRow, kSlotCount> m_slots;
-    QCheckBox *m_comment = nullptr;
-    QLineEdit *m_commentWidth = nullptr;
-    QLineEdit *m_commentLabel = nullptr;
-    std::array<ColorSquare *, kCellCount> m_cells{};
+    QCheckBox *m_chkComment = nullptr;
+    QLineEdit *m_txtCommentWidth = nullptr;
+    QLineEdit *m_txtCommentLabel = nullptr;
+    std::array<ColorSquare *, kCellCount> m_shpDisplayArray{};
     std::array<DisplayRowControls, kDisplayRowCount> m_rows;
-    QListWidget *m_pickLists = nullptr;
-    std::array<QListWidget *, kItemStoreCount> m_items{};
-    QLineEdit *m_itemEntry = nullptr;
-    QPushButton *m_addItem = nullptr;
-    QPushButton *m_removeItem = nullptr;
-    QToolButton *m_moveUp = nullptr;
-    QToolButton *m_moveDown = nullptr;
+    QListWidget *m_lstPickLists = nullptr;
+    std::array<QListWidget *, kItemStoreCount> m_lstItems{};
+    QLineEdit *m_txtAddListItem = nullptr;
+    QPushButton *m_cmdAddItem = nullptr;
+    QPushButton *m_cmdRemoveItem = nullptr;
+    QToolButton *m_cmdMoveItemUp = nullptr;
+    QToolButton *m_cmdMoveItemDown = nullptr;
 };
 
 } // namespace route

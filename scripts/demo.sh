@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Lets anyone try a transfer without an analyzer: a simulated KEL analyzer on COM1 and a DAX
 # analyzer on COM2, each on a pseudo-terminal, and the program with settings of its own in
-# demo-home (your own settings are not touched). Close the program to end the demo.
+# demo-home (your own settings are not touched). The KEL analyzer sits behind a simulated USB
+# adapter in demo-home/dev, which the program watches in place of /dev: unplug and plug it
+# back with "echo unplug > demo-home/kel.ctl" and "echo plug > demo-home/kel.ctl". Close the
+# program to end the demo.
 set -euo pipefail
 
 build=${BUILD:-build}
@@ -13,7 +16,8 @@ settings="$home/Korvex/ZM.ini"
 for file in "$sim" "$program"; do
     [ -x "$file" ] || { echo "demo: $file is missing; run make build first" >&2; exit 1; }
 done
-mkdir -p "$home/Korvex" "$home/runtime" "$home/kel" "$home/dax" "$home/files"
+rm -rf "$home/dev"
+mkdir -p "$home/Korvex" "$home/runtime" "$home/kel" "$home/dax" "$home/files" "$home/dev"
 chmod 700 "$home/runtime"
 
 # A few lines of plausible data for one kind: its name, then numbered readings.
@@ -36,6 +40,9 @@ for kind in LoggedSiteData LibraryNames FullSetup GeneralSetup UserGasLibrary \
     sample "$home/dax/$kind" "ORVIS Daxlume $kind" 120
 done
 sample "$home/files/Site notes.txt" "Site notes" 40
+# About five minutes at 9600 baud: long enough to abort a send and see the analyzer's log end
+# with "abort after <bytes>".
+sample "$home/files/Long route.txt" "Long route" 7000
 
 pids=()
 cleanup() {
@@ -48,7 +55,8 @@ trap 'exit 130' INT TERM HUP
 # the demo.
 start_analyzer() {
     local model=$1 baud=$2
-    "$sim" --model "$model" --baud "$baud" --data "$home/$model" --store "$home/$model" \
+    shift 2
+    "$sim" --model "$model" --baud "$baud" --data "$home/$model" --store "$home/$model" "$@" \
         >"$home/$model.log" 2>&1 &
     pids+=($!)
 }
@@ -63,10 +71,13 @@ line_of() {
     echo "demo: the simulated $1 analyzer did not start, see $log" >&2
     exit 1
 }
-start_analyzer kel 9600
+start_analyzer kel 9600 --adapter "$home/dev" --control "$home/kel.ctl"
 start_analyzer dax 19200
-kel_line=$(line_of kel)
+line_of kel >/dev/null
 dax_line=$(line_of dax)
+# COM1 names the adapter's ttyUSB device, as a user might: that name changes on a replug, and
+# the program then offers the adapter's stable by-id link instead.
+kel_line="$home/dev/ttyUSB0"
 
 # Sets one value of the settings file, keeping everything else the user changed in the demo.
 set_value() {
@@ -95,8 +106,12 @@ if ! grep -q '^Analyzer=' "$settings"; then
 fi
 
 echo "KEL-500 analyzer on COM1 ($kel_line), ORVIS Daxlume on COM2 ($dax_line)."
-echo "Settings and files in $home; the analyzers keep what you send in $home/kel and $home/dax."
+echo "Settings and files in $home; the analyzers keep what you send in $home/kel and $home/dax,"
+echo "and log what they hear in $home/kel.log and $home/dax.log."
+echo "Unplug the KEL adapter: echo unplug > $home/kel.ctl; plug it back: echo plug > $home/kel.ctl"
+echo "Every transfer is recorded in $home/data/Korvex/transfers.log (Transfer > Transfer History)."
 # In the background, so that stopping the demo (Ctrl+C) stops the program and the analyzers.
-XDG_CONFIG_HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "$program" &
+XDG_CONFIG_HOME="$home" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime" \
+    KZ_DEVICE_FOLDER="$home/dev" "$program" &
 pids+=($!)
 wait "$!"

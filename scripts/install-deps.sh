@@ -4,14 +4,22 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick openbox xdotool x11-utils hicolor-icon-theme adwaita-icon-theme shared-mime-info
-  xdg-utils ccache xchm libchm-dev
+  # The start-up bench watches its own X server for the main window being mapped.
+  libxcb1-dev
+  xvfb xauth imagemagick hicolor-icon-theme adwaita-icon-theme shared-mime-info
+  xdg-utils ccache
+  # The desktop programs that judge our clipboard, drags and trash: xclip, xdotool, gio (with
+  # the trash backend of gvfs, on a D-Bus session of its own) and trash-cli.
+  xclip xdotool libglib2.0-bin gvfs gvfs-daemons dbus-daemon trash-cli
+  # A real window manager and the tools that read what it did (xprop).
+  openbox x11-utils
+  # The Debian package and the judges of the desktop entry and the AppStream file; the icon's
+  # PNG sizes are drawn from its SVG.
+  dpkg-dev file desktop-file-utils appstream librsvg2-bin
 )
-# The help compiler; a chmcmd already on the PATH is used as it is.
-command -v chmcmd >/dev/null || packages+=(fp-utils-3.2.2)
 
 missing=()
 for p in "${packages[@]}"; do

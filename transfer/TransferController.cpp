@@ -7,6 +7,8 @@
 #include "platform/Prompt.h"
 #include "transfer/AnalyzerModels.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 using platform::MessageButtons;
@@ -22,7 +24,20 @@ const QLatin1String kLineBreak("\r\n");
 
 constexpr qint64 kQueueLimit = 64; // bytes queued ahead of the line while sending
 constexpr qint64 kCompatQueueLimit = 1;
+constexpr qint64 kPumpBlock = 4096;          // the most one run of the send pump queues
 constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
+constexpr qint64 kShownLogBytes = 64 * 1024; // the most of the error log a box shows
+constexpr int kProgressMs = 250; // a running transfer's progress is shown at most this often
+
+bool endsTransfer(char byte)
+{
+    return byte == Protocol::kAbort || byte == Protocol::kEnd;
+}
+
+bool isFiller(char byte)
+{
+    return byte == Protocol::kDropVT || byte == Protocol::kDropDC3;
+}
 
 void setMode(TransferState mode)
 {
@@ -63,6 +78,11 @@ TransferController::TransferController(const TransferTimings &timings, QObject *
         emit cursorBusy(true);
     });
     connect(&m_tmrComms, &QTimer::timeout, this, &TransferController::onCommsTick);
+    m_tmrPumpSoon.setSingleShot(true);
+    m_tmrPumpSoon.setInterval(0);
+    connect(&m_tmrPumpSoon, &QTimer::timeout, this, &TransferController::pumpSend);
+    m_tmrProgress.setSingleShot(true);
+    connect(&m_tmrProgress, &QTimer::timeout, this, &TransferController::UpdateProgress);
     connect(&m_port, &platform::SerialPort::IncomingData, this,
             &TransferController::onIncomingData);
     connect(&m_port, &platform::SerialPort::TransmitReady, this, &TransferController::pumpSend);
@@ -80,6 +100,11 @@ QString TransferController::deviceFor(int portNumber)
     if (portNumber < 1 || portNumber > kComPortCount)
         return {};
     return Config::Serial.PortDevices[static_cast<std::size_t>(portNumber - 1)];
+}
+
+void TransferController::SetIdle()
+{
+    setMode(TransferState::Idle);
 }
 
 void TransferController::InitCommX()
@@ -165,6 +190,7 @@ void TransferController::closeFiles()
 
 void TransferController::beginStart()
 {
+    m_ending = Ending::Complete;
     Cursor_Wait();
     Transfer::SendDone = false;
     Transfer::TransferComplete = false;
@@ -231,8 +257,9 @@ bool TransferController::RxStart(quint8 code)
 {
     beginStart();
     m_rxWriteError.clear();
+    m_hash.reset();
     try {
-        const QString tempDir = GetTempDir();
+        const QString tempDir = PrivateTempDir();
         createErrorLog(tempDir);
         RxFile.Stream.reset();
         RxFile.Name = m_files.GetTempName();
@@ -246,8 +273,10 @@ bool TransferController::RxStart(quint8 code)
             return false;
         setMode(TransferState::Receiving);
         m_port.SendByte(static_cast<char>(code));
-        if (code != Protocol::kUntimedCode)
+        if (code != Protocol::kUntimedCode) {
+            m_lastIncoming.start();
             m_tmrComms.start(m_timings.inactivityMs);
+        }
         return true;
     } catch (const AppError &error) {
         startFailed(error);
@@ -273,7 +302,7 @@ void TransferController::onIncomingData()
 
 void TransferController::dispatchIncoming()
 {
-    UpdateProgress();
+    refreshProgress();
     switch (Transfer::TransferMode) {
     case TransferState::Receiving:
         receiveIncoming();
@@ -298,10 +327,11 @@ void TransferController::onIncomingFailure(const AppError &error)
 
 void TransferController::receiveIncoming()
 {
-    if (m_tmrComms.isActive())
-        m_tmrComms.start(m_timings.inactivityMs);
+    // The inactivity limit counts from here; its timer looks at this when it fires, which costs
+    // less than rearming it for every few bytes.
+    m_lastIncoming.start();
     drainReceived();
-    UpdateProgress();
+    refreshProgress();
     // Nothing more can be stored: the analyzer is stopped, what was written is offered.
     if (!m_rxWriteError.isEmpty() && Transfer::TransferMode == TransferState::Receiving)
         AbortTransfer();
@@ -313,38 +343,45 @@ void TransferController::drainReceived()
     readIncoming(&TransferController::RxWrite, &TransferController::RxEnd, &RxFile.Count);
 }
 
-// Reads what waits while the transfer runs: 0Bh and 13h are dropped, other bytes collected and
-// handed to store; 01h or 1Ah ends the transfer through end once store has what came before.
+// Reads what waits while the transfer runs, a block at a time and each block in one pass: 0Bh
+// and 13h are dropped, other bytes collected and handed to store; 01h or 1Ah ends the transfer
+// through end once store has what came before. count, where given, counts the bytes collected.
 void TransferController::readIncoming(bool (TransferController::*store)(QByteArray &),
-                                      bool (TransferController::*end)(), qint32 *count)
+                                      bool (TransferController::*end)(), qint64 *count)
 {
     const TransferState mode = Transfer::TransferMode;
-    QByteArray buffer;
+    QByteArray collected;
     while (Transfer::TransferMode == mode && m_port.InCount() > 0) {
-        const int value = m_port.ReadByte();
-        if (value < 0)
+        const QByteArray block = m_port.Read();
+        if (block.isEmpty())
             break;
-        const char byte = static_cast<char>(value);
-        if (byte == Protocol::kAbort || byte == Protocol::kEnd) {
-            (this->*store)(buffer);
+        const char *const first = block.constData();
+        const char *const last = std::find_if(first, first + block.size(), endsTransfer);
+        const qsizetype before = collected.size();
+        collected.resize(before + (last - first));
+        const char *const kept =
+            std::remove_copy_if(first, last, collected.data() + before, isFiller);
+        collected.truncate(kept - collected.constData());
+        if (count)
+            *count += collected.size() - before;
+        if (last != first + block.size()) {
+            (this->*store)(collected);
             setMode(TransferState::Idle);
-            bool &flag =
-                byte == Protocol::kAbort ? Transfer::TransferAborted : Transfer::TransferComplete;
-            flag = true;
+            const bool aborted = *last == Protocol::kAbort;
+            (aborted ? Transfer::TransferAborted : Transfer::TransferComplete) = true;
+            m_ending = aborted ? Ending::AbortedByAnalyzer : Ending::Complete;
+            // What follows the end byte is dropped with the port's input when end closes it.
             (this->*end)();
-        } else if (byte != Protocol::kDropVT && byte != Protocol::kDropDC3) {
-            buffer.append(byte);
-            if (count)
-                ++*count;
-            if (buffer.size() >= kStoreBlock)
-                (this->*store)(buffer);
+        } else if (collected.size() >= kStoreBlock) {
+            (this->*store)(collected);
         }
     }
-    (this->*store)(buffer);
+    (this->*store)(collected);
 }
 
 bool TransferController::RxWrite(QByteArray &text)
 {
+    m_hash.addData(text);
     QString failure;
     if (appendTo(RxFile, text, failure))
         return true;
@@ -359,6 +396,7 @@ void TransferController::closeLine()
 {
     setMode(TransferState::Idle);
     m_tmrComms.stop();
+    m_tmrPumpSoon.stop();
     emit panesEnabled(true);
     m_port.ClearOutput();
     m_port.ClearInput();
@@ -367,6 +405,7 @@ void TransferController::closeLine()
 
 bool TransferController::RxEnd()
 {
+    const QString kind = DataKindName(RxFile.Code);
     closeLine();
     // The transfer itself is over: the status says how it ended and the pointer is normal
     // while the log and the Save dialog are up.
@@ -384,6 +423,8 @@ bool TransferController::RxEnd()
     UpdateProgress();
     if (!chosen && RxFile.Count > 0)
         tellWhereDataIs(MessageIcon::Information, QString());
+    recordTransfer(QStringLiteral("receive"), kind, saved ? *chosen : RxFile.Path, RxFile.Count,
+                   saved ? endingName(m_ending) : QStringLiteral("not saved"));
     emit transferEnded();
     return saved;
 }
@@ -449,13 +490,16 @@ bool TransferController::TxStart(const QString &path)
             showMessage(MessageIcon::Information, LoadText(1108));
             return false;
         }
+        m_hash.reset();
+        m_readAhead.clear();
+        m_readAheadPos = 0;
         TxFile.Stream.reset();
-        TxFile.Size = static_cast<qint32>(std::min<qint64>(length, INT32_MAX));
+        TxFile.Size = length;
         TxFile.Path = path;
         TxFile.Name = FileNamePart(path);
         TxFile.Count = 0;
         TxFile.Stream = m_files.OpenTextFile(path);
-        createErrorLog(GetTempDir());
+        createErrorLog(PrivateTempDir());
 
         setMode(TransferState::Sending);
         if (!openForTransfer(m_timings.announcePauseMs))
@@ -471,26 +515,58 @@ bool TransferController::TxStart(const QString &path)
 
 void TransferController::pumpSend()
 {
-    if (Transfer::TransferMode != TransferState::Sending || TxFile.Path.isEmpty() ||
-        TxFile.Name.isEmpty() || !TxFile.Stream)
+    // Once aborted, nothing more of the file goes out: the abort byte is the last the line gets.
+    if (Transfer::TransferMode != TransferState::Sending || Transfer::TransferAborted ||
+        TxFile.Path.isEmpty() || TxFile.Name.isEmpty() || !TxFile.Stream)
         return;
-    m_tmrComms.start(m_timings.pumpMs);
+    const bool wasDone = Transfer::SendDone;
     try {
-        if (TxFile.Stream->AtEndOfStream()) {
+        if (m_readAheadPos >= m_readAhead.size() && TxFile.Stream->AtEndOfStream())
             Transfer::SendDone = true;
-        } else {
-            const qint64 limit = Config::Serial.Compat ? kCompatQueueLimit : kQueueLimit;
-            const qint64 room = limit - m_port.OutCount();
-            if (room > 0) {
-                const QByteArray bytes = TxFile.Stream->Read(room);
-                m_port.SendText(bytes);
-                TxFile.Count += static_cast<qint32>(bytes.size());
-            }
-        }
+        else if (queueFileBytes())
+            m_tmrPumpSoon.start();
     } catch (const AppError &) {
         // A failed refill is tried again at the next tick.
     }
-    UpdateProgress();
+    // The tick looks again only where nothing else will tell: bytes the port holds are followed
+    // by TransmitReady, and once the whole file is out only the analyzer has something to say.
+    if (Transfer::SendDone || m_port.heldOutput() > 0)
+        m_tmrComms.stop();
+    else if (!m_tmrComms.isActive())
+        m_tmrComms.start(m_timings.pumpMs);
+    if (Transfer::SendDone != wasDone)
+        UpdateProgress();
+    else
+        refreshProgress();
+}
+
+// Tops the queue up to the limit of the mode (1 byte in compatibility mode, else 64) with the
+// file's next bytes, again and again while the line takes them at once, up to a block per run.
+// The file is read a block ahead, so a byte at a time costs no read of its own. True when the
+// block went out whole and the line would take more at once.
+bool TransferController::queueFileBytes()
+{
+    const qint64 limit = Config::Serial.Compat ? kCompatQueueLimit : kQueueLimit;
+    qint64 queued = 0;
+    while (queued < kPumpBlock && m_port.heldOutput() == 0) {
+        const qint64 room = limit - m_port.OutCount();
+        if (room <= 0)
+            return false;
+        if (m_readAheadPos >= m_readAhead.size()) {
+            if (TxFile.Stream->AtEndOfStream())
+                return false;
+            m_readAhead = TxFile.Stream->Read(kPumpBlock);
+            m_readAheadPos = 0;
+        }
+        const QByteArrayView bytes(m_readAhead.constData() + m_readAheadPos,
+                                   std::min<qint64>(room, m_readAhead.size() - m_readAheadPos));
+        m_hash.addData(bytes);
+        m_port.SendText(bytes);
+        m_readAheadPos += bytes.size();
+        TxFile.Count += bytes.size();
+        queued += bytes.size();
+    }
+    return queued >= kPumpBlock && m_port.heldOutput() == 0;
 }
 
 // What the analyzer says during a send, other than its end or abort byte, goes to the error log.
@@ -503,6 +579,8 @@ bool TransferController::TxEnd()
 {
     closeLine();
     closeFiles();
+    recordTransfer(QStringLiteral("send"), QString(), TxFile.Path, TxFile.Count,
+                   endingName(m_ending));
     TxFile.Path.clear();
     TxFile.Name.clear();
     UpdateProgress();
@@ -518,12 +596,20 @@ void TransferController::onCommsTick()
     case TransferState::Idle:
         m_tmrComms.stop();
         break;
-    case TransferState::Receiving:
+    case TransferState::Receiving: {
+        // Data came since the timer was armed: the limit runs from the last of it.
+        const qint64 quiet = m_lastIncoming.elapsed();
+        if (quiet < m_timings.inactivityMs) {
+            m_tmrComms.start(static_cast<int>(m_timings.inactivityMs - quiet));
+            break;
+        }
         setMode(TransferState::Idle);
         Transfer::TransferAborted = true;
+        m_ending = Ending::TimedOut;
         ErrWrite(LoadText(1157));
         RxEnd();
         break;
+    }
     case TransferState::Sending:
         if (m_port.OutCount() == 0)
             pumpSend();
@@ -533,6 +619,8 @@ void TransferController::onCommsTick()
 
 void TransferController::AbortTransfer()
 {
+    if (Transfer::transferRunning())
+        m_ending = Ending::AbortedAtPc;
     switch (Transfer::TransferMode) {
     case TransferState::Receiving:
         m_port.ClearOutput();
@@ -546,8 +634,11 @@ void TransferController::AbortTransfer()
             RxEnd();
         break;
     case TransferState::Sending:
-        m_port.ClearOutput();
+        // The pump stops before the queue is dropped, so nothing of the file follows 01h.
         Transfer::TransferAborted = true;
+        m_tmrComms.stop();
+        m_tmrPumpSoon.stop();
+        m_port.ClearOutput();
         UpdateProgress();
         m_port.SendByte(Protocol::kAbort);
         ErrWrite(LoadText(1215));
@@ -582,6 +673,7 @@ void TransferController::onLineLost(const QString &reason)
     const TransferState mode = Transfer::TransferMode;
     setMode(TransferState::Idle);
     Transfer::TransferAborted = true;
+    m_ending = Ending::LineLost;
     if (mode == TransferState::Receiving)
         RxEnd();
     else
@@ -605,12 +697,21 @@ bool TransferController::ErrShow()
     try {
         if (ErrFile.Path.isEmpty() || !m_files.FileExists(ErrFile.Path))
             return false;
-        TextStream log = m_files.OpenTextFile(ErrFile.Path);
-        const QByteArray text = log.ReadAll();
-        log.Close();
-        if (text.isEmpty())
+        // An analyzer may say megabytes: the box shows the beginning and says where the rest is.
+        const qint64 size = m_files.GetFile(ErrFile.Path).Size;
+        if (size < 1)
             return false;
-        showMessage(MessageIcon::Information, QString::fromLatin1(text), LoadText(1152));
+        TextStream log = m_files.OpenTextFile(ErrFile.Path);
+        const QByteArray text = log.Read(std::min(size, kShownLogBytes));
+        log.Close();
+        platform::TextRequest request;
+        request.icon = MessageIcon::Information;
+        request.title = LoadText(1152);
+        request.text = QString::fromLatin1(text);
+        if (size > text.size())
+            request.footnote =
+                LoadText(1460).arg(size).arg(text.size()) + QLatin1Char(' ') + ErrFile.Path;
+        platform::prompt().showText(request);
         return true;
     } catch (const AppError &) {
         return false;
@@ -640,16 +741,24 @@ void TransferController::UpdateProgress()
         text = LoadText(Transfer::TransferAborted    ? 1103
                         : Transfer::TransferComplete ? 1104
                                                      : 1105);
+        m_shownProgress.reset();
         break;
-    case TransferState::Receiving:
-        text = LoadText(1101) + QLatin1Char(' ') + QString::number(RxFile.Count / 100 * 100) +
-               QLatin1Char(' ') + LoadText(1102);
+    case TransferState::Receiving: {
+        const qint64 shown = RxFile.Count / 100 * 100;
+        if (!showsNewProgress(shown))
+            return;
+        text = LoadText(1101) + QLatin1Char(' ') + QString::number(shown) + QLatin1Char(' ') +
+               LoadText(1102);
         break;
+    }
     case TransferState::Sending: {
         const float share = TxFile.Size > 0 ? static_cast<float>(TxFile.Count) /
                                                   static_cast<float>(TxFile.Size) * 100.0f
                                             : 0.0f;
         const float clamped = std::clamp(share, 0.0f, 100.0f);
+        // Hundredths of a percent: the text and the bar change only at such steps.
+        if (!showsNewProgress(Transfer::SendDone ? -1 : static_cast<qint64>(clamped * 100.0f)))
+            return;
         percent = static_cast<int>(clamped);
         text = Transfer::SendDone ? LoadText(1099)
                                   : LoadText(1100) + QLatin1Char(' ') +
@@ -657,6 +766,76 @@ void TransferController::UpdateProgress()
         break;
     }
     }
+    m_tmrProgress.stop();
+    m_progressShown.start();
     emit statusText(text);
     emit progressChanged(percent);
+}
+
+// UpdateProgress for the incoming data and the send pump, which run hundreds of times a
+// second: a figure that changes faster than anyone reads it is shown a few times a second,
+// the latest one always.
+void TransferController::refreshProgress()
+{
+    const qint64 since = m_progressShown.isValid() ? m_progressShown.elapsed() : kProgressMs;
+    if (!Transfer::transferRunning() || since >= kProgressMs) {
+        UpdateProgress();
+        return;
+    }
+    if (!m_tmrProgress.isActive())
+        m_tmrProgress.start(static_cast<int>(kProgressMs - since));
+}
+
+// Whether the display moves on from what it shows of the running transfer: most incoming
+// blocks and pump runs change nothing that shows.
+bool TransferController::showsNewProgress(qint64 figure)
+{
+    const std::pair<TransferState, qint64> progress{Transfer::TransferMode, figure};
+    if (m_shownProgress == progress)
+        return false;
+    m_shownProgress = progress;
+    return true;
+}
+
+QString TransferController::endingName(Ending ending)
+{
+    switch (ending) {
+    case Ending::Complete:
+        break;
+    case Ending::AbortedAtPc:
+        return QStringLiteral("aborted at the PC");
+    case Ending::AbortedByAnalyzer:
+        return QStringLiteral("aborted by the analyzer");
+    case Ending::TimedOut:
+        return QStringLiteral("timed out");
+    case Ending::LineLost:
+        return QStringLiteral("line lost");
+    }
+    return QStringLiteral("complete");
+}
+
+// One line in the transfer record for the transfer that just ended. A record that cannot be
+// written is told once a run; the transfer itself is not affected.
+void TransferController::recordTransfer(const QString &direction, const QString &kind,
+                                        const QString &file, qint64 bytes, const QString &ending)
+{
+    TransferRecordEntry entry;
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.when = now.toOffsetFromUtc(now.offsetFromUtc());
+    const AnalyzerModelInfo *model = findAnalyzerModel(Config::Serial.Analyzer);
+    entry.model = model ? LoadText(model->displayNameText) : QString();
+    entry.direction = direction;
+    entry.kind = kind;
+    entry.port = m_portNumber;
+    entry.device = m_port.device();
+    entry.file = file;
+    entry.bytes = bytes;
+    entry.sha256 = m_hash.result().toHex();
+    entry.ending = ending;
+    QString error;
+    if (m_record.append(entry, &error) || m_recordFailureTold)
+        return;
+    m_recordFailureTold = true;
+    showMessage(MessageIcon::Warning,
+                LoadText(1462) + QLatin1Char(' ') + m_record.path() + kLineBreak + error);
 }

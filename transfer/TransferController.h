@@ -4,13 +4,18 @@
 #include "app/FileSystem.h"
 #include "platform/Prompt.h"
 #include "platform/SerialPort.h"
+#include "transfer/TransferRecord.h"
 #include "transfer/TransferState.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <optional>
+#include <utility>
 
 // How long the transfers wait. The defaults are the analyzers' own; tests pass shorter ones.
 struct TransferTimings
@@ -62,6 +67,8 @@ public:
         m_setFilePath = std::move(handler);
     }
 
+    // At start-up: no transfer runs, and the transfer state says so.
+    void SetIdle();
     // Applies the selected model's serial settings to the port; never opens it.
     void InitCommX();
     // Whether that port (1 = COM1) can be opened; refused while a transfer runs.
@@ -85,6 +92,9 @@ public:
     void UpdateProgress();
 
     platform::SerialPort &port() { return m_port; }
+    // Where each transfer leaves its line; tests point it elsewhere.
+    void setRecord(const TransferRecord &record) { m_record = record; }
+    const TransferRecord &record() const { return m_record; }
 
 signals:
     void statusText(const QString &text);
@@ -109,7 +119,7 @@ private:
     void receiveIncoming();
     void drainReceived();
     void readIncoming(bool (TransferController::*store)(QByteArray &),
-                      bool (TransferController::*end)(), qint32 *count);
+                      bool (TransferController::*end)(), qint64 *count);
     void sendIncoming();
     void onCommsTick();
     void onLineError();
@@ -123,19 +133,40 @@ private:
     bool saveReceived(const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
+    bool queueFileBytes();
     bool TxEnd();
     bool ErrWrite(QByteArray &text);
     bool ErrWrite(const QString &text);
+    bool showsNewProgress(qint64 figure);
+    void recordTransfer(const QString &direction, const QString &kind, const QString &file,
+                        qint64 bytes, const QString &ending);
+    void refreshProgress();
+
+    // How a transfer ended, for the record.
+    enum class Ending { Complete, AbortedAtPc, AbortedByAnalyzer, TimedOut, LineLost };
+    static QString endingName(Ending ending);
 
     TransferTimings m_timings;
+    TransferRecord m_record;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256}; // of the bytes moved so far
+    Ending m_ending = Ending::Complete;
+    bool m_recordFailureTold = false; // a record that cannot be written is told once a run
     platform::SerialPort m_port;
     QTimer m_tmrComms;
     QTimer m_tmrCursor;
+    QElapsedTimer m_lastIncoming;  // since the last data of a receive, or since its request
+    QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
+    QTimer m_tmrPumpSoon;          // the next run of a pump that used up its block
+    QByteArray m_readAhead;        // the block of the file being sent, read ahead
+    qsizetype m_readAheadPos = 0;  // how much of it is queued
+    QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
     int m_portNumber = 1;
     bool m_inIncoming = false; // the incoming-data handler is running
     bool m_cursorBusy = false; // the busy pointer is showing
     QString m_rxWriteError;    // why the received data could not be stored, or ""
+    // What the status shows of the running transfer: its mode and progress figure.
+    std::optional<std::pair<TransferState, qint64>> m_shownProgress;
     std::function<QString()> m_selectedFolder;
     std::function<QString()> m_selectedFile;
     std::function<void(const QString &)> m_setFilePath;

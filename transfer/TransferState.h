@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/FileSystem.h"
+#include "transfer/TransferStatus.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 
-// What the serial line is doing. Every command that could disturb a transfer checks it: transfer
-// commands beep while one runs, and the tree and the list are disabled.
-enum class TransferState { Idle = 0, Receiving = 1, Sending = 2 };
+// The transfers' own records, written only by the transfers themselves; the rest of the program
+// asks TransferStatus.h whether one runs.
 
 // One file of a transfer: the temporary file being received into, the file being sent, or the
 // transfer error log.
@@ -16,8 +16,8 @@ struct TransferFile
 {
     QString Path;                     // full path; emptied once the transfer is done with the file
     QString Name;                     // file name part of Path
-    qint32 Size = 0;                  // receive: Count once saved; send: the file's length
-    qint32 Count = 0;                 // bytes received, or bytes queued to the port
+    qint64 Size = 0;                  // receive: Count once saved; send: the file's length
+    qint64 Count = 0;                 // bytes received, or bytes queued to the port
     quint8 Code = 0;                  // receive: the control code requested
     std::optional<TextStream> Stream; // open while its transfer runs
 };
@@ -35,10 +35,5 @@ inline bool TransferAborted = false;
 inline TransferFile RxFile;
 inline TransferFile TxFile;
 inline TransferFile ErrFile;
-
-inline bool transferRunning()
-{
-    return TransferMode != TransferState::Idle;
-}
 
 } // namespace Transfer

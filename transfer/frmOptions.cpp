@@ -6,9 +6,12 @@
 #include "app/Localize.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
+#include "platform/WindowScale.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +56,7 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
     setWindowTitle(textNumber(1062));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    platform::keepFixedBorder(this);
     buildControls();
     load();
     connectControls();
@@ -71,9 +76,9 @@ void frmOptions::buildControls()
 
     auto *fraAnalyzer = named(new QGroupBox(textNumber(1127), this), "fraAnalyzer");
     m_optAnalyzer[DaxAnalyzer] =
-        named(new QRadioButton(textNumber(1128), fraAnalyzer), "optAnalyzer0");
+        named(new QRadioButton(textNumber(1128), fraAnalyzer), "optAnalyzer(0)");
     m_optAnalyzer[KelAnalyzer] =
-        named(new QRadioButton(textNumber(1129), fraAnalyzer), "optAnalyzer1");
+        named(new QRadioButton(textNumber(1129), fraAnalyzer), "optAnalyzer(1)");
     auto *lblPort = named(new QLabel(textNumber(1172), fraAnalyzer), "lblPort");
     m_cboPort = named(new QComboBox(fraAnalyzer), "cboPort");
     auto *lblDevice = named(new QLabel(textNumber(1350), fraAnalyzer), "lblDevice");
@@ -81,6 +86,11 @@ void frmOptions::buildControls()
     m_cboDevice->setEditable(true);
     m_cboDevice->setInsertPolicy(QComboBox::NoInsert);
     m_cboDevice->setMinimumContentsLength(24);
+    // The devices' names are long: the box keeps its width, its list shows them whole.
+    m_cboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_lblDeviceState = named(new QLabel(fraAnalyzer), "lblDeviceState");
+    m_lblDeviceState->setTextFormat(Qt::PlainText);
+    m_lblDeviceState->setWordWrap(true);
     m_cmdTest = named(new QPushButton(textNumber(1351), fraAnalyzer), "cmdTest");
     auto *lblBaud = named(new QLabel(textNumber(1173), fraAnalyzer), "lblBaud");
     m_cboBaud = named(new QComboBox(fraAnalyzer), "cboBaud");
@@ -99,11 +109,16 @@ void frmOptions::buildControls()
     analyzerLayout->addWidget(m_cmdTest, 1, 4);
     analyzerLayout->addWidget(lblBaud, 2, 0);
     analyzerLayout->addWidget(m_cboBaud, 2, 1);
+    analyzerLayout->addWidget(m_lblDeviceState, 2, 2, 1, 3);
     analyzerLayout->addWidget(m_chkCompat, 3, 0, 1, 5);
 
     m_cmdOK = named(new QPushButton(textNumber(1069), this), "cmdOK");
     m_cmdCancel = named(new QPushButton(textNumber(1068), this), "cmdCancel");
     m_cmdApply = named(new QPushButton(textNumber(1067), this), "cmdApply");
+    // The dialog has no default button. A button that took the focus would otherwise stay the
+    // default after it, looking focused still, and Enter in the folder box would press it.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cmdOK);
@@ -128,7 +143,12 @@ void frmOptions::load()
 
     for (int port = 1; port <= kComPortCount; ++port)
         m_cboPort->addItem(QStringLiteral("COM%1").arg(port), port);
-    m_cboDevice->addItems(platform::serialDevices());
+    // Each device as the adapter names itself, a USB adapter's stable by-id link first.
+    for (const platform::SerialDevice &device : platform::serialDevices())
+        m_cboDevice->addItem(platform::describedDevice(device), device.path);
+    m_cboDevice->view()->setMinimumWidth(
+        m_cboDevice->view()->sizeHintForColumn(0) +
+        m_cboDevice->view()->verticalScrollBar()->sizeHint().width());
 
     // A stored model other than the two known ones is shown, and applied, as the KEL analyzer.
     if (m_working.Analyzer != DaxAnalyzer)
@@ -211,6 +231,20 @@ void frmOptions::showPortDevice()
 {
     const QSignalBlocker blocker(m_cboDevice);
     m_cboDevice->setEditText(m_working.PortDevices[selectedPort() - 1]);
+    showDeviceState();
+}
+
+// Whether the device the COM number stands for is there now, by the name its adapter gives.
+void frmOptions::showDeviceState()
+{
+    const QString device = m_working.PortDevices[selectedPort() - 1];
+    if (!QFileInfo::exists(device)) {
+        m_lblDeviceState->setText(LoadText(1488));
+        return;
+    }
+    const int item = m_cboDevice->findData(device);
+    m_lblDeviceState->setText(LoadText(1487) + QLatin1Char(' ') +
+                              (item < 0 ? device : m_cboDevice->itemText(item)));
 }
 
 void frmOptions::baudClicked()
@@ -218,9 +252,17 @@ void frmOptions::baudClicked()
     model().Baud = QString::number(m_cboBaud->currentData().toInt());
 }
 
-void frmOptions::deviceEdited(const QString &device)
+// A device chosen from the list shows as its path, which is what the COM number stands for.
+void frmOptions::deviceEdited(const QString &text)
 {
+    const int item = m_cboDevice->findText(text);
+    const QString device = item < 0 ? text : m_cboDevice->itemData(item).toString();
+    if (device != text) {
+        m_cboDevice->setEditText(device);
+        return;
+    }
     m_working.PortDevices[selectedPort() - 1] = device;
+    showDeviceState();
 }
 
 void frmOptions::useCurrentDirClicked()

@@ -44,11 +44,12 @@ private:
     ModelSerialSettings &model();
     int selectedPort() const;
     void showPortDevice();
+    void showDeviceState();
 
     void analyzerClicked(int index);
     void portClicked();
     void baudClicked();
-    void deviceEdited(const QString &device);
+    void deviceEdited(const QString &text);
     void useCurrentDirClicked();
     void useCurrentClicked();
     void testClicked();
@@ -64,6 +65,7 @@ private:
     std::array<QRadioButton *, 2> m_optAnalyzer{};
     QComboBox *m_cboPort = nullptr;
     QComboBox *m_cboDevice = nullptr;
+    QLabel *m_lblDeviceState = nullptr;
     QPushButton *m_cmdTest = nullptr;
     QComboBox *m_cboBaud = nullptr;
     QCheckBox *m_chkCompat = nullptr;

@@ -1,9 +1,11 @@
 #include "app/Config.h"
 #include "app/AppError.h"
 #include "app/Catalogue.h"
+#include "platform/NativeName.h"
 #include "platform/SettingsStore.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -171,6 +173,34 @@ TEST_F(ConfigTest, SavedSettingsReadBackAndEmptyValuesStayEmpty)
     EXPECT_TRUE(stored.contains("Compat=False"));
     EXPECT_TRUE(stored.contains("UseDir=True"));
     EXPECT_TRUE(stored.contains("[Ports]"));
+}
+
+TEST_F(ConfigTest, PathsOfHardNamesComeBackExactlyAndOldFilesStillRead)
+{
+    QStringList paths;
+    for (const QByteArray &name : HardName::all())
+        paths.append(NativeName::decode("/d\xE9p\xF4t/" + name));
+    for (int first = 0; first < paths.size(); first += kRecentFileCount) {
+        Config::Files.StartupDir = NativeName::decode("/d\xE9p\xF4t");
+        Config::Files.Current = paths[first];
+        for (int slot = 0; slot < kRecentFileCount; ++slot)
+            Config::Files.RecentFiles[slot] = paths.value(first + slot);
+        const FileSettings files = Config::Files;
+        Config::SaveSettings();
+        Config::Files = {};
+        Config::GetSettings();
+        EXPECT_EQ(Config::Files.StartupDir, files.StartupDir);
+        EXPECT_EQ(Config::Files.Current, files.Current);
+        EXPECT_EQ(Config::Files.RecentFiles, files.RecentFiles);
+    }
+    EXPECT_TRUE(contentsOf(zmFile()).contains("StartupDir=file:///d%E9p%F4t\n"));
+
+    writeRaw(zmFile(), "[Files]\nCurrent=/data/caf\xC3\xA9 100%.txt\nFile0=file:///data/%FF.txt\n"
+                       "File1=file://elsewhere/data/x.txt\n");
+    Config::GetSettings();
+    EXPECT_EQ(Config::Files.Current, QString::fromUtf8("/data/caf\u00e9 100%.txt"));
+    EXPECT_EQ(Config::Files.RecentFiles[0], NativeName::decode("/data/\xFF.txt"));
+    EXPECT_EQ(Config::Files.RecentFiles[1], QString()) << "no other file instead";
 }
 
 TEST_F(ConfigTest, StoredNumbersAndBooleansAreReadLikeTheOriginal)

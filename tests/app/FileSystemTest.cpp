@@ -1,6 +1,10 @@
 #include "app/FileSystem.h"
 #include "app/AppError.h"
+#include "platform/NativeName.h"
+#include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
+#include "support/HardNames.h"
+#include "support/OrdinaryUser.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -273,6 +277,112 @@ TEST_F(FileSystemTest, ExclusiveFilesAreNewPrivateAndNeverFollowLinks)
     EXPECT_EQ(bytesOf(path(QStringLiteral("victim.txt"))), QByteArray("precious"));
     EXPECT_FALSE(QFileInfo(log).isSymLink());
     EXPECT_EQ(bytesOf(log), QByteArray("new"));
+}
+
+TEST_F(FileSystemTest, EveryHardNameIsFoundReadCopiedWrittenAndDeletedByItsBytes)
+{
+    HardNames names;
+    ScratchFolder copies;
+    ASSERT_TRUE(names.isValid() && copies.isValid());
+    QStringList listed;
+    for (const FileInfo &file : m_fs.GetFolder(names.path()).Files)
+        listed.append(file.Name);
+    QStringList expected = HardNames::fileNames();
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    EXPECT_EQ(listed, expected);
+
+    for (const QByteArray &name : HardName::all()) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString source = names.filePath(name);
+        const QString copy = copies.filePath(name);
+        EXPECT_TRUE(m_fs.FileExists(source));
+        const FileInfo file = m_fs.GetFile(source);
+        EXPECT_EQ(file.Name, NativeName::decode(name));
+        EXPECT_EQ(file.Size, name.size());
+        EXPECT_EQ(file.Type, m_fs.GetFile(names.filePath(HardName::Blank)).Type)
+            << "typed by its ending, as any other .txt";
+
+        m_fs.CopyFile(source, copy);
+        EXPECT_EQ(contentsOf(copy), name);
+        TextStream in = m_fs.OpenTextFile(copy);
+        EXPECT_EQ(in.ReadAll(), name);
+        in.Close();
+
+        TextStream out = m_fs.CreateTextFile(copy);
+        out.Write("rewritten");
+        out.Close();
+        EXPECT_EQ(contentsOf(copy), "rewritten");
+        m_fs.DeleteFile(copy);
+        EXPECT_FALSE(existsNative(copy));
+    }
+    EXPECT_TRUE(copies.entries().isEmpty()) << "no temporary file left beside a long name";
+}
+
+TEST_F(FileSystemTest, FolderCopyCopiesEveryHardNameAndNamesWhatItCouldNot)
+{
+    HardNames names;
+    ScratchFolder target;
+    ASSERT_TRUE(names.isValid() && target.isValid());
+    const QString inner = names.addFolderOfHardNames("sub \xE9t\xE9");
+    const QString pipe = names.filePath("\xFF pipe");
+    ASSERT_EQ(::mkfifo(NativeName::encode(pipe).constData(), 0600), 0);
+
+    const QString copy = target.filePath("copy");
+    qint32 number = 0;
+    QString description;
+    try {
+        m_fs.CopyFolder(names.path(), copy);
+    } catch (const AppError &e) {
+        number = e.number();
+        description = e.description();
+    }
+    EXPECT_EQ(number, 75);
+    EXPECT_EQ(description, "Path/File access error: " + NativeName::displayed(pipe));
+
+    QStringList expected = names.entries();
+    expected.removeOne(NativeName::decode("\xFF pipe"));
+    EXPECT_EQ(entriesOf(copy), expected) << "everything else was copied";
+    EXPECT_EQ(entriesOf(copy + "/" + NativeName::decode("sub \xE9t\xE9")), entriesOf(inner));
+    for (const QByteArray &name : HardName::all())
+        EXPECT_EQ(contentsOf(copy + "/" + NativeName::decode(name)), name);
+}
+
+TEST_F(FileSystemTest, FolderCopyNamesTheEntriesItCannotRead)
+{
+    if (!runsAsOrdinaryUser())
+        return;
+    HardNames names;
+    ScratchFolder target;
+    ASSERT_TRUE(names.isValid() && target.isValid());
+    const QString locked = names.filePath(HardName::Latin1);
+    const QString closed = names.addFolderOfHardNames("closed \xE9");
+    ASSERT_EQ(::chmod(NativeName::encode(locked).constData(), 0), 0);
+    ASSERT_EQ(::chmod(NativeName::encode(closed).constData(), 0), 0);
+
+    const QString copy = target.filePath("copy");
+    QString description;
+    try {
+        m_fs.CopyFolder(names.path(), copy);
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.number(), 70);
+        description = e.description();
+    }
+    EXPECT_TRUE(description.startsWith("Permission denied: ")) << description.toStdString();
+    EXPECT_TRUE(description.contains(NativeName::displayed(locked)) ||
+                description.contains(NativeName::displayed(closed)))
+        << description.toStdString();
+    EXPECT_TRUE(description.endsWith(" (and 1 more entries not copied)"))
+        << description.toStdString();
+    QStringList expected = HardNames::fileNames();
+    expected.removeOne(NativeName::decode(HardName::Latin1));
+    expected.append(
+        NativeName::decode("closed \xE9")); // made, though its content could not be read
+    expected.sort();
+    EXPECT_EQ(entriesOf(copy), expected);
+    ::chmod(NativeName::encode(closed).constData(), 0755);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(PathText, SplitsPathsIntoFolderNameAndExtension)
@@ -23,7 +26,9 @@ TEST(PathText, SplitsPathsIntoFolderNameAndExtension)
         {"/log.txt", "", "log.txt", ".txt", "log"},
         {"log.txt", "", "log.txt", ".txt", "log"},
         {"x", "", "x", "", "x"},
-        {"  /data/log.txt  ", "/data", "log.txt", ".txt  ", "log"},
+        // Blanks and line feeds belong to the names they stand in.
+        {"/data/ log.txt \n", "/data", " log.txt \n", ".txt \n", " log.txt \n"},
+        {"/my data /x", "/my data ", "x", "", "x"},
         {"/data/archive.tar.gz", "/data", "archive.tar.gz", ".gz", "archive.tar.gz"},
         {"/ver1.2/readme", "/ver1.2", "readme", ".2/readme", "readme"},
         {"/data/page.html", "/data", "page.html", ".html", "page.html"},
@@ -118,6 +123,37 @@ TEST_F(TempDirTest, TakesTheFirstVariableNamingAnExistingFolder)
     qputenv("TMPDIR", QFile::encodeName(tmp + QStringLiteral("gone")));
     EXPECT_TRUE(PathExists(GetTempDir(), kDirectoryAttribute))
         << "falls back to a folder that exists";
+}
+
+// A folder others may write in gets a private subfolder of the user's; one of their own is
+// used as it is.
+TEST_F(TempDirTest, SharedFolderGivesAPrivateSubfolder)
+{
+    qputenv("TEMP", QFile::encodeName(m_dir.path()));
+    EXPECT_EQ(PrivateTempDir(), m_dir.path());
+
+    const QString shared = m_dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    qputenv("TEMP", QFile::encodeName(shared));
+    const QString own = shared + QStringLiteral("/korvexzelmora-") + QString::number(::getuid());
+    const auto modeOf = [&own] {
+        struct stat info = {};
+        ::lstat(QFile::encodeName(own).constData(), &info);
+        return info.st_mode;
+    };
+    EXPECT_EQ(PrivateTempDir(), own);
+    EXPECT_TRUE(S_ISDIR(modeOf()));
+    EXPECT_EQ(modeOf() & 0777, 0700u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    EXPECT_EQ(PrivateTempDir(), own);
+    EXPECT_EQ(modeOf() & 0777, 0700u) << "closed to others again";
+
+    // A link in its place, to wherever, is not followed.
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QFile::link(m_dir.path(), own));
+    EXPECT_THROW(PrivateTempDir(), AppError);
 }
 
 TEST(Recycle, MovesTheFileToTheTrashNotAway)

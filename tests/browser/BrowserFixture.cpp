@@ -45,7 +45,7 @@ QString BrowserFixture::pathOf(const QString &relative) const
 
 QString BrowserFixture::makeFile(const QString &relative, const QByteArray &bytes)
 {
-    const QString path = pathOf(relative);
+    QString path = pathOf(relative);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -55,7 +55,7 @@ QString BrowserFixture::makeFile(const QString &relative, const QByteArray &byte
 
 QString BrowserFixture::makeFolder(const QString &relative)
 {
-    const QString path = pathOf(relative);
+    QString path = pathOf(relative);
     EXPECT_TRUE(QDir().mkpath(path));
     return path;
 }
@@ -64,6 +64,12 @@ void BrowserFixture::settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    waitForListing();
+}
+
+void BrowserFixture::waitForListing()
+{
+    EXPECT_TRUE(::waitForListing(m_browser));
 }
 
 QStringList BrowserFixture::listedNames() const
@@ -85,6 +91,7 @@ void BrowserFixture::clickFolder(const QString &relative)
     QTreeWidgetItem *node = m_tree.nodeForKey(PathKey(pathOf(relative)));
     ASSERT_NE(node, nullptr) << relative.toStdString();
     m_browser.NodeClick(node);
+    waitForListing();
 }
 
 void BrowserFixture::renameSelectedFile(const QString &name)

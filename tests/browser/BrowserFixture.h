@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ListingWait.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
@@ -24,8 +25,10 @@ protected:
     // Makes a file (and its folders) holding bytes; returns its path.
     QString makeFile(const QString &relative, const QByteArray &bytes = "x");
     QString makeFolder(const QString &relative);
-    // Runs the clicks and renames that the widgets queue.
-    static void settle();
+    // Runs the clicks and renames that the widgets queue, and the listings they start.
+    void settle();
+    // Waits until the folder being listed is read and typed.
+    void waitForListing();
     // The names shown by the list, in order.
     QStringList listedNames() const;
     QString selectedName() const;

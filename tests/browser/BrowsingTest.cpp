@@ -45,6 +45,7 @@ TEST_F(BrowsingTest, SetFilePathCases)
     };
     for (const auto &c : cases) {
         m_browser.SetFilePath(c.path);
+        waitForListing();
         EXPECT_EQ(m_browser.SelectedFolder(),
                   PathKey(c.folder) + (c.folder == pathOf("") ? "/" : ""))
             << c.path.toStdString();
@@ -56,8 +57,10 @@ TEST_F(BrowsingTest, SetFilePathCases)
 TEST_F(BrowsingTest, EmptyOrRelativePathLeavesTheTreeAndSelectsTheFirstFile)
 {
     m_browser.SetFilePath(pathOf("data/log.txt"));
+    waitForListing();
     for (const QString &path : {QString(), QStringLiteral("log.txt"), QStringLiteral("  ")}) {
         m_browser.SetFilePath(path);
+        waitForListing();
         EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
         EXPECT_EQ(selectedName(), QStringLiteral("alpha.txt"));
         EXPECT_EQ(Config::Files.Current, pathOf("data/alpha.txt"));
@@ -67,8 +70,10 @@ TEST_F(BrowsingTest, EmptyOrRelativePathLeavesTheTreeAndSelectsTheFirstFile)
 TEST_F(BrowsingTest, PathOnNoVolumeClearsTheCurrentFile)
 {
     m_browser.SetFilePath(pathOf("data/log.txt"));
+    waitForListing();
     const int updates = m_updates;
     m_browser.SetFilePath(QStringLiteral("/definitely/not/in/the/test/volume.txt"));
+    waitForListing();
     EXPECT_EQ(Config::Files.Current, QString());
     EXPECT_GT(m_updates, updates);
 }
@@ -76,6 +81,7 @@ TEST_F(BrowsingTest, PathOnNoVolumeClearsTheCurrentFile)
 TEST_F(BrowsingTest, ListingAFolderKeepsThePreviousCurrentFileSelected)
 {
     m_browser.SetFilePath(pathOf("data/log.txt"));
+    waitForListing();
     clickFolder("data");
     EXPECT_EQ(selectedName(), QStringLiteral("log.txt"));
     EXPECT_EQ(Config::Files.Current, pathOf("data/log.txt"));
@@ -92,6 +98,7 @@ TEST_F(BrowsingTest, AClickArrivingWhileAFolderIsListedWins)
     // The second click waits in the queue when the first folder starts listing.
     QTimer::singleShot(0, &m_browser, [this, other] { m_browser.NodeClick(other); });
     m_browser.NodeClick(data);
+    waitForListing();
     EXPECT_EQ(listedNames(), QStringList({"only.txt"}));
     EXPECT_EQ(Config::Files.Current, pathOf("empty/only.txt"));
 }
@@ -99,9 +106,11 @@ TEST_F(BrowsingTest, AClickArrivingWhileAFolderIsListedWins)
 TEST_F(BrowsingTest, RefreshShowsFoldersMadeOutsideAndKeepsTheCurrentFile)
 {
     m_browser.SetFilePath(pathOf("data/log.txt"));
+    waitForListing();
     makeFolder("data/new");
     makeFile("data/beta.txt");
     m_browser.Refresh();
+    waitForListing();
     EXPECT_NE(m_tree.nodeForKey(PathKey(pathOf("data/new"))), nullptr);
     EXPECT_EQ(listedNames(), QStringList({"alpha.txt", "beta.txt", "log.txt"}));
     EXPECT_EQ(Config::Files.Current, pathOf("data/log.txt"));
@@ -112,6 +121,7 @@ TEST_F(BrowsingTest, FolderButtonsShowTheFolderOrBeep)
     int beeps = 0;
     platform::setBeepHandler([&beeps] { ++beeps; });
     m_browser.ShowFolderOrBeep(QStringLiteral(" ") + pathOf("data") + QStringLiteral(" "));
+    waitForListing();
     EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
     EXPECT_EQ(beeps, 0);
     m_browser.ShowFolderOrBeep(pathOf("nothing here"));
@@ -126,6 +136,7 @@ TEST_F(BrowsingTest, FolderButtonsShowTheFolderOrBeep)
 TEST_F(BrowsingTest, SelectedFilePathAndFocus)
 {
     m_browser.SetFilePath(pathOf("data/log.txt"));
+    waitForListing();
     EXPECT_EQ(m_browser.SelectedFilePath(), pathOf("data/log.txt"));
     ASSERT_TRUE(QFile::remove(pathOf("data/log.txt")));
     EXPECT_EQ(m_browser.SelectedFilePath(), QString());

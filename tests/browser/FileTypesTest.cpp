@@ -17,7 +17,7 @@ protected:
     QString make(const QString &name, const QByteArray &bytes,
                  QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
     {
-        const QString path = m_folder.path() + QLatin1Char('/') + name;
+        QString path = m_folder.path() + QLatin1Char('/') + name;
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -25,7 +25,10 @@ protected:
         file.setPermissions(permissions);
         return path;
     }
-    platform::FileType typeOf(const QString &path) { return m_types.typeOf(QFileInfo(path)); }
+    platform::FileType typeOf(const QString &path)
+    {
+        return browser::typeOfFile(path, QFileInfo(path).isExecutable(), m_types);
+    }
 
     QTemporaryDir m_folder;
     platform::FileTypes m_types;
@@ -74,7 +77,7 @@ TEST_F(FileTypesTest, IconsAreSharedPerTypeAndOwnedPerProgram)
     const int stored = icons.count();
     const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     auto entry = [&](const QString &path) {
-        return browser::fileEntry(QFileInfo(path), m_types, icons).value();
+        return browser::fileEntry(path, m_types, icons).value();
     };
     const FileEntry a = entry(make("a.txt", "1"));
     const FileEntry b = entry(make("b.txt", "22"));

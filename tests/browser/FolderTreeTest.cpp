@@ -44,35 +44,48 @@ protected:
 
 } // namespace
 
-TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndLoadsTwoLevelsOnExpansion)
+TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndEachFolderWhetherItOpens)
 {
     makeFolder("beta/inner/deep");
     makeFolder("Alpha");
     makeFolder(".hidden");
     makeFile("gamma.txt");
+    // More entries than one quick read takes: the rest is read in the background.
+    for (int i = 0; i < 600; ++i)
+        makeFile(QStringLiteral("files/%1.txt").arg(i));
+    makeFolder("files/zz last");
     m_browser.LoadDriveTree();
+    waitForListing();
 
     ASSERT_EQ(m_tree.topLevelItemCount(), 1);
     QTreeWidgetItem *root = m_tree.topLevelItem(0);
     EXPECT_EQ(FolderTree::keyOf(root), PathKey(m_volume.path()) + QLatin1Char('/'));
     EXPECT_EQ(root->text(0), QStringLiteral("Test (") + m_volume.path() + QLatin1Char(')'));
     EXPECT_EQ(FolderTree::imageOf(root), QStringLiteral("harddrive"));
-    EXPECT_EQ(childNames(""), QStringList({".hidden", "Alpha", "beta"}));
-    // Not read yet: the second level comes with the root's expansion.
+    EXPECT_EQ(childNames(""), QStringList({".hidden", "Alpha", "beta", "files"}));
+    // The expand mark, before any folder below is read as a node.
+    const auto opens = [this](const QString &relative) {
+        return m_tree.model()->hasChildren(m_tree.indexFromItem(node(relative)));
+    };
+    EXPECT_TRUE(opens("beta"));
+    EXPECT_TRUE(opens("files"));
+    EXPECT_FALSE(opens("Alpha"));
     EXPECT_EQ(node("beta")->childCount(), 0);
 
-    root->setExpanded(true);
+    node("beta")->setExpanded(true);
     EXPECT_EQ(childNames("beta"), QStringList({"inner"}));
+    EXPECT_TRUE(opens("beta/inner"));
     EXPECT_EQ(node("beta/inner/deep"), nullptr);
-    node("beta")->setExpanded(true);
-    EXPECT_NE(node("beta/inner/deep"), nullptr);
+    node("beta/inner")->setExpanded(true);
+    EXPECT_FALSE(opens("beta/inner/deep"));
 
-    // Expanding again adds only what is new two levels down.
+    // Expanding again adds what is new, and a folder that gained a folder shows the mark.
     makeFolder("beta/inner/deeper");
-    makeFolder("beta/inner/deep");
-    node("beta")->setExpanded(false);
-    node("beta")->setExpanded(true);
+    makeFolder("beta/inner/deep/deepest");
+    node("beta/inner")->setExpanded(false);
+    node("beta/inner")->setExpanded(true);
     EXPECT_EQ(childNames("beta/inner"), QStringList({"deep", "deeper"}));
+    EXPECT_TRUE(opens("beta/inner/deep"));
 }
 
 TEST_F(FolderTreeTest, FolderImageOpensAndClosesButDriveImagesStay)
@@ -143,6 +156,7 @@ TEST_F(FolderTreeTest, FolderDeletedOutsideIsReportedAndTheParentShown)
     makeFile("data/keep.txt");
     m_browser.LoadDriveTree();
     m_tree.topLevelItem(0)->setExpanded(true);
+    node("data")->setExpanded(true);
     ASSERT_TRUE(QDir(pathOf("data/gone")).removeRecursively());
     clickFolder("data/gone");
 
@@ -163,6 +177,7 @@ TEST_F(FolderTreeTest, RenamingAFolderInPlace)
     m_tree.show();
     m_tree.topLevelItem(0)->setExpanded(true);
     node("data")->setExpanded(true);
+    node("data/sub")->setExpanded(true);
 
     renameFolder("data", "other");
     ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));

@@ -1,4 +1,5 @@
 #include "browser/ListColumns.h"
+#include "browser/FolderScan.h"
 #include "browser/PathWalk.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,42 @@ TEST(PathWalk, EmptyRelativeAndForeignPaths)
     const PathWalk foreign = planPathWalk("/etc/passwd", {"/tmp/volume"});
     EXPECT_TRUE(foreign.walksTree);
     EXPECT_TRUE(foreign.rootPath.isEmpty());
+}
+
+// Names are compared ignoring case, then by case; the quick path for plain ASCII must give the
+// order Qt's comparison gives, also where other characters, prefixes and case meet.
+TEST(ListColumns, NameOrderIsCaseInsensitiveThenByCase)
+{
+    const QString names[] = {"a",
+                             "A",
+                             "ab",
+                             "Ab",
+                             "a_b",
+                             "a-b",
+                             "a b",
+                             "a0",
+                             "Z",
+                             "zz",
+                             "Ärger",
+                             "ärger",
+                             "Data 10",
+                             "data 9",
+                             "größe",
+                             "GRÖSSE",
+                             "Øre",
+                             "\u00e9t\u00e9",
+                             "\u00c9T\u00c9",
+                             "",
+                             "report.TXT",
+                             "report.txt"};
+    const auto sign = [](int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); };
+    for (const QString &a : names) {
+        for (const QString &b : names) {
+            int expected = QString::compare(a, b, Qt::CaseInsensitive);
+            if (expected == 0)
+                expected = QString::compare(a, b, Qt::CaseSensitive);
+            EXPECT_EQ(sign(nameOrder(a, b)), sign(expected))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+    }
 }

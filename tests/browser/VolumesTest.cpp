@@ -59,7 +59,8 @@ TEST(Volumes, SystemVolumeComesFirstAndEveryRootIsAFolder)
 
 TEST(DriveNodes, TextImageAndKeyFollowTheDriveKindTable)
 {
-    auto volume = [](QString root, DriveType type, bool ready, QString name, bool floppy = false) {
+    auto volume = [](const QString &root, DriveType type, bool ready, const QString &name,
+                     bool floppy = false) {
         platform::Volume v;
         v.rootPath = root;
         v.type = type;

@@ -7,6 +7,8 @@
 #include "fileops/cClipFiles.h"
 #include "platform/Clipboard.h"
 #include "platform/DropFiles.h"
+#include "platform/NativeName.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"
@@ -86,6 +88,35 @@ TEST_F(ClipboardCommandsTest, CopyNeedsAFileInTheListAndNoTransfer)
     EXPECT_TRUE(platform::systemClipboard().fileList()->isEmpty());
 }
 
+TEST_F(ClipboardCommandsTest, HardNamesAreCopiedAndPastedByTheirBytes)
+{
+    HardNames names;
+    ASSERT_TRUE(names.isValid());
+    // Blanks and a line feed around a name are part of it.
+    const QByteArray padded = " padded.txt \n";
+    ASSERT_TRUE(writeNativeFile(names.filePath(padded), padded));
+    for (const QByteArray &name : HardName::all() + QList<QByteArray>{padded}) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        m_view.showFiles({names.filePath(name)});
+        m_commands.Copy();
+        m_commands.Paste();
+        const QString pasted = m_view.folder + '/' + NativeName::decode(name);
+        EXPECT_EQ(contentsOf(pasted), name);
+        EXPECT_EQ(m_view.shownPaths.last(), pasted);
+    }
+    EXPECT_TRUE(m_prompt.messages.empty());
+
+    // A source gone meanwhile is named as the user sees it.
+    const QString gone = names.filePath("\xFF gone\n.txt");
+    QGuiApplication::clipboard()->setMimeData(
+        platform::dropFilesMimeData(platform::buildDropFiles({gone}, true)));
+    m_commands.Paste();
+    EXPECT_EQ(messageTexts(m_prompt),
+              QStringList{QString::fromUtf8("Source file does not exist and will not be "
+                                            "copied:\r\n") +
+                          names.path() + QString::fromUtf8("/\uFFFD gone\u21B5.txt")});
+}
+
 TEST_F(ClipboardCommandsTest, PasteIntoItsOwnFolderTakesTheFirstFreeNumber)
 {
     const QString file = makeFile("data/report.txt", "r");
@@ -135,6 +166,21 @@ TEST_F(ClipboardCommandsTest, PasteAsksBeforeReplacingAndGoesOnAfterNo)
     EXPECT_EQ(contentsOf(pathOf("data/three.txt")), "new");
     EXPECT_EQ(m_view.shownPaths, QStringList{pathOf("data/three.txt")});
     EXPECT_EQ(m_view.treeLoads, 0);
+}
+
+TEST_F(ClipboardCommandsTest, PasteKeepsTheFolderItStartedWithWhileAQuestionIsOpen)
+{
+    // A receive that ends while the overwrite question is open selects another folder.
+    makeFile("data/one.txt", "old");
+    const QString elsewhere = pathOf("elsewhere");
+    QDir().mkpath(elsewhere);
+    m_prompt.whileAsking = [&] { m_view.folder = elsewhere; };
+    putOnClipboard({makeFile("from/one.txt", "new"), makeFile("from/two.txt", "new")});
+    m_prompt.answer(Answer::Yes);
+    m_commands.Paste();
+    EXPECT_EQ(contentsOf(pathOf("data/one.txt")), "new");
+    EXPECT_EQ(contentsOf(pathOf("data/two.txt")), "new");
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
 
 TEST_F(ClipboardCommandsTest, PastedFolderIsCopiedWholeAndShown)

@@ -5,6 +5,8 @@
 #include "app/FileSystem.h"
 #include "fileops/DropCommands.h"
 #include "platform/DropFiles.h"
+#include "platform/NativeName.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -101,6 +103,34 @@ TEST_F(DropCommandsTest, FilesFromTheShellAreCopiedAndTheLastOneSelected)
     EXPECT_EQ(m_view.updates, 1);
 }
 
+TEST_F(DropCommandsTest, HardNamesAndAFolderOfThemAreDroppedWhole)
+{
+    HardNames names;
+    ASSERT_TRUE(names.isValid());
+    const QByteArray folderName = "dossier \xE9t\xE9 #2";
+    const QString folder = names.addFolderOfHardNames(folderName);
+    QStringList dropped;
+    for (const QByteArray &name : HardName::all())
+        dropped.append(names.filePath(name));
+    dropped.append(folder);
+    EXPECT_TRUE(m_drops.DropOnList(blockOf(dropped)));
+    EXPECT_TRUE(m_prompt.messages.empty());
+    EXPECT_EQ(entriesOf(m_view.folder), names.entries());
+
+    // And dragged out again, each by its bytes.
+    for (const QByteArray &name : HardName::all()) {
+        m_view.showFiles({m_view.folder + '/' + NativeName::decode(name)});
+        EXPECT_EQ(platform::parseDropFiles(m_drops.StartDrag(Pane::List)),
+                  QStringList{m_view.folder + '/' + NativeName::decode(name)});
+        m_drops.CompleteDrag();
+    }
+    for (const QByteArray &name : HardName::all()) {
+        EXPECT_EQ(contentsOf(m_view.folder + '/' + NativeName::decode(name)), name);
+        EXPECT_EQ(contentsOf(m_view.folder + '/' + NativeName::decode(folderName + '/' + name)),
+                  name);
+    }
+}
+
 TEST_F(DropCommandsTest, ExistingItemsAreReplacedOnlyAfterYes)
 {
     makeFile("data/a.txt", "old");
@@ -112,6 +142,24 @@ TEST_F(DropCommandsTest, ExistingItemsAreReplacedOnlyAfterYes)
                                                    "b.txt already exists, overwrite?"}));
     EXPECT_EQ(contentsOf(pathOf("data/a.txt")), "old");
     EXPECT_EQ(contentsOf(pathOf("data/b.txt")), "new");
+}
+
+TEST_F(DropCommandsTest, DropOnTheListKeepsItsFolderWhenTheTreeMovesDuringAQuestion)
+{
+    makeFile("data/a.txt", "old");
+    const QString elsewhere = pathOf("elsewhere");
+    QDir().mkpath(elsewhere);
+    m_prompt.whileAsking = [&] {
+        m_view.folder = elsewhere;
+        m_view.showFiles({}, -1);
+    };
+    m_prompt.answer(Answer::Yes);
+    m_drops.DropOnList(blockOf({makeFile("from/a.txt", "new"), makeFile("from/b.txt", "new")}));
+    EXPECT_EQ(contentsOf(pathOf("data/a.txt")), "new");
+    EXPECT_EQ(contentsOf(pathOf("data/b.txt")), "new");
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    // The list now shows the other folder: the copies are not put into it.
+    EXPECT_TRUE(m_view.files.isEmpty());
 }
 
 TEST_F(DropCommandsTest, DropIntoItsOwnFolderOrFromTheListItselfDoesNothing)

@@ -1,4 +1,7 @@
 #include "platform/DropFiles.h"
+#include "platform/FileUri.h"
+#include "platform/NativeName.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 
 #include <QMimeData>
@@ -129,14 +132,43 @@ TEST(DropFilesMime, OffersTheListToTheDesktopAsACopy)
 TEST(DropFilesMime, ReadsAnotherProgramsUriListThroughTheBlock)
 {
     QMimeData data;
-    data.setData("text/uri-list", "file:///a%20b/c.txt\r\nhttps://example.org/x\r\nfile:///d\r\n");
+    data.setData("text/uri-list", "# from a file manager\r\nfile:///a%20b/c.txt\r\n"
+                                  "https://example.org/x\r\nfile://localhost/d\r\n"
+                                  "file://server/e\r\n");
     EXPECT_EQ(platform::parseDropFiles(platform::dropFilesOf(&data)),
               (QStringList{"/a b/c.txt", "/d"}));
+
+    // A clipboard that offers only the GNOME list, as some file managers leave it.
+    QMimeData gnome;
+    gnome.setData("x-special/gnome-copied-files", "copy\nfile:///a%20b/c.txt\nfile:///%FF");
+    EXPECT_EQ(platform::parseDropFiles(platform::dropFilesOf(&gnome)),
+              (QStringList{"/a b/c.txt", NativeName::decode("/\xFF")}));
 
     QMimeData text;
     text.setText("/not/a/file/list");
     EXPECT_TRUE(platform::dropFilesOf(&text).isEmpty());
     EXPECT_TRUE(platform::dropFilesOf(nullptr).isEmpty());
+}
+
+TEST(DropFilesMime, HardNamesReachOtherProgramsAndComeBackByTheirBytes)
+{
+    QStringList paths;
+    for (const QString &name : HardNames::fileNames())
+        paths.append("/data/" + name);
+    const QByteArray block = platform::buildDropFiles(paths, true);
+    EXPECT_EQ(platform::parseDropFiles(block), paths);
+    std::unique_ptr<QMimeData> data(platform::dropFilesMimeData(block));
+
+    const QByteArray uriList = data->data("text/uri-list");
+    EXPECT_TRUE(uriList.endsWith("\r\n"));
+    EXPECT_EQ(uriList.count("\r\n"), paths.size()); // the line feed in a name is escaped
+    EXPECT_TRUE(uriList.contains("\r\nfile:///data/%FF%FE-latin1.txt\r\n"));
+    EXPECT_EQ(data->data("x-special/gnome-copied-files"),
+              "copy\n" + uriList.chopped(2).replace("\r\n", "\n"));
+
+    QMimeData fromAnotherProgram;
+    fromAnotherProgram.setData("text/uri-list", uriList);
+    EXPECT_EQ(platform::parseDropFiles(platform::dropFilesOf(&fromAnotherProgram)), paths);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fileops/ShellLaunch.h"
 #include "platform/Launcher.h"
 #include "support/FakePrograms.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"
@@ -63,8 +64,8 @@ TEST_F(LaunchTest, DesktopFailureStartsAProgramDirectlyAndSaysWhatTheDesktopSaid
         {1, "Unknown error when opening file."},
         {4, "Unknown error when opening file."},
     };
-    const QString program = m_data.filePath("my data/run $me.sh");
-    m_programs.makeProgram(program, "direct");
+    const QString program = m_data.filePath("my data/run $me");
+    m_programs.makeNativeProgram(program, "direct");
     for (const auto &c : cases) {
         m_prompt.messages.clear();
         m_programs.setExitCode("xdg-open", c.exitCode);
@@ -77,19 +78,59 @@ TEST_F(LaunchTest, DesktopFailureStartsAProgramDirectlyAndSaysWhatTheDesktopSaid
     }
 }
 
-TEST_F(LaunchTest, FileThatIsNoProgramCannotBeOpenedWithoutAnAssociation)
+TEST_F(LaunchTest, OnlyAnElfProgramIsStartedDirectlyAnythingElseHasNoTool)
 {
+    // A data file, a data file marked executable (as on a FAT stick) and a script: none runs.
+    const QString data = makeDataFile();
+    const QString marked = makeDataFile("marked.dat");
+    QFile::setPermissions(marked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString script = m_data.filePath("my data/notes.log");
+    m_programs.makeProgram(script, "script");
     m_programs.setExitCode("xdg-open", 3);
-    const QString path = makeDataFile();
-    m_view.showFiles({path});
+    for (const QString &path : {data, marked, script}) {
+        m_prompt.messages.clear();
+        m_view.showFiles({path});
+        m_commands.Open();
+        ASSERT_EQ(m_prompt.messages.size(), 1u) << path.toStdString();
+        EXPECT_EQ(m_prompt.messages[0].text,
+                  "There is no application associated with the given file name extension.");
+        EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(m_prompt.messages[0].title, "Application Launch Error");
+        EXPECT_TRUE(Config::Files.RecentFiles[0].isEmpty());
+    }
+    EXPECT_FALSE(m_programs.called("script"));
+
+    const QString program = m_data.filePath("my data/tool");
+    m_programs.makeNativeProgram(program, "tool");
+    m_view.showFiles({program});
     m_commands.Open();
-    ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages[0].text.startsWith(
-        "The selected file can not be opened, check associations for this file type.\r\n"
-        "Error (5): "))
-        << m_prompt.messages[0].text.toStdString();
-    EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Critical);
-    EXPECT_TRUE(Config::Files.RecentFiles[0].isEmpty());
+    EXPECT_EQ(m_programs.arguments("tool"), QStringList{});
+    EXPECT_EQ(m_programs.workingFolder("tool"), m_data.filePath("my data"));
+    EXPECT_EQ(Config::Files.RecentFiles[0], program);
+}
+
+TEST_F(LaunchTest, HardNamesReachTheDesktopThePrinterAndMendaloByTheirBytes)
+{
+    HardNames names;
+    ASSERT_TRUE(names.isValid());
+    Config::MendaloPath = m_data.filePath("my data/mendalo");
+    m_programs.makeProgram(Config::MendaloPath, "mendalo");
+    for (const QByteArray &name : HardName::all()) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QString path = names.filePath(name);
+        m_view.showFiles({path});
+        m_commands.Open();
+        EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{path});
+        EXPECT_EQ(m_programs.workingFolder("xdg-open"), names.path());
+        m_commands.Print();
+        EXPECT_EQ(m_programs.arguments("lp"), (QStringList{"--", path}));
+        m_commands.OpenWithMendalo();
+        EXPECT_EQ(m_programs.arguments("mendalo"), QStringList{path});
+        EXPECT_EQ(Config::Files.RecentFiles[0], path);
+        for (const char *program : {"xdg-open", "lp", "mendalo"})
+            m_programs.forgetCall(program);
+    }
+    EXPECT_TRUE(m_prompt.messages.empty());
 }
 
 TEST_F(LaunchTest, OpenedFileBecomesCurrentAndMostRecent)

@@ -1,5 +1,6 @@
 #include "app/Catalogue.h"
 #include "app/frmAbout.h"
+#include "support/Controls.h"
 #include "support/FakePrograms.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
@@ -21,6 +22,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_about));
     }
 
+    QLabel *title(int half)
+    {
+        return child<QLabel>(m_about, QStringLiteral("lblTitle(%1)").arg(half));
+    }
+
     QWidget m_owner;
     frmAbout m_about{&m_owner};
     ScriptedPrompt m_prompt;
@@ -29,28 +35,29 @@ protected:
 TEST_F(AboutBox, ShowsTheCatalogueTextsTheVersionAndTheNameAsOneWord)
 {
     EXPECT_EQ(m_about.windowTitle(), LoadText(1070));
-    EXPECT_EQ(m_about.lblVersion->text(),
+    EXPECT_EQ(child<QLabel>(m_about, "lblVersion")->text(),
               LoadText(1074) + QLatin1Char(' ') + QStringLiteral(KZ_EXPECTED_VERSION));
-    EXPECT_EQ(m_about.lblDisclaimer->text(), LoadText(1073));
-    EXPECT_EQ(m_about.cmdOK->text(), LoadText(1072));
-    EXPECT_EQ(m_about.cmdSysInfo->text(), LoadText(1071));
-    EXPECT_EQ(m_about.lblTitle[0]->text(), LoadText(1063));
-    EXPECT_EQ(m_about.lblTitle[1]->text(), LoadText(1064));
-    const QRect first = m_about.lblTitle[0]->geometry();
-    EXPECT_EQ(m_about.lblTitle[1]->x(), first.x() + first.width());
-    EXPECT_EQ(m_about.lblTitle[1]->y(), first.y());
-    EXPECT_GT(first.x(), m_about.picIcon->geometry().right()) << "the name is right of the icon";
-    EXPECT_GT(m_about.lblVersion->x(), first.x());
+    EXPECT_EQ(child<QLabel>(m_about, "lblDisclaimer")->text(), LoadText(1073));
+    EXPECT_EQ(child<QPushButton>(m_about, "cmdOK")->text(), LoadText(1072));
+    EXPECT_EQ(child<QPushButton>(m_about, "cmdSysInfo")->text(), LoadText(1071));
+    EXPECT_EQ(title(0)->text(), LoadText(1063));
+    EXPECT_EQ(title(1)->text(), LoadText(1064));
+    const QRect first = title(0)->geometry();
+    EXPECT_EQ(title(1)->x(), first.x() + first.width());
+    EXPECT_EQ(title(1)->y(), first.y());
+    EXPECT_GT(first.x(), child<QLabel>(m_about, "picIcon")->geometry().right())
+        << "the name is right of the icon";
+    EXPECT_GT(child<QLabel>(m_about, "lblVersion")->x(), first.x());
 }
 
 TEST_F(AboutBox, LongerNameHalvesStillMeet)
 {
-    m_about.lblTitle[0]->setText(QStringLiteral("A much longer first half of the name"));
+    title(0)->setText(QStringLiteral("A much longer first half of the name"));
     QTest::qWait(0);
     m_about.layout()->activate();
-    const QRect first = m_about.lblTitle[0]->geometry();
-    EXPECT_EQ(m_about.lblTitle[1]->x(), first.x() + first.width());
-    EXPECT_GE(first.width(), m_about.lblTitle[0]->sizeHint().width());
+    const QRect first = title(0)->geometry();
+    EXPECT_EQ(title(1)->x(), first.x() + first.width());
+    EXPECT_GE(first.width(), title(0)->sizeHint().width());
 }
 
 TEST_F(AboutBox, EscapeAndOkClose)
@@ -58,7 +65,7 @@ TEST_F(AboutBox, EscapeAndOkClose)
     QTest::keyClick(&m_about, Qt::Key_Escape);
     EXPECT_FALSE(m_about.isVisible());
     m_about.open();
-    QTest::mouseClick(m_about.cmdOK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(m_about, "cmdOK"), Qt::LeftButton);
     EXPECT_FALSE(m_about.isVisible());
     EXPECT_EQ(m_about.result(), QDialog::Accepted);
 }
@@ -66,14 +73,14 @@ TEST_F(AboutBox, EscapeAndOkClose)
 TEST_F(AboutBox, SystemInformationStartsTheInstalledToolOrSaysItIsUnavailable)
 {
     FakePrograms programs;
-    QTest::mouseClick(m_about.cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(m_about, "cmdSysInfo"), Qt::LeftButton);
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_EQ(m_prompt.messages[0].text, LoadText(1158));
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::None);
     EXPECT_EQ(m_prompt.messages[0].buttons, platform::MessageButtons::Ok);
 
     programs.add(QStringLiteral("kinfocenter"));
-    QTest::mouseClick(m_about.cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(m_about, "cmdSysInfo"), Qt::LeftButton);
     EXPECT_EQ(programs.arguments(QStringLiteral("kinfocenter")), QStringList());
     EXPECT_EQ(m_prompt.messages.size(), 1u);
 }

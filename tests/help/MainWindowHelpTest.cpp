@@ -1,26 +1,35 @@
 #include "app/Catalogue.h"
 #include "app/Config.h"
+#include "app/Help.h"
+#include "app/HelpWindow.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "route/frmRouteBuild.h"
+#include "support/Controls.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/frmOptions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
 using platform::MessageIcon;
 
-// A main window started over an empty settings store, with no help file beside the tests.
+// A main window started over an empty settings store, with no help beside the tests.
 class MainWindowHelp : public ::testing::Test
 {
 protected:
@@ -40,15 +49,15 @@ protected:
     frmMain window;
 };
 
-TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
+TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
 {
-    window.StartUp();
+    window.startUp();
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(1204)));
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Critical);
 
-    window.mnuHelpContents->trigger();
-    window.mnuHelpSearchForHelpOn->trigger();
+    child<QAction>(window, "mnuHelpContents")->trigger();
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     ASSERT_EQ(prompt.messages.size(), 3u);
     for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
@@ -57,24 +66,71 @@ TEST_F(MainWindowHelp, MissingHelpFileIsToldAtStartUpAndContentsThenSaysThereIsN
     }
 }
 
+// With the help the build made: the Help menu and the wizard's Help button share one window,
+// each at its own topic, and the wizard's stays usable while the wizard is open.
+TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
+{
+    window.startUp();
+    Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
+    ASSERT_FALSE(Help::HelpFolder().isEmpty());
+    prompt.messages.clear();
+
+    child<QAction>(window, "mnuHelpContents")->trigger();
+    QPointer<HelpWindow> help = Help::Window();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::ContentsTab);
+    EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
+    ASSERT_NE(child<QTreeWidget>(help, "tvContents")->currentItem(), nullptr);
+    EXPECT_EQ(child<QTreeWidget>(help, "tvContents")->currentItem()->text(0),
+              QStringLiteral("The main window"));
+
+    help->showPage(QStringLiteral("intro.html"));
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
+    EXPECT_EQ(Help::Window(), help.data());
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
+    EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
+
+    bool wizardAsked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *wizard = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
+        QTest::mouseClick(child<QPushButton>(wizard, "cmdHelp"), Qt::LeftButton);
+        wizardAsked = true;
+        EXPECT_EQ(Help::Window(), help.data());
+        EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(),
+                  HelpWindow::ContentsTab);
+        EXPECT_EQ(help->currentPage(), QStringLiteral("route-wizard.html"));
+        prompt.answer(platform::Answer::Yes); // close the wizard
+        wizard->close();
+    });
+    child<QAction>(window, "mnuBuild")->trigger();
+    EXPECT_TRUE(wizardAsked);
+    ASSERT_EQ(prompt.messages.size(), 1u) << "only the wizard's question on closing";
+
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(help.isNull()) << "closing the main window closes the help";
+}
+
 TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 {
-    window.StartUp();
-    window.mnuHelpAbout->trigger();
+    window.startUp();
+    child<QAction>(window, "mnuHelpAbout")->trigger();
     QPointer<frmAbout> about = window.findChild<frmAbout *>();
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal() || about->windowModality() != Qt::NonModal);
     EXPECT_EQ(about->parentWidget(), &window);
-    QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(about, "cmdOK"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(about.isNull());
 }
 
 TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptions)
 {
-    window.StartUp();
-    QPointer<frmSplash> splash = window.Splash();
+    window.startUp();
+    QPointer<frmSplash> splash = window.splash();
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible()) << "it stays for its minimum time";
     EXPECT_EQ(options(), nullptr);
@@ -89,10 +145,10 @@ TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptio
 TEST_F(MainWindowHelp, LaterStartsOpenNoOptions)
 {
     Config::SaveSerialSettings();
-    window.StartUp();
-    QPointer<frmSplash> splash = window.Splash();
+    window.startUp();
+    QPointer<frmSplash> splash = window.splash();
     ASSERT_TRUE(splash);
-    QTest::mouseClick(splash->lblProductName[0], Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(splash, "lblProductName(0)"), Qt::LeftButton);
     EXPECT_EQ(options(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());

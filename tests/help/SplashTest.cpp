@@ -2,6 +2,7 @@
 #include "app/Config.h"
 #include "app/SplashSchedule.h"
 #include "app/frmSplash.h"
+#include "support/Controls.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -106,14 +107,15 @@ protected:
 TEST_F(SplashWindow, ShowsTheCatalogueTextsAndTheVersion)
 {
     const QPointer<frmSplash> splash = showSplash(SplashSchedule::kMinimumMs);
-    EXPECT_EQ(splash->lblVersion->text(),
+    EXPECT_EQ(child<QLabel>(splash, "lblVersion")->text(),
               LoadText(1057) + QLatin1Char(' ') + QStringLiteral(KZ_EXPECTED_VERSION));
-    EXPECT_EQ(splash->lblCompanyProduct->text(), LoadText(1059));
-    EXPECT_EQ(splash->lblProductName[0]->text(), LoadText(1063));
-    EXPECT_EQ(splash->lblProductName[1]->text(), LoadText(1064));
-    EXPECT_EQ(splash->lblProductName[1]->x(),
-              splash->lblProductName[0]->x() + splash->lblProductName[0]->width());
-    EXPECT_FALSE(splash->lblLegalNotice->text().isEmpty());
+    EXPECT_EQ(child<QLabel>(splash, "lblCompanyProduct")->text(), LoadText(1059));
+    EXPECT_EQ(child<QLabel>(splash, "lblProductName(0)")->text(), LoadText(1063));
+    EXPECT_EQ(child<QLabel>(splash, "lblProductName(1)")->text(), LoadText(1064));
+    EXPECT_EQ(child<QLabel>(splash, "lblProductName(1)")->x(),
+              child<QLabel>(splash, "lblProductName(0)")->x() +
+                  child<QLabel>(splash, "lblProductName(0)")->width());
+    EXPECT_FALSE(child<QLabel>(splash, "lblLegalNotice")->text().isEmpty());
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::SplashScreen));
 }
 
@@ -133,7 +135,7 @@ TEST_F(SplashWindow, KeyClosesItAndAFirstStartAsksForTheOptionsOnceTheMainWindow
 TEST_F(SplashWindow, ClickOnALabelClosesIt)
 {
     QPointer<frmSplash> splash = showSplash(SplashSchedule::kMinimumMs);
-    QTest::mouseClick(splash->lblVersion, Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(splash, "lblVersion"), Qt::LeftButton);
     EXPECT_FALSE(splash->isVisible());
 }
 

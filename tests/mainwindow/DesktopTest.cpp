@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                           10,
                           10},
                       Dpi{"AtScaleFactor150", {QStringLiteral("QT_SCALE_FACTOR=1.5")}, 15, 10}),
-    [](const ::testing::TestParamInfo<Dpi> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Dpi> &run) { return std::string(run.param.name); });
 
 // The window manager raises the main window when it maps it, after the splash: the splash
 // stays above it, so the click that closes it reaches it.

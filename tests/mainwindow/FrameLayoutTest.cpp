@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"OnTheRightLimit", 8000, 6500, 6500, 6500, 1360},
                       SplitCase{"NarrowWindowRightEdgeWins", 2000, 100, 500, 500, 1360},
                       SplitCase{"FractionKeptInX", 8000, 2500.5f, 2500.5f, 2501, 5359}),
-    [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SplitCase> &test) { return std::string(test.param.name); });
 
 TEST(FrameLayout, StacksTheBottomControlsAndFitsThePanesBetween)
 {
@@ -84,6 +84,17 @@ TEST(FrameLayout, StacksTheBottomControlsAndFitsThePanesBetween)
     EXPECT_EQ(g->list.top, kToolbar + 20);
     EXPECT_EQ(g->list.height, treeHeight);
     EXPECT_EQ(g->splitter, (TwipsRect{2000, kToolbar + 20, 150, treeHeight}));
+}
+
+TEST(FrameLayout, StripSpansTheInsideOfTheWindowNotItsBorders)
+{
+    float x = 2000;
+    FrameMetrics m = window(8000, 4000);
+    m.innerWidth = 7940;
+    const auto g = FrameLayout::SizeControls(m, x);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->picFile.width, 7940);
+    EXPECT_EQ(g->pathLabel.width, 7940 - kCaptionWidth - 40);
 }
 
 TEST(FrameLayout, HiddenToolbarGivesItsHeightToThePanes)

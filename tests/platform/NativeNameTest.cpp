@@ -1,4 +1,6 @@
 #include "platform/NativeName.h"
+#include "support/FileContents.h"
+#include "support/HardNames.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -71,6 +73,28 @@ TEST(NativeName, AFileMadeByItsBytesIsFoundAgainByTheDecodedPath)
     EXPECT_EQ(::access(NativeName::encode(path).constData(), F_OK), 0);
     // Qt's own removal cannot name the file, so the folder would be left behind.
     EXPECT_EQ(::unlink(made.constData()), 0);
+}
+
+TEST(NativeName, TheHardNamesFolderHoldsEveryNameByItsBytesAndGoesWhole)
+{
+    QString folder;
+    {
+        HardNames names;
+        ASSERT_TRUE(names.isValid());
+        folder = names.path();
+        const QByteArray innerName = "dossier \xE9t\xE9 #2";
+        const QString inner = names.addFolderOfHardNames(innerName);
+        QStringList expected = HardNames::fileNames();
+        expected.sort();
+        EXPECT_EQ(entriesOf(inner), expected);
+        expected.append(NativeName::decode(innerName));
+        expected.sort();
+        EXPECT_EQ(names.entries(), expected);
+        for (const QByteArray &name : HardName::all())
+            EXPECT_EQ(contentsOf(names.filePath(name)), name);
+        EXPECT_EQ(HardName::Long.size(), 250);
+    }
+    EXPECT_FALSE(existsNative(folder));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "support/Controls.h"
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
 #include "app/Catalogue.h"
@@ -32,7 +34,7 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
                            QStringLiteral("Files"), QStringLiteral("StartupDir"), start.path());
     ScriptedPrompt prompt;
     frmMain window;
-    window.StartUp();
+    window.startUp();
     prompt.messages.clear();
 
     const QString path = start.path() + QStringLiteral("/route.txt");
@@ -49,10 +51,10 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
         prompt.answer(Answer::Yes); // no display data: go on
         prompt.chooseFile(path);
         prompt.answer(Answer::Yes); // close the wizard
-        QTest::mouseClick(wizard->findChild<QPushButton *>(QStringLiteral("cmdSave")),
-                          Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
     });
-    window.mnuBuild->trigger();
+    child<QAction>(window, "mnuBuild")->trigger();
+    ASSERT_TRUE(waitForListing(*window.browser()));
 
     ASSERT_TRUE(opened);
     ASSERT_EQ(prompt.saves.size(), 1u);

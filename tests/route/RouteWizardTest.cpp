@@ -7,15 +7,18 @@
 #include "route/FormFlash.h"
 #include "route/SpinButton.h"
 #include "route/frmRouteBuild.h"
+#include "support/Controls.h"
 #include "support/FileContents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,11 +47,10 @@ protected:
 
     void TearDown() override { platform::setBeepHandler({}); }
 
-    template <class T> T *child(const QString &name)
+    template <class T>
+    T *child(const QString &name, std::source_location where = std::source_location::current())
     {
-        T *found = m_wizard.findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return ::child<T>(m_wizard, name, where);
     }
     QLineEdit *box(const QString &name) { return child<QLineEdit>(name); }
     QComboBox *combo(const QString &name) { return child<QComboBox>(name); }
@@ -65,9 +67,17 @@ protected:
         settle();
     }
 
+    // A click on a page tab, where the user clicks it.
+    void clickTab(int index)
+    {
+        QTabBar *bar = child<QTabWidget>("SSTab1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        settle();
+    }
+
     void focus(QWidget *widget)
     {
-        m_wizard.findChild<QTabWidget *>("SSTab1")->setCurrentWidget(widget->parentWidget());
+        child<QTabWidget>("SSTab1")->setCurrentWidget(widget->parentWidget());
         widget->setFocus(Qt::MouseFocusReason);
         settle();
     }
@@ -207,6 +217,26 @@ TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
     };
     EXPECT_EQ(m_wizard.width(), px(6855));
     EXPECT_EQ(child<QWidget>("cmdSave")->geometry(), QRect(px(6000), px(7200), px(735), px(375)));
+}
+
+// Each label carries its own text under its own name, heads and notes alike.
+TEST_F(RouteWizardTest, LabelsShowTheirTexts)
+{
+    const struct
+    {
+        const char *name;
+        int text;
+    } labels[] = {
+        {"Label1", 1254},        {"Label20", 1288},     {"Label2", 1255},      {"Label3", 1133},
+        {"Label6", 1258},        {"Label5", 1256},      {"Label4", 1257},      {"Label13", 1275},
+        {"Label14", 1256},       {"Label15", 1257},     {"Label7", 1262},      {"Label12", 1267},
+        {"Label8", 1263},        {"lblDispLine", 1264}, {"lblStartCol", 1265}, {"Label9", 1268},
+        {"lblDispLength", 1266}, {"Label10", 1269},     {"Label11", 1274},     {"Label16", 1277},
+        {"Label17", 1278},       {"Label18", 1279},     {"Label19", 1281},     {"Label21", 1325},
+        {"Label22", 1326},
+    };
+    for (const auto &label : labels)
+        EXPECT_EQ(child<QLabel>(label.name)->text(), LoadText(label.text)) << label.name;
 }
 
 TEST_F(RouteWizardTest, NavigationStopsAtTheFirstAndLastPage)
@@ -407,6 +437,69 @@ TEST_F(RouteWizardTest, PickListPageAddsAndMovesItems)
     EXPECT_EQ(m_wizard.routeTemplate().items(1), QStringList{"Weld"});
 }
 
+// However the name list gets the focus, no list is chosen until the user selects one: Add and
+// Move Up then say so, and nothing lands in a list the user never chose.
+TEST_F(RouteWizardTest, NoPickListIsChosenUntilTheUserSelectsOne)
+{
+    typeAndLeave(box("txtRunID"), "42");
+    clickTab(RouteFieldsPage);
+    fillSlot(0, "Tag", "6", "Tag");
+    fillSlot(1, "Pick List", "6", "Unit");
+    QListWidget *lists = child<QListWidget>("lstPickLists");
+    const struct
+    {
+        const char *way;
+        std::function<void()> reachList;
+    } ways[] = {
+        {"tab click", [&] { clickTab(PickListsPage); }},
+        {"Enter on the Display page",
+         [&] {
+             clickTab(DisplayPage);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+        {"Save with an empty field list",
+         [&] {
+             click("cmdSave");
+             ASSERT_FALSE(m_prompt.messages.empty());
+             EXPECT_EQ(m_prompt.messages.back().text, LoadText(1297));
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        clickTab(RunIdPage);
+        way.reachList();
+        settle();
+        EXPECT_EQ(page(), PickListsPage);
+        EXPECT_EQ(QApplication::focusWidget(), lists);
+        EXPECT_TRUE(lists->selectedItems().isEmpty());
+        EXPECT_EQ(lists->currentRow(), -1); // nothing framed as if chosen
+
+        m_prompt.messages.clear();
+        QTest::mouseClick(box("txtAddListItem"), Qt::LeftButton);
+        QTest::keyClicks(box("txtAddListItem"), "Valve");
+        click("cmdAddItem");
+        ASSERT_EQ(m_prompt.messages.size(), 1u);
+        EXPECT_EQ(m_prompt.messages[0].text, LoadText(1285));
+        EXPECT_EQ(m_prompt.messages[0].title, LoadText(1160));
+        EXPECT_EQ(box("txtAddListItem")->text(), "Valve");
+        click("cmdMoveItemUp");
+        ASSERT_EQ(m_prompt.messages.size(), 2u);
+        EXPECT_EQ(m_prompt.messages[1].text, LoadText(1323));
+        EXPECT_EQ(m_prompt.messages[1].title, LoadText(1322));
+        for (int list = 0; list < 3; ++list)
+            EXPECT_TRUE(m_wizard.routeTemplate().items(list).isEmpty()) << list;
+        box("txtAddListItem")->clear();
+    }
+
+    // Choosing with the keyboard selects, shows and moves on to the entry box.
+    lists->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lists, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(m_wizard.routeTemplate().selectedPickList(), lists->currentRow());
+    EXPECT_TRUE(lists->currentItem()->isSelected());
+    EXPECT_EQ(QApplication::focusWidget(), box("txtAddListItem"));
+}
+
 TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
 {
     enterWorkedExample();
@@ -433,6 +526,64 @@ TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
     click("cmdSave");
     EXPECT_EQ(contentsOf(again), workedExampleFile());
     EXPECT_FALSE(m_wizard.isVisible());
+}
+
+// A page change may put the focus into a box of the new page; leaving that box untouched is
+// not a visit, so it rebuilds nothing.
+TEST_F(RouteWizardTest, LookingBackAtEveryPageKeepsTheTemplate)
+{
+    enterWorkedExample();
+    for (const int tab : {RouteFieldsPage, DisplayPage, RunIdPage, RouteFieldsPage, DisplayPage,
+                          PickListsPage, RouteFieldsPage})
+        clickTab(tab);
+    EXPECT_TRUE(
+        child<QTabWidget>("SSTab1")->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    // Enter presses Next from whatever box the focus was put in.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(page(), DisplayPage);
+    click("cmdPrevTab");
+    click("cmdNextTab");
+    clickTab(PickListsPage);
+
+    const RouteTemplate &t = m_wizard.routeTemplate();
+    EXPECT_EQ(t.items(2), QStringList({"A1", "B2"}));
+    EXPECT_EQ(t.displayRow(1).field, "Area");
+    EXPECT_EQ(t.selectedPickList(), 2); // the user's choice, shown
+    EXPECT_TRUE(child<QListWidget>("lstPickLists")->item(2)->isSelected());
+    const QString path = m_folder.filePath("looked.txt");
+    m_prompt.chooseFile(path);
+    m_prompt.answer(Answer::Yes);
+    click("cmdSave");
+    EXPECT_EQ(contentsOf(path), workedExampleFile());
+}
+
+// Clicking into a route field box, or tabbing into one, is a visit even when nothing is typed.
+TEST_F(RouteWizardTest, LeavingAVisitedRouteFieldBoxRebuilds)
+{
+    click("cmdNextTab");
+    fillSlot(0, "Tag", "6", "Tag");
+    fillSlot(1, "Pick List", "6", "Unit");
+    QLineEdit *label = box("txtLabel(0)");
+    const std::function<void()> visits[] = {
+        [&] { QTest::mouseClick(label, Qt::LeftButton); },
+        [&] {
+            box("txtFieldWidth(0)")->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(box("txtFieldWidth(0)"), Qt::Key_Tab);
+        },
+    };
+    for (const auto &visit : visits) {
+        clickTab(PickListsPage);
+        addItems(2, {"A1"});
+        ASSERT_EQ(m_wizard.routeTemplate().items(2), QStringList{"A1"});
+        clickTab(RouteFieldsPage);
+        visit();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), label);
+        QTest::keyClick(label, Qt::Key_Tab);
+        settle();
+        EXPECT_TRUE(m_wizard.routeTemplate().items(2).isEmpty());
+    }
 }
 
 TEST_F(RouteWizardTest, CancelAsksBeforeClosing)

@@ -1,5 +1,7 @@
 #include "FakePrograms.h"
 
+#include "platform/NativeName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -51,11 +53,23 @@ void FakePrograms::makeProgram(const QString &path, const QString &name, int exi
                                const QByteArray &extra)
 {
     const QByteArray log = QFile::encodeName(logOf(name));
-    // Written to a side file first, so a reader never sees half a record.
-    writeExecutable(path, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; "
-                          "done; pwd; } > '" +
-                              log + ".part'\n/bin/mv '" + log + ".part' '" + log + "'\n" + extra +
+    // Written to a side file first, so a reader never sees half a record. Each field ends with
+    // a NUL byte, so arguments holding line feeds or any other byte come back whole.
+    writeExecutable(path, "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" \"$(pwd)\" > '" + log +
+                              ".part'\n/bin/mv '" + log + ".part' '" + log + "'\n" + extra +
                               "exit $(/bin/cat '" + log + ".exit' 2>/dev/null || echo 0)\n");
+    setExitCode(name, exitCode);
+}
+
+void FakePrograms::makeNativeProgram(const QString &path, const QString &name, int exitCode)
+{
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(KZ_FAKE_PROGRAM), path))
+        return;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile record(path + QStringLiteral(".record"));
+    if (record.open(QIODevice::WriteOnly))
+        record.write(QFile::encodeName(logOf(name)));
     setExitCode(name, exitCode);
 }
 
@@ -76,6 +90,11 @@ void FakePrograms::removeProgram(const QString &name)
     QFile::remove(path(name));
 }
 
+void FakePrograms::forgetCall(const QString &name)
+{
+    QFile::remove(logOf(name));
+}
+
 QStringList FakePrograms::record(const QString &name) const
 {
     const QString log = logOf(name);
@@ -83,9 +102,11 @@ QStringList FakePrograms::record(const QString &name) const
     if (!QTest::qWaitFor([&log] { return QFile::exists(log); }, 5000) ||
         !file.open(QIODevice::ReadOnly))
         return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    lines.removeLast(); // after the last line feed
-    return lines;
+    QStringList fields;
+    const QList<QByteArray> pieces = file.readAll().split('\0');
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) // the last piece follows the last NUL
+        fields.append(NativeName::decode(pieces[i]));
+    return fields;
 }
 
 QStringList FakePrograms::arguments(const QString &name) const

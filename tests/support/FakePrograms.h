@@ -7,7 +7,7 @@
 
 // A folder of stand-in programs that is the whole PATH while the object lives, so no program
 // of the machine is ever started. Each stand-in records its call under its name: the
-// arguments it got and its working folder.
+// arguments it got and its working folder, by their exact bytes (see NativeName).
 class FakePrograms
 {
 public:
@@ -21,10 +21,14 @@ public:
     // lines extra (built-ins and full paths only: the PATH holds nothing else).
     void makeProgram(const QString &path, const QString &name, int exitCode = 0,
                      const QByteArray &extra = {});
+    // Makes a real (ELF) program at path that records its call under name; it runs nothing else.
+    void makeNativeProgram(const QString &path, const QString &name, int exitCode = 0);
     // Adds an executable file of that name that cannot be started.
     void addBroken(const QString &name);
     void setExitCode(const QString &name, int exitCode);
     void removeProgram(const QString &name);
+    // Forgets name's last call, so the next arguments() waits for a new one.
+    void forgetCall(const QString &name);
 
     // Where the program of that name lies on the PATH.
     QString path(const QString &name) const;

@@ -18,6 +18,8 @@ ScriptedPrompt::~ScriptedPrompt()
 Answer ScriptedPrompt::ask(const platform::MessageRequest &request)
 {
     messages.push_back(request);
+    if (whileAsking)
+        whileAsking();
     if (!m_answers.empty()) {
         const Answer next = m_answers.front();
         m_answers.pop_front();
@@ -39,4 +41,35 @@ std::optional<QString> ScriptedPrompt::saveFile(const platform::SaveFileRequest 
     std::optional<QString> next = m_files.front();
     m_files.pop_front();
     return next;
+}
+
+namespace {
+
+class ScriptedProgress : public platform::ProgressWindow
+{
+public:
+    ScriptedProgress(ScriptedPrompt &prompt, std::function<void()> cancel)
+        : m_prompt(prompt), m_cancel(std::move(cancel))
+    {
+    }
+    void setProgress(const QString &text, qint64 done, qint64 total) override
+    {
+        m_prompt.progressUpdates.push_back({text, done, total});
+        if (m_prompt.cancelAfter &&
+            static_cast<int>(m_prompt.progressUpdates.size()) == *m_prompt.cancelAfter)
+            m_cancel();
+    }
+
+private:
+    ScriptedPrompt &m_prompt;
+    std::function<void()> m_cancel;
+};
+
+} // namespace
+
+std::unique_ptr<platform::ProgressWindow>
+ScriptedPrompt::showProgress(const platform::ProgressRequest &request)
+{
+    ++progressWindows;
+    return std::make_unique<ScriptedProgress>(*this, request.cancel);
 }

@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,13 +18,28 @@ public:
 
     platform::Answer ask(const platform::MessageRequest &request) override;
     std::optional<QString> saveFile(const platform::SaveFileRequest &request) override;
+    // Records the window and what it is told; cancels after cancelAfter updates, when set.
+    std::unique_ptr<platform::ProgressWindow>
+    showProgress(const platform::ProgressRequest &request) override;
 
     // Next answers to questions, in order.
     void answer(platform::Answer answer) { m_answers.push_back(answer); }
     // Next answers to save dialogs: a path, or nothing for Cancel.
     void chooseFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
 
+    // Runs while each box is open, before it is answered: what other events do meanwhile.
+    std::function<void()> whileAsking;
+
     std::vector<platform::MessageRequest> messages;
+    // Progress windows opened, and every update any of them was given.
+    int progressWindows = 0;
+    struct ProgressUpdate
+    {
+        QString text;
+        qint64 done, total;
+    };
+    std::vector<ProgressUpdate> progressUpdates;
+    std::optional<int> cancelAfter;
     std::vector<platform::SaveFileRequest> saves;
 
 private:

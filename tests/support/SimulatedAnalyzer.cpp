@@ -9,9 +9,15 @@ SimulatedAnalyzer::~SimulatedAnalyzer()
     m_process.waitForFinished(2000);
 }
 
+QString SimulatedAnalyzer::program()
+{
+    // A test that runs as another user may hand it a copy that user can reach.
+    return qEnvironmentVariable("KZ_ANALYZER_SIM", QStringLiteral(KZ_ANALYZER_SIM));
+}
+
 QString SimulatedAnalyzer::start(const QStringList &arguments)
 {
-    m_process.start(QStringLiteral(KZ_ANALYZER_SIM), arguments);
+    m_process.start(program(), arguments);
     if (!m_process.waitForStarted(5000))
         return {};
     return waitForLine(QStringLiteral("/"));

@@ -11,6 +11,9 @@ class SimulatedAnalyzer
 public:
     ~SimulatedAnalyzer();
 
+    // The simulator's program: the one built here, or the copy KZ_ANALYZER_SIM names.
+    static QString program();
+
     // Starts it and returns the terminal's path, or "" when it did not start.
     QString start(const QStringList &arguments);
 

@@ -1,18 +1,26 @@
 #include "transfer/frmOptions.h"
 
+#include "app/Catalogue.h"
 #include "app/Config.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <pty.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,25 +63,18 @@ protected:
         return dialog;
     }
 
-    template <typename Widget> static Widget *control(QWidget *dialog, const char *name)
-    {
-        auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
     // Clicks near the left edge: a check box or option button takes clicks on its box and
     // label only, and its widget may be wider than both.
     static void click(QWidget *dialog, const char *name)
     {
-        QAbstractButton *button = control<QAbstractButton>(dialog, name);
+        QAbstractButton *button = child<QAbstractButton>(dialog, name);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
 
     // Picks an item of a drop-down list with the keyboard, as a user would.
     static void choose(QWidget *dialog, const char *name, const QString &item)
     {
-        auto *combo = control<QComboBox>(dialog, name);
+        auto *combo = child<QComboBox>(dialog, name);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Home);
         for (int i = 0; i < combo->count() && combo->currentText() != item; ++i)
@@ -83,7 +84,7 @@ protected:
 
     static QString shown(QWidget *dialog, const char *name)
     {
-        return control<QComboBox>(dialog, name)->currentText();
+        return child<QComboBox>(dialog, name)->currentText();
     }
 
     QString m_selectedFolder;
@@ -98,23 +99,23 @@ TEST_F(OptionsDialogTest, ShowsTheStoredSettingsWithCatalogueTexts)
     auto dialog = open();
 
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Options"));
-    EXPECT_EQ(control<QGroupBox>(dialog.get(), "fraAnalyzer")->title(),
+    EXPECT_EQ(child<QGroupBox>(dialog.get(), "fraAnalyzer")->title(),
               QStringLiteral("Analyzer Options"));
-    EXPECT_EQ(control<QPushButton>(dialog.get(), "cmdApply")->text(), QStringLiteral("&Apply"));
-    EXPECT_EQ(control<QRadioButton>(dialog.get(), "optAnalyzer1")->text(),
+    EXPECT_EQ(child<QPushButton>(dialog.get(), "cmdApply")->text(), QStringLiteral("&Apply"));
+    EXPECT_EQ(child<QRadioButton>(dialog.get(), "optAnalyzer(1)")->text(),
               QStringLiteral("KEL-500"));
-    EXPECT_EQ(control<QCheckBox>(dialog.get(), "chkCompat")->text(),
+    EXPECT_EQ(child<QCheckBox>(dialog.get(), "chkCompat")->text(),
               QStringLiteral("Serial Compatibility Mode"));
 
-    EXPECT_TRUE(control<QRadioButton>(dialog.get(), "optAnalyzer0")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog.get(), "optAnalyzer(0)")->isChecked());
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM3"));
-    EXPECT_EQ(control<QComboBox>(dialog.get(), "cboPort")->count(), 8);
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "cboPort")->count(), 8);
     EXPECT_EQ(shown(dialog.get(), "cboBaud"), QStringLiteral("4800"));
-    EXPECT_EQ(control<QComboBox>(dialog.get(), "cboBaud")->count(), 5);
-    EXPECT_TRUE(control<QComboBox>(dialog.get(), "cboBaud")->isEnabled());
-    EXPECT_FALSE(control<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>(dialog.get(), "chkUseCurrentDir")->isChecked());
-    auto *startupDir = control<QLineEdit>(dialog.get(), "txtStartupDir");
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "cboBaud")->count(), 5);
+    EXPECT_TRUE(child<QComboBox>(dialog.get(), "cboBaud")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(dialog.get(), "chkUseCurrentDir")->isChecked());
+    auto *startupDir = child<QLineEdit>(dialog.get(), "txtStartupDir");
     EXPECT_FALSE(startupDir->isEnabled());
     EXPECT_EQ(startupDir->text(), QStringLiteral("/data"));
 }
@@ -125,20 +126,20 @@ TEST_F(OptionsDialogTest, SwitchingModelsKeepsEachModelsEdits)
     choose(dialog.get(), "cboPort", QStringLiteral("COM5"));
     choose(dialog.get(), "cboBaud", QStringLiteral("2400"));
 
-    click(dialog.get(), "optAnalyzer1");
+    click(dialog.get(), "optAnalyzer(1)");
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM2"));
-    auto *baud = control<QComboBox>(dialog.get(), "cboBaud");
+    auto *baud = child<QComboBox>(dialog.get(), "cboBaud");
     EXPECT_EQ(baud->count(), 1);
     EXPECT_EQ(baud->currentText(), QStringLiteral("9600"));
     EXPECT_FALSE(baud->isEnabled());
-    EXPECT_FALSE(control<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog.get(), "chkCompat")->isChecked());
 
-    click(dialog.get(), "optAnalyzer0");
+    click(dialog.get(), "optAnalyzer(0)");
     EXPECT_EQ(shown(dialog.get(), "cboPort"), QStringLiteral("COM5"));
     EXPECT_EQ(shown(dialog.get(), "cboBaud"), QStringLiteral("2400"));
     EXPECT_TRUE(baud->isEnabled());
 
-    click(dialog.get(), "optAnalyzer1");
+    click(dialog.get(), "optAnalyzer(1)");
     click(dialog.get(), "chkCompat");
     click(dialog.get(), "cmdApply");
     EXPECT_EQ(Config::Serial.Analyzer, KelAnalyzer);
@@ -230,8 +231,8 @@ TEST_F(OptionsDialogTest, StartupFolderControls)
     Config::Files.UseDir = true;
     m_selectedFolder = QStringLiteral("/media/usb/site 4");
     auto dialog = open();
-    auto *useDir = control<QCheckBox>(dialog.get(), "chkUseCurrentDir");
-    auto *startupDir = control<QLineEdit>(dialog.get(), "txtStartupDir");
+    auto *useDir = child<QCheckBox>(dialog.get(), "chkUseCurrentDir");
+    auto *startupDir = child<QLineEdit>(dialog.get(), "txtStartupDir");
 
     click(dialog.get(), "cmdUseCurrent");
     EXPECT_FALSE(useDir->isChecked());
@@ -259,7 +260,7 @@ TEST_F(OptionsDialogTest, EachPortShowsItsDeviceAndAnyTypedPathIsSaved)
 {
     Config::Serial.PortDevices[1] = QStringLiteral("/dev/ttyUSB0");
     auto dialog = open();
-    auto *device = control<QComboBox>(dialog.get(), "cboDevice");
+    auto *device = child<QComboBox>(dialog.get(), "cboDevice");
     choose(dialog.get(), "cboPort", QStringLiteral("COM2"));
     EXPECT_EQ(device->currentText(), QStringLiteral("/dev/ttyUSB0"));
 
@@ -280,7 +281,7 @@ TEST_F(OptionsDialogTest, TestButtonTellsWhetherThePortOpens)
 {
     ScriptedPrompt prompt;
     auto dialog = open();
-    auto *device = control<QComboBox>(dialog.get(), "cboDevice");
+    auto *device = child<QComboBox>(dialog.get(), "cboDevice");
     device->lineEdit()->selectAll();
     QTest::keyClicks(device->lineEdit(), QStringLiteral("/dev/pts/3"));
 
@@ -300,6 +301,43 @@ TEST_F(OptionsDialogTest, TestButtonTellsWhetherThePortOpens)
     // Testing neither applies nor saves.
     EXPECT_EQ(Config::Serial.PortDevices[2], QStringLiteral("/dev/ttyS2"));
     EXPECT_FALSE(Config::SerialSettingsStored());
+}
+
+// The device list names each adapter as it names itself, its stable by-id link first, and the
+// dialog says whether the COM number's device is there.
+TEST_F(OptionsDialogTest, DevicesAreNamedAndMarkedPresentOrMissing)
+{
+    QTemporaryDir dev;
+    int far = -1;
+    int terminal = -1;
+    char pty[128] = {};
+    ASSERT_EQ(openpty(&far, &terminal, pty, nullptr, nullptr), 0);
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(pty), dev.filePath("ttyUSB0")));
+    ASSERT_TRUE(QDir().mkpath(dev.filePath("serial/by-id")));
+    const QString link = dev.filePath("serial/by-id/usb-Korvex_Field_Adapter_FA042-if00-port0");
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", link));
+    qputenv("KZ_DEVICE_FOLDER", QFile::encodeName(dev.path()));
+    Config::Serial.Analyzer = KelAnalyzer;
+    Config::Serial.PortDevices[1] = dev.filePath("ttyUSB3");
+
+    auto dialog = open();
+    auto *devices = child<QComboBox>(dialog.get(), "cboDevice");
+    auto *state = child<QLabel>(dialog.get(), "lblDeviceState");
+    ASSERT_GE(devices->count(), 2);
+    EXPECT_EQ(devices->itemText(0), "Korvex Field Adapter FA042 (" + link + ")");
+    EXPECT_EQ(devices->itemData(0).toString(), link);
+    EXPECT_EQ(devices->itemText(1), "Korvex Field Adapter FA042 (" + dev.filePath("ttyUSB0") + ")");
+    EXPECT_EQ(state->text(), LoadText(1488)) << "COM2 stands for a ttyUSB3 that is not there";
+
+    devices->setCurrentIndex(0);
+    EXPECT_EQ(devices->currentText(), link);
+    EXPECT_EQ(state->text(), LoadText(1487) + " Korvex Field Adapter FA042 (" + link + ")");
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(Config::Serial.PortDevices[1], link);
+    EXPECT_EQ(stored("Ports", "COM2"), link);
+    qunsetenv("KZ_DEVICE_FOLDER");
+    ::close(far);
+    ::close(terminal);
 }
 
 } // namespace

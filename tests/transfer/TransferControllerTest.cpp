@@ -2,18 +2,36 @@
 #include "app/Catalogue.h"
 #include "app/Paths.h"
 #include "platform/Beep.h"
+#include "platform/TextBox.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
+#include "support/HardNames.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using platform::MessageIcon;
 
@@ -36,6 +54,16 @@ QByteArray randomData(qsizetype size)
             byte = static_cast<char>(generator.bounded(256));
         } while (byte == Protocol::kAbort || byte == Protocol::kEnd);
     }
+    return data;
+}
+
+// Random bytes of every value, the protocol's own among them.
+QByteArray anyBytes(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (char &byte : data)
+        byte = static_cast<char>(generator.bounded(256));
     return data;
 }
 
@@ -74,6 +102,7 @@ protected:
         Transfer::TransferMode = TransferState::Idle;
         Config::Serial.Compat = false;
         platform::setBeepHandler([this] { ++m_beeps; });
+        m_controller.setRecord(TransferRecord(m_target.filePath("transfers.log")));
         m_controller.setSelectedFolder([this] { return m_target.path(); });
         m_controller.setSelectedFile([this] { return m_selectedFile; });
         m_controller.setFilePathHandler([this](const QString &path) { m_shownPath = path; });
@@ -87,6 +116,15 @@ protected:
         platform::setBeepHandler({});
     }
 
+    // Selects the model and points its port, COM1, at that device.
+    void useDevice(const QString &path, qint32 model = KelAnalyzer)
+    {
+        Config::Serial.Analyzer = model;
+        Config::Serial.Models[static_cast<std::size_t>(model)].Port = 1;
+        Config::Serial.PortDevices[0] = path;
+        m_controller.InitCommX();
+    }
+
     // Starts the analyzer as that model and points COM1 at it.
     void startAnalyzer(qint32 model, QStringList arguments = {})
     {
@@ -97,11 +135,10 @@ protected:
         m_analyzer = std::make_unique<SimulatedAnalyzer>();
         const QString path = m_analyzer->start(arguments);
         ASSERT_FALSE(path.isEmpty()) << "analyzer-sim did not start";
-        Config::Serial.Analyzer = model;
-        Config::Serial.Models[static_cast<std::size_t>(model)].Port = 1;
-        Config::Serial.PortDevices[0] = path;
-        m_controller.InitCommX();
+        useDevice(path, model);
     }
+
+    void transferAsOrdinaryUser();
 
     void dataFile(const char *kind, const QByteArray &content)
     {
@@ -228,6 +265,31 @@ TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
         EXPECT_LE(mostQueued, compat ? 1 : 64);
         EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     }
+    EXPECT_TRUE(errorLogBoxes().isEmpty());
+}
+
+TEST_F(TransferTest, HardNamesAreSentAndSavedByTheirBytes)
+{
+    HardNames names;
+    ASSERT_TRUE(names.isValid());
+    const QString store = m_target.filePath("store");
+    QDir().mkpath(store);
+    writeFile(m_data.filePath("LoggedData"), "logged\r\n");
+    startAnalyzer(KelAnalyzer, {"--store", store});
+    int sent = 0;
+    for (const QByteArray &name : HardName::all()) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        ASSERT_TRUE(m_controller.TxStart(names.filePath(name)));
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(m_status, "Transfer Complete");
+        EXPECT_EQ(contentsOf(store + "/received-" + QString::number(++sent)), name);
+    }
+    const QString saved = names.filePath("\xFE\xFF saved\n100%.txt");
+    m_prompt.chooseFile(saved);
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentsOf(saved), "logged\r\n");
+    EXPECT_EQ(m_shownPath, saved);
     EXPECT_TRUE(errorLogBoxes().isEmpty());
 }
 
@@ -534,3 +596,399 @@ TEST_F(TransferTest, SettingsAppliedWithoutOpeningThePort)
 }
 
 } // namespace
+
+namespace {
+
+// The far end of a pseudo-terminal, read on a thread of its own a little at a time, as a slow
+// line takes bytes; once told to stop, it reads what is left.
+class SlowFarEnd
+{
+public:
+    explicit SlowFarEnd(int fd) : m_fd(fd)
+    {
+        m_reader = std::thread([this] { run(); });
+    }
+    ~SlowFarEnd() { finish(); }
+
+    qsizetype count() const { return m_count; }
+    // Everything that came, once the line has been quiet for a while.
+    QByteArray finish()
+    {
+        m_stop = true;
+        if (m_reader.joinable())
+            m_reader.join();
+        return m_got;
+    }
+
+private:
+    void run()
+    {
+        int quietRounds = 0;
+        while (!m_stop || quietRounds < 60) {
+            char buffer[512];
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got > 0) {
+                m_got.append(buffer, got);
+                m_count = m_got.size();
+                quietRounds = 0;
+            } else {
+                ++quietRounds;
+            }
+            ::usleep(5000);
+        }
+    }
+
+    int m_fd;
+    QByteArray m_got;
+    std::atomic<qsizetype> m_count{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_reader;
+};
+
+} // namespace
+
+// An abort in the middle of a send: the far end gets the announce byte, the start of the file,
+// 01h, and nothing after it, in both pump modes, whatever the port had queued. The file holds
+// every byte value, so anything after 01h would be the file's.
+TEST_F(TransferTest, NothingOfTheFileFollowsTheAbortByte)
+{
+    const QByteArray data = anyBytes(300000);
+    writeFile(target("long.txt"), data);
+    for (const bool compat : {false, true}) {
+        int far = -1;
+        int terminal = -1;
+        char name[128] = {};
+        ASSERT_EQ(openpty(&far, &terminal, name, nullptr, nullptr), 0);
+        ::close(terminal);
+        ::fcntl(far, F_SETFL, ::fcntl(far, F_GETFL) | O_NONBLOCK);
+        useDevice(QString::fromLatin1(name));
+        Config::Serial.Compat = compat;
+        QByteArray got;
+        {
+            SlowFarEnd farEnd(far);
+            ASSERT_TRUE(m_controller.TxStart(target("long.txt")));
+            QElapsedTimer clock;
+            clock.start();
+            while (farEnd.count() < 30000 && clock.elapsed() < 20000)
+                QTest::qWait(10);
+            ASSERT_GE(farEnd.count(), 30000) << "compat " << compat;
+            m_controller.AbortTransfer();
+            ASSERT_TRUE(waitForEnd());
+            got = farEnd.finish();
+        }
+        ::close(far);
+        ASSERT_GE(got.size(), 2);
+        EXPECT_EQ(got.front(), Protocol::kAnnounce);
+        EXPECT_EQ(got.back(), Protocol::kAbort) << "compat " << compat;
+        const QByteArray sent = got.mid(1, got.size() - 2);
+        EXPECT_LT(sent.size(), data.size() / 2) << "aborted in the middle";
+        EXPECT_TRUE(data.startsWith(sent)) << "compat " << compat;
+        EXPECT_EQ(m_status, "Transfer Aborted");
+    }
+}
+
+// Megabytes of analyzer text after a send: the log keeps all of it, the box shows its
+// beginning and where the rest is, opens at once and fits the screen.
+TEST_F(TransferTest, LongAnalyzerAnswerShowsInABoxThatFitsTheScreen)
+{
+    QByteArray answer;
+    for (int line = 0; answer.size() < 3 * 1024 * 1024; ++line)
+        answer += "E" + QByteArray::number(line) + " the analyzer has more to say\r\n";
+    writeFile(m_data.filePath("answer"), answer);
+    writeFile(target("route.txt"), "ROUTE\r\n");
+    startAnalyzer(KelAnalyzer, {"--text-file", m_data.filePath("answer")});
+    ASSERT_TRUE(m_controller.TxStart(target("route.txt")));
+    ASSERT_TRUE(waitForEnd(60000));
+    EXPECT_EQ(m_status, "Transfer Complete");
+    EXPECT_EQ(contentsOf(Transfer::ErrFile.Path), answer);
+    ASSERT_EQ(errorLogBoxes().size(), 1);
+    const QString shown = errorLogBoxes().front();
+    EXPECT_LE(shown.size(), 65 * 1024);
+    EXPECT_TRUE(answer.startsWith(shown.left(64 * 1024).toLatin1()));
+    EXPECT_TRUE(shown.endsWith(Transfer::ErrFile.Path));
+    EXPECT_TRUE(shown.contains(QString::number(answer.size())));
+
+    // The same log through the program's own box.
+    platform::setPrompt(nullptr);
+    QElapsedTimer clock;
+    qint64 openedAfterMs = -1;
+    QRect box;
+    QString footnote;
+    qsizetype paneChars = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *textBox = qobject_cast<platform::TextBox *>(QApplication::activeModalWidget());
+        if (!textBox || !textBox->isVisible())
+            return;
+        look.stop();
+        openedAfterMs = clock.elapsed();
+        box = textBox->frameGeometry();
+        footnote = textBox->footnote()->text();
+        paneChars = textBox->textPane()->toPlainText().size();
+        textBox->accept();
+    });
+    look.start(5);
+    clock.start();
+    m_controller.ViewTransferErrors();
+    platform::setPrompt(&m_prompt);
+    ASSERT_GE(openedAfterMs, 0) << "no box opened";
+    EXPECT_LT(openedAfterMs, 1000);
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box.height(), screen.height());
+    EXPECT_LE(box.width(), screen.width());
+    EXPECT_TRUE(footnote.endsWith(Transfer::ErrFile.Path));
+    EXPECT_LE(paneChars, 64 * 1024);
+}
+
+// Counts past 2^31 bytes: a receive whose count already stands near 2 GiB (set there once the
+// request is out, in place of 2 GiB of traffic) counts on and shows it, and a cancelled Save
+// still says where the data is; a file of 5 GiB to send keeps its whole size.
+TEST_F(TransferTest, ByteCountsGoPastTwoGiB)
+{
+    const QByteArray data = randomData(5000);
+    writeFile(m_data.filePath("LoggedData"), data);
+    startAnalyzer(KelAnalyzer, {"--baud", "50000"});
+    QStringList texts;
+    QObject::connect(&m_controller, &TransferController::statusText,
+                     [&](const QString &text) { texts << text; });
+    constexpr qint64 kNearly2GiB = (qint64(1) << 31) - 1000;
+    m_prompt.chooseFile(std::nullopt);
+    m_controller.RequestData(4);
+    Transfer::RxFile.Count = kNearly2GiB;
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(Transfer::RxFile.Count, kNearly2GiB + withoutFillers(data).size());
+    EXPECT_EQ(contentsOf(Transfer::RxFile.Path), withoutFillers(data));
+    const bool countedPast = std::any_of(texts.begin(), texts.end(), [](const QString &text) {
+        return text.startsWith("Receiving ") && text.section(' ', 1, 1).toLongLong() > INT32_MAX;
+    });
+    EXPECT_TRUE(countedPast) << texts.join(" | ").toStdString();
+    ASSERT_FALSE(m_prompt.messages.empty());
+    EXPECT_TRUE(m_prompt.messages.back().text.contains(Transfer::RxFile.Path));
+
+    constexpr qint64 k5GiB = qint64(5) << 30;
+    QFile sparse(target("sparse.bin"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(k5GiB));
+    sparse.close();
+    startAnalyzer(KelAnalyzer, {"--silent"});
+    ASSERT_TRUE(m_controller.TxStart(target("sparse.bin")));
+    EXPECT_EQ(Transfer::TxFile.Size, k5GiB);
+    Transfer::TxFile.Count = k5GiB / 2;
+    m_controller.UpdateProgress();
+    EXPECT_EQ(m_status, "Sending 50%");
+    m_controller.AbortTransfer();
+    ASSERT_TRUE(waitForEnd());
+}
+
+namespace {
+
+const char kSharedTemp[] = "KZ_SHARED_TEMP";
+const char kTakenTemp[] = "KZ_TAKEN_TEMP";
+const char kOrdinaryOut[] = "KZ_ORDINARY_OUT";
+constexpr uid_t kOrdinaryUser = 65534;
+constexpr uid_t kOtherUser = 65533;
+
+void setMode(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+void setOwner(const QString &path, uid_t user)
+{
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user, user), 0) << path.toStdString();
+}
+
+struct stat statusOf(const QString &path)
+{
+    struct stat info = {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+} // namespace
+
+// The half of the test below that runs as the ordinary user.
+void TransferTest::transferAsOrdinaryUser()
+{
+    const QString shared = qEnvironmentVariable(kSharedTemp);
+    const QString out = qEnvironmentVariable(kOrdinaryOut);
+    qputenv("TEMP", QFile::encodeName(shared));
+    writeFile(m_data.filePath("LoggedData"), "the ordinary user's data\r\n");
+    startAnalyzer(KelAnalyzer);
+    m_prompt.chooseFile(out + "/received.txt");
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_status, "Transfer Complete");
+    EXPECT_EQ(contentsOf(out + "/received.txt"), "the ordinary user's data\r\n");
+    ASSERT_TRUE(m_controller.TxStart(out + "/received.txt"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_status, "Transfer Complete");
+    EXPECT_EQ(Transfer::ErrFile.Path,
+              shared + "/korvexzelmora-" + QString::number(kOrdinaryUser) + "/VELD.ERR");
+    EXPECT_TRUE(m_prompt.messages.empty());
+
+    // A folder of that name that someone else made first is not used.
+    qputenv("TEMP", QFile::encodeName(qEnvironmentVariable(kTakenTemp)));
+    EXPECT_FALSE(m_controller.RxStart(4));
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_TRUE(m_prompt.messages.back().text.contains(LoadText(1461)));
+}
+
+// In a shared temporary folder (sticky, as /tmp), another user's VELD.ERR cannot be removed:
+// the transfers of an ordinary user work in a private folder there, and leave the other's
+// files alone. The test plays both users as root and runs its other half as 65534.
+TEST_F(TransferTest, AnotherUsersFilesInASharedFolderBlockNothing)
+{
+    if (qEnvironmentVariableIsSet(kSharedTemp)) {
+        transferAsOrdinaryUser();
+        return;
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "plays two users, so needs root";
+    // Folders every user reaches, with copies of the programs, which may lie under /root.
+    QTemporaryDir programs(QStringLiteral("/tmp/kz-programs-XXXXXX"));
+    QTemporaryDir shared(QStringLiteral("/tmp/kz-shared-XXXXXX"));
+    QTemporaryDir taken(QStringLiteral("/tmp/kz-taken-XXXXXX"));
+    QTemporaryDir out(QStringLiteral("/tmp/kz-out-XXXXXX"));
+    ASSERT_TRUE(programs.isValid() && shared.isValid() && taken.isValid() && out.isValid());
+    const QString test = programs.filePath("test");
+    const QString analyzer = programs.filePath("analyzer-sim");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), test));
+    ASSERT_TRUE(QFile::copy(SimulatedAnalyzer::program(), analyzer));
+    for (const QString &path : {programs.path(), test, analyzer})
+        setMode(path, 0755);
+    setMode(shared.path(), 01777);
+    setMode(taken.path(), 01777);
+    setOwner(out.path(), kOrdinaryUser);
+
+    const QString othersLog = shared.filePath("VELD.ERR");
+    writeFile(othersLog, "another user's log");
+    setOwner(othersLog, kOtherUser);
+    setMode(othersLog, 0600);
+    const QString takenFolder = taken.filePath("korvexzelmora-" + QString::number(kOrdinaryUser));
+    ASSERT_TRUE(QDir().mkdir(takenFolder));
+    setOwner(takenFolder, kOtherUser);
+    setMode(takenFolder, 0700);
+
+    QProcess half;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", "/tmp");
+    environment.insert(kSharedTemp, shared.path());
+    environment.insert(kTakenTemp, taken.path());
+    environment.insert(kOrdinaryOut, out.path());
+    environment.insert("KZ_ANALYZER_SIM", analyzer);
+    half.setProcessEnvironment(environment);
+    half.setProcessChannelMode(QProcess::MergedChannels);
+    half.start("setpriv",
+               {"--reuid=65534", "--regid=65534", "--clear-groups", test,
+                "--gtest_filter=TransferTest.AnotherUsersFilesInASharedFolderBlockNothing"});
+    ASSERT_TRUE(half.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(half.readAll());
+    EXPECT_EQ(half.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+
+    const QString own = shared.filePath("korvexzelmora-" + QString::number(kOrdinaryUser));
+    const struct stat ownStatus = statusOf(own);
+    EXPECT_TRUE(S_ISDIR(ownStatus.st_mode));
+    EXPECT_EQ(ownStatus.st_uid, kOrdinaryUser);
+    EXPECT_EQ(ownStatus.st_mode & 0777, 0700u);
+    EXPECT_EQ(statusOf(own + "/VELD.ERR").st_uid, kOrdinaryUser);
+    EXPECT_EQ(contentsOf(othersLog), "another user's log");
+    EXPECT_EQ(statusOf(othersLog).st_uid, kOtherUser);
+    EXPECT_TRUE(QDir(takenFolder).isEmpty());
+}
+
+namespace {
+
+QByteArray sha256Of(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+} // namespace
+
+// Every way a transfer ends leaves one line in the record, with what moved and how it ended.
+TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
+{
+    const QByteArray data = randomData(3000);
+    writeFile(m_data.filePath("LoggedData"), data);
+    writeFile(m_data.filePath("Setup"), "setup data");
+    writeFile(target("send.txt"), "file to send");
+    useShortLimit();
+    enum class Act { Receive, ReceiveUnsaved, ReceiveAbort, Send, SendAbort };
+    const struct
+    {
+        QStringList analyzer;
+        Act act;
+        const char *ending;
+    } cases[] = {
+        {{}, Act::Receive, "complete"},
+        {{}, Act::ReceiveUnsaved, "not saved"},
+        {{"--abort-after", "1000"}, Act::Receive, "aborted by the analyzer"},
+        {{"--silent"}, Act::Receive, "timed out"},
+        {{"--silent"}, Act::ReceiveAbort, "aborted at the PC"},
+        {{"--hangup-after", "2000"}, Act::Receive, "line lost"},
+        {{}, Act::Send, "complete"},
+        {{"--silent"}, Act::SendAbort, "aborted at the PC"},
+    };
+    int lines = 0;
+    for (const auto &step : cases) {
+        startAnalyzer(KelAnalyzer, step.analyzer);
+        const bool sending = step.act == Act::Send || step.act == Act::SendAbort;
+        const QString saved = target("saved.txt");
+        QFile::remove(saved);
+        if (sending) {
+            ASSERT_TRUE(m_controller.TxStart(target("send.txt")));
+        } else {
+            m_prompt.chooseFile(step.act == Act::ReceiveUnsaved ? std::nullopt
+                                                                : std::optional<QString>(saved));
+            m_controller.RequestData(step.act == Act::ReceiveUnsaved ? 7 : 4);
+        }
+        if (step.act == Act::ReceiveAbort || step.act == Act::SendAbort) {
+            QTest::qWait(100);
+            m_controller.AbortTransfer();
+        }
+        ASSERT_TRUE(waitForEnd()) << step.ending;
+        const QList<TransferRecordEntry> entries = m_controller.record().read();
+        ASSERT_EQ(entries.size(), ++lines) << step.ending;
+        const TransferRecordEntry &entry = entries.back();
+        EXPECT_EQ(entry.ending, step.ending);
+        EXPECT_EQ(entry.direction, sending ? "send" : "receive");
+        EXPECT_EQ(entry.model, "KEL-500");
+        EXPECT_EQ(entry.port, 1);
+        EXPECT_EQ(entry.device, Config::Serial.PortDevices[0]);
+        EXPECT_LE(qAbs(entry.when.secsTo(QDateTime::currentDateTime())), 60);
+        const QString file = sending                           ? target("send.txt")
+                             : step.act == Act::ReceiveUnsaved ? Transfer::RxFile.Path
+                                                               : saved;
+        EXPECT_EQ(entry.file, file) << step.ending;
+        const QByteArray moved = sending && step.act == Act::SendAbort
+                                     ? QByteArray("file to send").left(entry.bytes)
+                                     : contentsOf(file);
+        EXPECT_EQ(entry.bytes, moved.size()) << step.ending;
+        EXPECT_EQ(entry.sha256, sha256Of(moved)) << step.ending;
+        EXPECT_EQ(entry.kind,
+                  sending ? QString()
+                          : DataKindName(KelAnalyzer, step.act == Act::ReceiveUnsaved ? 7 : 4));
+    }
+}
+
+// A record that cannot take a whole line (a full disk) keeps no part of it, and says so once.
+TEST_F(TransferTest, FullDiskLeavesNoTornRecordLine)
+{
+    writeFile(target("send.txt"), "x");
+    startAnalyzer(KelAnalyzer);
+    ASSERT_TRUE(m_controller.TxStart(target("send.txt")));
+    ASSERT_TRUE(waitForEnd());
+    const QByteArray before = contentsOf(m_controller.record().path());
+    ASSERT_TRUE(before.endsWith('\n'));
+    {
+        const FileSizeLimit limit(before.size() + 20);
+        ASSERT_TRUE(limit.active());
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(m_controller.TxStart(target("send.txt")));
+            ASSERT_TRUE(waitForEnd());
+        }
+    }
+    EXPECT_EQ(contentsOf(m_controller.record().path()), before);
+    EXPECT_EQ(boxes(QString()).filter(LoadText(1462)).size(), 1);
+}

@@ -16,6 +16,7 @@
 #include <map>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,8 +48,11 @@ as their serial port. Each further line of output reports what happened:
   unknown <code>             a byte that is no control code of this model, ignored
   received <bytes> <path>    a file announced with 19h was stored
   abort                      the PC sent 01h
+  abort after <bytes>        the PC sent 01h as the last byte, after that many bytes of a file
   aborted <bytes>            this analyzer sent 01h after that many bytes
   hangup <bytes>             the line was closed after that many bytes sent or received
+  unplugged                  the simulated adapter was pulled out (--adapter)
+  plugged <path>             the simulated adapter was plugged in again on a new terminal
 
 Requests: the answer to a control code is the file named after its kind in the data folder,
 sent unchanged and ended with 1Ah (an empty answer when the file is missing).
@@ -58,7 +62,7 @@ sent unchanged and ended with 1Ah (an empty answer when the file is missing).
 Files from the PC: after the announce byte 19h every byte belongs to the file until the line
 has been quiet for the gap (--gap). The file is then stored and acknowledged with the reply
 text (--text) and 1Ah. A file whose last byte is 01h counts as aborted by the PC and is not
-stored.
+stored; a PC that sends anything after its 01h gets the file stored, so it shows.
 
 Options:
   --model kel|dax       the analyzer to play (default kel)
@@ -73,7 +77,15 @@ Options:
   --hangup-after N      close the line and exit after sending N bytes, or after receiving N
                         bytes of a file
   --text TEXT           text sent before the 1Ah that acknowledges a file
+  --text-file PATH      the same, read from a file (for texts longer than a command line takes)
   --noise               mix 0Bh and 13h into the data sent
+  --adapter DIR         play a USB adapter plugged into the device folder DIR: DIR/ttyUSB<n>
+                        links to the terminal, and DIR/serial/by-id/usb-Korvex_Simulated_
+                        <model>_0001-if00-port0 to that; each plug takes the next number, as a
+                        replug does while a program still holds the old device
+  --control PATH        read commands, one a line, from the named pipe PATH (made if missing):
+                        "unplug" pulls the adapter out (the line goes away), "plug" plugs it
+                        back in
   --help                this text
 )";
 
@@ -90,6 +102,8 @@ struct Options
     long hangupAfter = -1;
     std::string text;
     bool noise = false;
+    std::string adapterDir;
+    std::string control;
 };
 
 void report(const std::string &line)
@@ -102,6 +116,12 @@ void report(const std::string &line)
 {
     std::fprintf(stderr, "analyzer-sim: %s: %s\n", what.c_str(), std::strerror(errno));
     std::exit(EXIT_FAILURE);
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 Options parseOptions(int argc, char **argv)
@@ -117,7 +137,10 @@ Options parseOptions(int argc, char **argv)
         AbortAfter,
         Hangup,
         Text,
+        TextFile,
         Noise,
+        AdapterDir,
+        Control,
         Help
     };
     const option longOptions[] = {
@@ -131,7 +154,10 @@ Options parseOptions(int argc, char **argv)
         {"abort-after", required_argument, nullptr, AbortAfter},
         {"hangup-after", required_argument, nullptr, Hangup},
         {"text", required_argument, nullptr, Text},
+        {"text-file", required_argument, nullptr, TextFile},
         {"noise", no_argument, nullptr, Noise},
+        {"adapter", required_argument, nullptr, AdapterDir},
+        {"control", required_argument, nullptr, Control},
         {"help", no_argument, nullptr, Help},
         {nullptr, 0, nullptr, 0},
     };
@@ -169,8 +195,17 @@ Options parseOptions(int argc, char **argv)
         case Text:
             options.text = optarg;
             break;
+        case TextFile:
+            options.text = readFile(optarg);
+            break;
         case Noise:
             options.noise = true;
+            break;
+        case AdapterDir:
+            options.adapterDir = optarg;
+            break;
+        case Control:
+            options.control = optarg;
             break;
         case Help:
             std::fputs(kUsage, stdout);
@@ -219,55 +254,128 @@ void setUpLine(int fd, const Options &options, bool device)
     tcsetattr(fd, TCSANOW, &settings);
 }
 
-// The line this analyzer talks on. For a pseudo-terminal it also keeps the terminal side open,
-// so that the PC closing its port between transfers does not hang up the line.
-int openLine(const Options &options)
+// A line on a pseudo-terminal: this analyzer's side and the terminal the PC opens. The
+// terminal side stays open here too, so that the PC closing its port between transfers does
+// not hang up the line.
+struct Line
 {
-    if (!options.device.empty()) {
-        const int fd = open(options.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            fail(options.device);
-        setUpLine(fd, options, true);
-        report(options.device);
-        return fd;
-    }
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    int fd = -1;
+    int terminal = -1;
+    std::string path;
+};
+
+Line openPseudoTerminal(const Options &options)
+{
+    Line line;
+    line.fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (line.fd < 0 || grantpt(line.fd) != 0 || unlockpt(line.fd) != 0)
         fail("pseudo-terminal");
-    const std::string path = ptsname(master);
-    const int terminal = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (terminal < 0)
-        fail(path);
-    setUpLine(terminal, options, false);
-    report(path);
-    return master;
+    line.path = ptsname(line.fd);
+    line.terminal = open(line.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (line.terminal < 0)
+        fail(line.path);
+    setUpLine(line.terminal, options, false);
+    return line;
 }
 
-std::string readFile(const std::string &path)
+// The line this analyzer talks on: the device named, or a pseudo-terminal.
+Line openLine(const Options &options)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (options.device.empty()) {
+        Line line = openPseudoTerminal(options);
+        report(line.path);
+        return line;
+    }
+    Line line;
+    line.fd = open(options.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (line.fd < 0)
+        fail(options.device);
+    setUpLine(line.fd, options, true);
+    report(options.device);
+    return line;
+}
+
+// The entries a USB adapter gets in the device folder while it is plugged in.
+class Adapter
+{
+public:
+    explicit Adapter(const Options &options) : m_options(options) {}
+
+    void plug(const std::string &terminal)
+    {
+        if (m_options.adapterDir.empty())
+            return;
+        m_node = "ttyUSB" + std::to_string(m_plugs++);
+        const std::string byId = m_options.adapterDir + "/serial/by-id";
+        std::filesystem::create_directories(byId);
+        std::filesystem::create_symlink(terminal, m_options.adapterDir + "/" + m_node);
+        std::filesystem::create_symlink("../../" + m_node, linkPath());
+    }
+
+    void unplug()
+    {
+        if (m_options.adapterDir.empty() || m_node.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove(linkPath(), ignored);
+        std::filesystem::remove(m_options.adapterDir + "/" + m_node, ignored);
+        m_node.clear();
+    }
+
+private:
+    std::string linkPath() const
+    {
+        return m_options.adapterDir + "/serial/by-id/usb-Korvex_Simulated_" +
+               (m_options.dax ? "Daxlume" : "KEL-500") + "_0001-if00-port0";
+    }
+
+    const Options &m_options;
+    int m_plugs = 0;
+    std::string m_node;
+};
+
+// The pipe commands come through; opened for writing too, so it never reads as ended.
+int openControl(const Options &options)
+{
+    if (options.control.empty())
+        return -1;
+    if (mkfifo(options.control.c_str(), 0600) != 0 && errno != EEXIST)
+        fail(options.control);
+    const int fd = open(options.control.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd < 0)
+        fail(options.control);
+    return fd;
 }
 
 class Analyzer
 {
 public:
-    Analyzer(const Options &options, int line) : m_options(options), m_line(line) {}
+    Analyzer(const Options &options, const Line &line)
+        : m_options(options), m_line(line.fd), m_terminal(line.terminal), m_adapter(options),
+          m_control(openControl(options))
+    {
+        m_adapter.plug(line.path);
+    }
 
     void run()
     {
         char buffer[65536];
         for (;;) {
             const size_t readable = std::min(inputAllowance(), sizeof buffer);
-            pollfd watch{m_line, static_cast<short>(readable > 0 ? POLLIN : 0), 0};
+            pollfd watch[2] = {{m_line, static_cast<short>(readable > 0 ? POLLIN : 0), 0},
+                               {m_control, POLLIN, 0}};
             // A paced line goes out in the few bytes each poll tick makes due, as a UART's
             // FIFO delivers them, not one byte per wake-up.
             if (pendingOutput() && m_options.baud <= 0)
-                watch.events |= POLLOUT;
-            const int ready = poll(&watch, 1, readable > 0 ? pollTimeout() : 5);
+                watch[0].events |= POLLOUT;
+            const int ready = poll(watch, 2, readable > 0 ? pollTimeout() : 5);
             if (ready < 0 && errno != EINTR)
                 fail("poll");
-            if (ready > 0 && (watch.revents & POLLIN)) {
+            if (ready > 0 && (watch[1].revents & POLLIN))
+                command();
+            if (m_line < 0)
+                continue;
+            if (ready > 0 && (watch[0].revents & POLLIN)) {
                 const ssize_t got = read(m_line, buffer, readable);
                 if (got > 0) {
                     m_inputCredit -= static_cast<double>(got);
@@ -281,6 +389,33 @@ public:
 
 private:
     bool pendingOutput() const { return m_sent < m_output.size(); }
+
+    // "unplug": the adapter and its line go away, with whatever was being said; "plug": it
+    // comes back on a new terminal.
+    void command()
+    {
+        char text[256];
+        const ssize_t got = read(m_control, text, sizeof text);
+        if (got <= 0)
+            return;
+        const std::string commands(text, static_cast<size_t>(got));
+        if (commands.find("unplug") != std::string::npos && m_line >= 0) {
+            m_adapter.unplug();
+            close(m_line);
+            close(m_terminal);
+            m_line = -1;
+            m_terminal = -1;
+            dropOutput();
+            m_receivingFile = false;
+            report("unplugged");
+        } else if (commands.find("plug") != std::string::npos && m_line < 0) {
+            const Line line = openPseudoTerminal(m_options);
+            m_line = line.fd;
+            m_terminal = line.terminal;
+            m_adapter.plug(line.path);
+            report("plugged " + line.path);
+        }
+    }
 
     // A paced line also delivers at most N/10 bytes a second to this analyzer, however fast
     // the PC writes: the PC's output then waits for the line as it would on a cable. The
@@ -380,7 +515,7 @@ private:
         if (m_fileAborted)
             return;
         if (!m_file.empty() && static_cast<unsigned char>(m_file.back()) == kAbort) {
-            report("abort");
+            report("abort after " + std::to_string(m_file.size() - 1));
             return;
         }
         const std::string path =
@@ -468,7 +603,10 @@ private:
     }
 
     const Options &m_options;
-    int m_line;
+    int m_line;     // -1 while the adapter is unplugged
+    int m_terminal; // the terminal side, kept open
+    Adapter m_adapter;
+    int m_control;        // the command pipe, or -1
     std::string m_output; // what is being sent
     size_t m_sent = 0;
     int m_answeredCode = -1; // reported once its answer is out
@@ -488,7 +626,7 @@ private:
 int main(int argc, char **argv)
 {
     const Options options = parseOptions(argc, argv);
-    const int line = openLine(options);
+    const Line line = openLine(options);
     Analyzer analyzer(options, line);
     analyzer.run();
 }

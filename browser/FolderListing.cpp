@@ -1,0 +1,247 @@
+#include "FolderListing.h"
+#include "FileListModel.h"
+
+#include "app/Paths.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+namespace browser {
+
+namespace {
+
+// A folder read within the first batch's time is handed over whole, in one go; a larger one
+// shows its first rows then, and after that comes in larger batches, less often.
+constexpr qint64 kFirstBatchMs = 10;
+constexpr qint64 kBatchMs = 30;
+constexpr size_t kLargestBatch = 4096;
+// A folder that has given nothing for this long (a slow or hung mount) hands over what it has
+// read unsorted, for the window's thread to sort.
+constexpr qint64 kStallMs = 100;
+
+} // namespace
+
+// What the thread and the window's thread share.
+struct ListingShared
+{
+    std::atomic<bool> stopped{false};
+    QMutex mutex;
+    QWaitCondition ended;
+    QElapsedTimer sinceHandedOver;
+    // Under the mutex:
+    FolderListing::Progress progress;
+    std::vector<ListedFile> unsorted; // read since the last hand-over
+    bool threadEnded = false;
+    QObject *context = nullptr; // null once the listing is no longer wanted
+    std::function<void()> wake;
+    bool wakePending = false;
+
+    // Under the mutex: tells the window's thread once that there is something to take.
+    void wakeUp()
+    {
+        if (!context || wakePending)
+            return;
+        wakePending = true;
+        QMetaObject::invokeMethod(context, wake, Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+class Worker
+{
+public:
+    Worker(const QString &folder, std::unique_ptr<FolderReader> reader,
+           std::shared_ptr<platform::FileTypes> types, const SortState &sort)
+        : m_folder(folder), m_reader(std::move(reader)), m_types(std::move(types)), m_sort(sort)
+    {
+    }
+
+    void run(ListingShared &shared)
+    {
+        int error = 0;
+        if (!m_reader->open(m_folder, error)) {
+            QMutexLocker lock(&shared.mutex);
+            const bool gone = error == ENOENT || error == ENOTDIR;
+            shared.progress.state =
+                gone ? FolderListing::State::NotFound : FolderListing::State::Failed;
+            shared.progress.error = error;
+            shared.wakeUp();
+            return;
+        }
+        readFiles(shared);
+        if (shared.stopped)
+            return;
+        {
+            QMutexLocker lock(&shared.mutex);
+            // A folder removed while it was read is shown as one that is gone.
+            shared.progress.state =
+                m_reader->removed() ? FolderListing::State::NotFound : FolderListing::State::Listed;
+            shared.progress.subfolders = m_reader->subfolders();
+            std::sort(shared.progress.subfolders.begin(), shared.progress.subfolders.end(),
+                      nameLess);
+            shared.wakeUp();
+        }
+        typeByContent(shared);
+    }
+
+private:
+    ListedFile listed(FileFacts facts)
+    {
+        ListedFile file;
+        file.executable = facts.executable;
+        file.entry.path = ChildPath(m_folder, facts.name);
+        file.entry.name = std::move(facts.name);
+        file.entry.size = facts.size;
+        file.entry.modifiedMsecs = facts.modifiedMsecs;
+        if (std::optional<platform::FileType> type =
+                m_types->typeByName(file.entry.name, file.executable)) {
+            if (type->launcher)
+                type = withLauncherIcon(
+                    *type, m_reader->head(file.entry.name, platform::FileTypes::kLauncherBytes));
+            file.type = *type;
+            file.entry.typeName = file.type.typeName;
+        } else {
+            m_untyped.push_back(file);
+        }
+        return file;
+    }
+
+    void readFiles(ListingShared &shared)
+    {
+        qint64 batchMs = kFirstBatchMs;
+        while (!shared.stopped) {
+            std::optional<FileFacts> facts = m_reader->nextFile();
+            if (!facts)
+                break;
+            ListedFile file = listed(std::move(*facts));
+            QMutexLocker lock(&shared.mutex);
+            shared.unsorted.push_back(std::move(file));
+            if (shared.unsorted.size() >= kLargestBatch ||
+                shared.sinceHandedOver.elapsed() >= batchMs) {
+                lock.unlock();
+                handOver(shared);
+                batchMs = kBatchMs;
+            }
+        }
+        handOver(shared);
+    }
+
+    // Sorts what was read since the last hand-over here, off the window's thread, and merges it
+    // with what waits to be taken.
+    void handOver(ListingShared &shared)
+    {
+        std::vector<ListedFile> batch;
+        {
+            QMutexLocker lock(&shared.mutex);
+            batch.swap(shared.unsorted);
+            shared.sinceHandedOver.restart();
+        }
+        if (batch.empty())
+            return;
+        const auto less = [this](const ListedFile &a, const ListedFile &b) {
+            return entryLess(m_sort, a.entry, b.entry);
+        };
+        std::stable_sort(batch.begin(), batch.end(), less);
+        QMutexLocker lock(&shared.mutex);
+        std::vector<ListedFile> &waiting = shared.progress.files;
+        const auto middle = static_cast<std::ptrdiff_t>(waiting.size());
+        waiting.insert(waiting.end(), std::make_move_iterator(batch.begin()),
+                       std::make_move_iterator(batch.end()));
+        std::inplace_merge(waiting.begin(), waiting.begin() + middle, waiting.end(), less);
+        shared.sinceHandedOver.restart();
+        shared.wakeUp();
+    }
+
+    // One file at a time, so a file whose content never comes holds up no other row.
+    void typeByContent(ListingShared &shared)
+    {
+        for (ListedFile &file : m_untyped) {
+            if (shared.stopped)
+                return;
+            const QByteArray head =
+                m_reader->head(file.entry.name, platform::FileTypes::kContentBytes);
+            file.type = withLauncherIcon(m_types->typeByContent(head, file.executable), head);
+            file.entry.typeName = file.type.typeName;
+            QMutexLocker lock(&shared.mutex);
+            shared.progress.typed.push_back(std::move(file));
+            shared.wakeUp();
+        }
+    }
+
+    QString m_folder;
+    std::unique_ptr<FolderReader> m_reader;
+    std::shared_ptr<platform::FileTypes> m_types;
+    SortState m_sort;
+    std::vector<ListedFile> m_untyped;
+};
+
+} // namespace
+
+FolderListing::FolderListing(const QString &folder, std::unique_ptr<FolderReader> reader,
+                             std::shared_ptr<platform::FileTypes> types, const SortState &sort,
+                             QObject *context, std::function<void()> wake)
+    : m_shared(std::make_shared<ListingShared>())
+{
+    m_shared->context = context;
+    m_shared->wake = std::move(wake);
+    m_shared->progress.sortedBy = sort;
+    m_shared->sinceHandedOver.start();
+    auto worker = std::make_shared<Worker>(folder, std::move(reader), std::move(types), sort);
+    // Detached: a thread stuck in a hung mount must not hold up the window or the program's
+    // end. It keeps what it needs alive through the shared pointers.
+    std::thread([shared = m_shared, worker] {
+        worker->run(*shared);
+        QMutexLocker lock(&shared->mutex);
+        shared->threadEnded = true;
+        shared->ended.wakeAll();
+        shared->wakeUp();
+    }).detach();
+}
+
+FolderListing::~FolderListing()
+{
+    m_shared->stopped = true;
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->context = nullptr;
+}
+
+FolderListing::Progress FolderListing::take()
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->wakePending = false;
+    Progress taken;
+    taken.files.swap(m_shared->progress.files);
+    if (m_shared->sinceHandedOver.elapsed() >= kStallMs)
+        taken.unsorted.swap(m_shared->unsorted);
+    taken.typed.swap(m_shared->progress.typed);
+    taken.sortedBy = m_shared->progress.sortedBy;
+    taken.state = m_shared->progress.state;
+    taken.error = m_shared->progress.error;
+    taken.subfolders = m_shared->progress.subfolders;
+    taken.finished = m_shared->threadEnded;
+    return taken;
+}
+
+bool FolderListing::stop(int ms)
+{
+    m_shared->stopped = true;
+    QMutexLocker lock(&m_shared->mutex);
+    const QDeadlineTimer deadline(ms);
+    while (!m_shared->threadEnded) {
+        if (!m_shared->ended.wait(&m_shared->mutex, deadline))
+            return m_shared->threadEnded;
+    }
+    return true;
+}
+
+} // namespace browser

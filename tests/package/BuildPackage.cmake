@@ -1,0 +1,17 @@
+# Builds the Debian package into FOLDER with cpack and unpacks it into FOLDER/root, as dpkg
+# would install it. Run by ctest before the package tests.
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER})
+execute_process(COMMAND ${CPACK} --config ${CONFIG} -B ${FOLDER} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cpack could not build the package")
+endif()
+file(GLOB debs ${FOLDER}/korvexzelmora_*.deb)
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "cpack made ${count} packages: ${debs}")
+endif()
+execute_process(COMMAND dpkg -x ${debs} ${FOLDER}/root RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "dpkg -x could not unpack ${debs}")
+endif()

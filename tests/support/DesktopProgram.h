@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What a desktop program (xclip, gio, trash-cli) did with a request: the judges of what we hand
+// to the desktop.
+struct ProgramRun
+{
+    bool finished = false; // started, and ended within the time allowed
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Runs program with arguments and input on its standard input, with this process's event loop
+// running meanwhile, so the program can talk to us (ask for our clipboard, say).
+ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                      const QByteArray &input = {}, int timeoutMs = 20000);

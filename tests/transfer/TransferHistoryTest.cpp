@@ -1,0 +1,131 @@
+#include "app/Catalogue.h"
+#include "support/Controls.h"
+#include "support/FileContents.h"
+#include "transfer/frmTransferHistory.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TransferHistoryTest : public ::testing::Test
+{
+protected:
+    // A file with that content, and the record's line for it, ended minutesAgo.
+    TransferRecordEntry transferred(const char *name, const QByteArray &content, int minutesAgo)
+    {
+        const QString path = m_folder.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        TransferRecordEntry entry;
+        entry.when = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+        entry.model = "KEL-500";
+        entry.direction = "receive";
+        entry.kind = "Logged Data";
+        entry.port = 1;
+        entry.device = "/dev/serial/by-id/usb-KZ_Sim-if00-port0";
+        entry.file = path;
+        entry.bytes = content.size();
+        entry.sha256 = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+        entry.ending = "complete";
+        QString error;
+        EXPECT_TRUE(m_record.append(entry, &error)) << error.toStdString();
+        return entry;
+    }
+
+    QStringList column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row)
+            texts << child<QTableWidget>(*m_history, "tblHistory")->item(row, column)->text();
+        return texts;
+    }
+
+    void open()
+    {
+        m_history = std::make_unique<frmTransferHistory>(
+            m_record, [this](const QString &folder) { m_opened << folder; }, nullptr);
+        QSignalSpy done(m_history.get(), &frmTransferHistory::checkDone);
+        ASSERT_TRUE(done.count() > 0 || done.wait(5000));
+    }
+
+    QTemporaryDir m_folder;
+    TransferRecord m_record{m_folder.filePath("transfers.log")};
+    std::unique_ptr<frmTransferHistory> m_history;
+    QStringList m_opened;
+};
+
+// Newest first; a file changed since its transfer, or gone, says so; the others match.
+TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
+{
+    transferred("old.txt", "the oldest data", 30);
+    transferred("changed.txt", "as received", 20);
+    transferred("gone.txt", "soon deleted", 10);
+    transferred("new.txt", "the newest data, longest of all", 0);
+    QFile::remove(m_folder.filePath("gone.txt"));
+    QFile changed(m_folder.filePath("changed.txt"));
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write(" and edited later");
+    changed.close();
+
+    open();
+    EXPECT_EQ(column(frmTransferHistory::File),
+              QStringList({m_folder.filePath("new.txt"), m_folder.filePath("gone.txt"),
+                           m_folder.filePath("changed.txt"), m_folder.filePath("old.txt")}));
+    EXPECT_EQ(column(frmTransferHistory::Now),
+              QStringList({LoadText(1476), LoadText(1478), LoadText(1477), LoadText(1476)}));
+    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->isVisibleTo(m_history.get()));
+    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->text().startsWith(LoadText(1464)));
+    EXPECT_TRUE(
+        child<QLabel>(*m_history, "lblSummary")->text().endsWith(m_folder.filePath("changed.txt")));
+
+    // Sorted by size, bytes count as numbers; a double click opens the file's folder.
+    child<QTableWidget>(*m_history, "tblHistory")
+        ->sortItems(frmTransferHistory::Bytes, Qt::AscendingOrder);
+    EXPECT_EQ(column(frmTransferHistory::Bytes), QStringList({"11", "12", "15", "31"}));
+    emit child<QTableWidget>(*m_history, "tblHistory")
+        ->cellDoubleClicked(0, frmTransferHistory::Model);
+    EXPECT_EQ(m_opened, QStringList{m_folder.path()});
+}
+
+TEST_F(TransferHistoryTest, EmptyRecordSaysSo)
+{
+    open();
+    EXPECT_EQ(child<QTableWidget>(*m_history, "tblHistory")->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(), LoadText(1480));
+}
+
+// Names with tabs, line feeds, "%" and bytes that are not UTF-8 come back as themselves.
+TEST(TransferRecordLine, KeepsEveryFieldExactly)
+{
+    TransferRecordEntry entry;
+    entry.when = QDateTime::fromString("2026-12-24T10:15:00+01:00", Qt::ISODate);
+    entry.model = "ORVIS Daxlume";
+    entry.direction = "send";
+    entry.port = 8;
+    entry.device = "/dev/ttyUSB0";
+    entry.file = QString("/data/100%\tdone\nreally ") + QChar(0xDC00 + 0xE9) + ".txt";
+    entry.bytes = qint64(5) << 30;
+    entry.sha256 = QByteArray(64, 'a');
+    entry.ending = "line lost";
+    const QByteArray line = TransferRecord::line(entry);
+    EXPECT_EQ(line.count('\n'), 1);
+    EXPECT_TRUE(line.endsWith('\n'));
+    EXPECT_TRUE(line.contains("2026-12-24T10:15:00+01:00"));
+    const std::optional<TransferRecordEntry> back = TransferRecord::parse(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->when, entry.when);
+    EXPECT_EQ(back->file, entry.file);
+    EXPECT_EQ(back->bytes, entry.bytes);
+    EXPECT_EQ(back->port, 8);
+    EXPECT_EQ(back->ending, entry.ending);
+    EXPECT_FALSE(TransferRecord::parse("not a record line\n"));
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "AdapterWatch.h"
+
+#include "app/Catalogue.h"
+#include "app/Config.h"
+#include "transfer/TransferState.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSettleMs = 300;
+
+bool contains(const QList<platform::SerialDevice> &adapters, const platform::SerialDevice &adapter)
+{
+    return std::any_of(adapters.cbegin(), adapters.cend(),
+                       [&](const platform::SerialDevice &a) { return a.node == adapter.node; });
+}
+
+} // namespace
+
+AdapterWatch::AdapterWatch(const QString &deviceFolder, QObject *parent)
+    : QObject(parent), m_folder(deviceFolder)
+{
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &AdapterWatch::rescan);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { m_settle.start(kSettleMs); });
+    watchFolders();
+    // What is plugged in at the start is looked at once the window is up: asking the system
+    // for its serial ports takes a few milliseconds.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_scanned)
+            m_adapters = platform::serialAdapters(m_folder);
+        m_scanned = true;
+    });
+}
+
+// serial and serial/by-id come with the first USB adapter and go with the last.
+void AdapterWatch::watchFolders()
+{
+    for (const QString &folder : {m_folder, m_folder + QStringLiteral("/serial"),
+                                  m_folder + QStringLiteral("/serial/by-id")})
+        if (QFileInfo(folder).isDir() && !m_watcher.directories().contains(folder))
+            m_watcher.addPath(folder);
+}
+
+void AdapterWatch::rescan()
+{
+    watchFolders();
+    const QList<platform::SerialDevice> now = platform::serialAdapters(m_folder);
+    if (!m_scanned) {
+        m_adapters = now;
+        m_scanned = true;
+        return;
+    }
+    QList<platform::SerialDevice> came;
+    for (const platform::SerialDevice &adapter : m_adapters)
+        if (!contains(now, adapter))
+            emit statusLine(LoadText(1483) + QLatin1Char(' ') + describedDevice(adapter));
+    for (const platform::SerialDevice &adapter : now) {
+        if (contains(m_adapters, adapter))
+            continue;
+        came << adapter;
+        emit statusLine(LoadText(1482) + QLatin1Char(' ') + describedDevice(adapter));
+    }
+    m_adapters = now;
+    if (came.size() == 1 && !Transfer::transferRunning())
+        offerFor(came.front());
+}
+
+// The selected analyzer's COM number, when the device it stands for is missing.
+void AdapterWatch::offerFor(const platform::SerialDevice &adapter)
+{
+    const auto model = static_cast<std::size_t>(std::clamp(Config::Serial.Analyzer, 0, 1));
+    const int port = std::clamp<int>(Config::Serial.Models[model].Port, 1, kComPortCount);
+    const QString mapped = Config::Serial.PortDevices[static_cast<std::size_t>(port - 1)];
+    if (QFileInfo::exists(mapped))
+        return;
+    m_offeredPort = port;
+    m_offeredDevice = adapter.path;
+    emit offered(LoadText(1484).arg(QStringLiteral("COM%1").arg(port),
+                                    mapped.isEmpty() ? QStringLiteral("\"\"") : mapped,
+                                    describedDevice(adapter)));
+}
+
+void AdapterWatch::acceptOffer()
+{
+    if (!offering())
+        return;
+    Config::Serial.PortDevices[static_cast<std::size_t>(m_offeredPort - 1)] = m_offeredDevice;
+    Config::SaveSerialSettings();
+    dismissOffer();
+    emit portsChanged();
+}
+
+void AdapterWatch::dismissOffer()
+{
+    m_offeredPort = 0;
+    m_offeredDevice.clear();
+    emit offerClosed();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/SerialDevices.h"
+
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Serial adapters plugged in and out while the program runs. It watches the device folder and
+// its serial/by-id folder, and after each change says in one line per adapter what came or
+// went. When the selected analyzer's COM number stands for a device that is missing and exactly
+// one adapter has just come, it offers that adapter for the COM number; accepting stores its
+// by-id link in the "Ports" settings. Nothing is offered while a transfer runs: a line lost to
+// an unplugged adapter is the transfer's to report.
+class AdapterWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AdapterWatch(const QString &deviceFolder = platform::deviceFolder(),
+                          QObject *parent = nullptr);
+
+    // Maps the offered adapter to the COM number it was offered for and saves the settings.
+    void acceptOffer();
+    void dismissOffer();
+    bool offering() const { return m_offeredPort > 0; }
+
+    // Looks at the folders now instead of waiting for the change to settle.
+    void rescan();
+
+signals:
+    void statusLine(const QString &text);
+    void offered(const QString &question);
+    void offerClosed();
+    // A COM number now stands for another device.
+    void portsChanged();
+
+private:
+    void watchFolders();
+    void offerFor(const platform::SerialDevice &adapter);
+
+    QString m_folder;
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle; // udev makes the device, then its links: one look once all is there
+    QList<platform::SerialDevice> m_adapters;
+    bool m_scanned = false; // m_adapters holds what was there at the start
+    int m_offeredPort = 0;
+    QString m_offeredDevice;
+};

@@ -83,7 +83,7 @@ bool statOf(const QString &path, struct stat &info)
 
 bool isFolder(const QString &path)
 {
-    struct stat info;
+    struct stat info = {};
     return statOf(path, info) && S_ISDIR(info.st_mode);
 }
 
@@ -179,7 +179,7 @@ QString canonicalPath(const QString &path)
     char *resolved = ::realpath(native(path).constData(), nullptr);
     if (!resolved)
         return {};
-    const QString canonical = NativeName::decode(resolved);
+    QString canonical = NativeName::decode(resolved);
     ::free(resolved);
     return canonical;
 }
@@ -188,7 +188,7 @@ QString canonicalPath(const QString &path)
 QString resolvedFolder(const QString &path)
 {
     const QString absolute = AbsolutePath(path);
-    const QString existing = canonicalPath(absolute);
+    QString existing = canonicalPath(absolute);
     if (!existing.isEmpty())
         return existing;
     const QString parent = canonicalPath(ParentPath(absolute));
@@ -226,7 +226,7 @@ public:
     explicit Replacement(const QString &target) : m_target(target)
     {
         // Writing through a link replaces the file it points to, not the link.
-        struct stat link;
+        struct stat link = {};
         const QByteArray named = native(target);
         const QString through = ::lstat(named.constData(), &link) == 0 && S_ISLNK(link.st_mode)
                                     ? canonicalPath(target)
@@ -238,7 +238,7 @@ public:
         m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
         if (m_fd < 0)
             failSystem(lastSystemError(), target);
-        struct stat old;
+        struct stat old = {};
         const mode_t mode =
             ::stat(m_final.constData(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~userMask();
         (void)::fchmod(m_fd, mode); // a FAT stick keeps its own
@@ -296,7 +296,7 @@ bool writeAll(int fd, const char *bytes, qint64 size)
 
 void copyLink(const QString &link, const QString &target, bool overwrite)
 {
-    struct stat there;
+    struct stat there = {};
     const bool taken = ::lstat(native(target).constData(), &there) == 0;
     if (taken && !overwrite)
         fail(kFileAlreadyExists, target);
@@ -338,7 +338,7 @@ void copyFolderContent(const FileSystem &files, const QString &source, const QSt
             const QString from = ChildPath(source, NativeName::decode(name));
             const QString to = ChildPath(target, NativeName::decode(name));
             try {
-                struct stat entry;
+                struct stat entry = {};
                 if (::lstat(native(from).constData(), &entry) != 0)
                     failSystem(lastSystemError(), from);
                 if (S_ISLNK(entry.st_mode))
@@ -371,7 +371,7 @@ QList<QByteArray> readableEntryNames(const QByteArray &path)
 // Takes away the file, link or folder with everything in it at path.
 void removeTree(const QByteArray &path)
 {
-    struct stat info;
+    struct stat info = {};
     if (::lstat(path.constData(), &info) != 0)
         return;
     if (S_ISDIR(info.st_mode)) {
@@ -385,7 +385,7 @@ void removeTree(const QByteArray &path)
 
 qint64 sizeOf(const QByteArray &path)
 {
-    struct stat info;
+    struct stat info = {};
     if (::lstat(path.constData(), &info) != 0)
         return 0;
     if (S_ISREG(info.st_mode))
@@ -516,7 +516,7 @@ bool FileSystem::FolderExists(const QString &path) const
 
 FileInfo FileSystem::GetFile(const QString &path) const
 {
-    struct stat info;
+    struct stat info = {};
     if (!statOf(path, info) || S_ISDIR(info.st_mode))
         fail(kFileNotFound, path);
     return fileInfoOf(path, info, QMimeDatabase());
@@ -532,7 +532,7 @@ FolderInfo FileSystem::GetFolder(const QString &path) const
     const QMimeDatabase types;
     for (const QByteArray &name : entryNames(absolute)) {
         const QString entry = ChildPath(absolute, NativeName::decode(name));
-        struct stat info;
+        struct stat info = {};
         if (::lstat(native(entry).constData(), &info) != 0)
             continue; // gone meanwhile
         if (S_ISDIR(info.st_mode))
@@ -563,12 +563,12 @@ QString FileSystem::GetParentFolderName(const QString &path) const
 void FileSystem::CopyFile(const QString &source, const QString &target, bool overwrite,
                           CopyProgress *progress) const
 {
-    struct stat from;
+    struct stat from = {};
     if (!statOf(source, from) || S_ISDIR(from.st_mode))
         fail(kFileNotFound, source);
     if (!S_ISREG(from.st_mode)) // a pipe or a device would never end
         fail(kPathFileAccessError, source);
-    struct stat to;
+    struct stat to = {};
     const bool taken = statOf(target, to);
     if (taken && S_ISDIR(to.st_mode))
         fail(kFileAlreadyExists, target);
@@ -624,7 +624,7 @@ void FileSystem::CopyFolder(const QString &source, const QString &target, bool o
     if (FileExists(target))
         fail(kFileAlreadyExists, target);
     CopyFailures failures;
-    struct stat there;
+    struct stat there = {};
     const bool merging = ::lstat(native(target).constData(), &there) == 0;
     try {
         copyFolderContent(*this, source, target, overwrite, progress, failures);
@@ -670,7 +670,7 @@ TextStream FileSystem::CreateTextFile(const QString &path, bool overwrite) const
 {
     if (FolderExists(path))
         fail(kFileAlreadyExists, path);
-    struct stat there;
+    struct stat there = {};
     if (!overwrite && ::lstat(native(path).constData(), &there) == 0)
         fail(kFileAlreadyExists, path);
     Replacement replacement(path);

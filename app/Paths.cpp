@@ -29,7 +29,7 @@ bool isFolder(const QString &path)
 bool PathExists(const QString &path, int attributes)
 {
     // By the path's exact bytes: Qt's own file classes would not find a name that is not UTF-8.
-    struct stat info;
+    struct stat info = {};
     if (path.isEmpty() || ::stat(NativeName::encode(path).constData(), &info) != 0)
         return false;
     return (attributes == kDirectoryAttribute) == S_ISDIR(info.st_mode);
@@ -121,12 +121,12 @@ QString GetTempDir()
 
 QString PrivateTempDir()
 {
-    const QString folder = GetTempDir();
+    QString folder = GetTempDir();
     struct stat info = {};
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & S_IWOTH) == 0)
         return folder;
     const uid_t user = ::getuid();
-    const QString own = ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(user));
+    QString own = ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(user));
     const QByteArray native = QFile::encodeName(own);
     // The sticky bit of a shared folder keeps others from replacing what is ours once it is.
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)

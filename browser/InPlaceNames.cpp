@@ -23,7 +23,7 @@ bool isPlainName(const QString &name)
 // Anything, even a dangling link, takes the name.
 bool pathTaken(const QString &path)
 {
-    struct stat info;
+    struct stat info = {};
     return ::lstat(NativeName::encode(path).constData(), &info) == 0;
 }
 

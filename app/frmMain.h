@@ -265,7 +265,7 @@ private:
     bool m_SplitterMoving = false;
     float m_splitterLeft = 0; // twips; the grip itself sits on whole pixels
     QHash<QString, QAction *> m_toolbarButtons;
-    QMenu *m_getMenu = nullptr;
+    QMenu *m_mnuGet = nullptr;
     QList<QAction *> m_getEntries;
 
     // Transfers (frmMainTransfer.cpp).

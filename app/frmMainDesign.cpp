@@ -225,19 +225,19 @@ void frmMain::createToolbar()
 
     addToolbarButton(QStringLiteral("Send"), 1040);
     addToolbarButton(QStringLiteral("Get"), 1177);
-    m_getMenu = new QMenu(this);
-    m_getMenu->setObjectName(QStringLiteral("GetMenu"));
+    m_mnuGet = new QMenu(this);
+    m_mnuGet->setObjectName(QStringLiteral("mnuGet"));
     // The KEL entries, then the DAX entries.
     for (const DataKind &kind : allDataKinds()) {
-        QAction *item = m_getMenu->addAction(textNumber(kind.buttonText));
+        QAction *item = m_mnuGet->addAction(textNumber(kind.buttonText));
         item->setObjectName(QLatin1String(kind.buttonKey));
         m_getEntries.append(item);
     }
     QAction *get = toolbarButton(QStringLiteral("Get"));
-    get->setMenu(m_getMenu);
+    get->setMenu(m_mnuGet);
     if (auto *getButton = qobject_cast<QToolButton *>(m_tbToolBar->widgetForAction(get)))
         getButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(m_getMenu, &QMenu::triggered, this,
+    connect(m_mnuGet, &QMenu::triggered, this,
             [this](QAction *item) { emit toolbarButtonMenuClicked(item->objectName()); });
     addToolbarButton(QStringLiteral("Abort"), 1149);
     m_tbToolBar->addSeparator();

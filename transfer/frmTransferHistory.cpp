@@ -80,8 +80,12 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     const QList<TransferRecordEntry> entries = record.read();
     fill(entries);
     QList<FileMatchCheck::Item> items;
-    for (const TransferRecordEntry &entry : entries)
-        items.append({entry.file, entry.sha256});
+    for (const TransferRecordEntry &entry : entries) {
+        // A send that ended early read only the start of its file.
+        const bool partSent =
+            entry.direction == QLatin1String("send") && entry.ending != QLatin1String("complete");
+        items.append({entry.file, entry.sha256, partSent ? entry.bytes : -1});
+    }
     m_check.start(items);
 }
 

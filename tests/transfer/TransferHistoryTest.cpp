@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -92,6 +93,40 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
     emit child<QTableWidget>(*m_history, "tblHistory")
         ->cellDoubleClicked(0, frmTransferHistory::Model);
     EXPECT_EQ(m_opened, QStringList{m_folder.path()});
+}
+
+// A send that ended early took only the start of its file: that start is what the record's
+// SHA-256 covers, so an untouched file matches and a change within that start shows.
+TEST_F(TransferHistoryTest, SendThatEndedEarlyIsCheckedOverWhatWasSent)
+{
+    const QByteArray content = "the part that went out, and the rest that never did";
+    for (const char *name : {"untouched.txt", "edited.txt"}) {
+        TransferRecordEntry entry = transferred(name, content, 0);
+        entry.direction = "send";
+        entry.kind.clear();
+        entry.bytes = 8;
+        entry.sha256 =
+            QCryptographicHash::hash(content.left(8), QCryptographicHash::Sha256).toHex();
+        entry.ending = "aborted at the PC";
+        QString error;
+        ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
+    }
+    QFile edited(m_folder.filePath("edited.txt"));
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    edited.write("THE");
+    edited.close();
+
+    open();
+    QStringList states;
+    for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row) {
+        const auto *table = child<QTableWidget>(*m_history, "tblHistory");
+        if (table->item(row, frmTransferHistory::Direction)->text() == "send")
+            states << QFileInfo(table->item(row, frmTransferHistory::File)->text()).fileName() +
+                          " " + table->item(row, frmTransferHistory::Now)->text();
+    }
+    states.sort();
+    EXPECT_EQ(states,
+              QStringList({"edited.txt " + LoadText(1477), "untouched.txt " + LoadText(1476)}));
 }
 
 TEST_F(TransferHistoryTest, EmptyRecordSaysSo)

@@ -39,6 +39,8 @@ constexpr qint32 kOverflow = 6;
 constexpr qint32 kAppNameEmpty = kErrorBase + 1000;
 constexpr qint32 kSectionEmpty = kErrorBase + 1001;
 constexpr qint32 kKeyEmpty = kErrorBase + 1002;
+// The settings file is not all INI; it is left untouched.
+constexpr qint32 kFileUnreadable = kErrorBase + 1003;
 constexpr qint32 kSystemErrorBase = kErrorBase + 2000;
 
 std::function<void()> &currentFileListener()
@@ -61,6 +63,29 @@ void checkAddress(const QString &appPath, const QString &section, const QString 
 QString text(int number, const QString &separator, const QString &detail)
 {
     return LoadText(number) + separator + detail;
+}
+
+// A line of the file as far as it is text: bytes that are not UTF-8 and control characters show
+// as U+FFFD, and a long line is cut.
+QString shownLine(const QByteArray &line)
+{
+    constexpr qsizetype kShown = 80;
+    QString shown = QString::fromUtf8(line);
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QChar::ReplacementCharacter;
+    }
+    return shown.size() > kShown ? shown.left(kShown) + QChar(0x2026) : shown;
+}
+
+// The file, the line and what it holds.
+AppError unreadableFile(const QString &source, const QString &filePath, int line,
+                        const QByteArray &lineText)
+{
+    return AppError(kFileUnreadable, source,
+                    LoadText(1330) + kLineBreak + NativeName::displayed(filePath) + kLineBreak +
+                        LoadText(1331) + QLatin1Char(' ') + QString::number(line) +
+                        QLatin1Char(' ') + LoadText(1332) + kLineBreak + shownLine(lineText));
 }
 
 // The numeric value of the text's leading number ("12abc" is 12, "abc" is 0, " -2.5e1" is -25).
@@ -260,6 +285,8 @@ QString GetRegSetting(Root, const QString &appPath, const QString &section,
     case platform::SettingsRead::Status::OpenFailed:
         throw AppError(kSystemErrorBase + read.code, source,
                        text(1213, QStringLiteral(" "), QString::number(read.code)));
+    case platform::SettingsRead::Status::Unreadable:
+        throw unreadableFile(source, store.filePath(), read.line, read.lineText);
     case platform::SettingsRead::Status::NotText:
         break;
     }
@@ -285,6 +312,8 @@ void SaveRegSetting(Root, const QString &appPath, const QString &section, const 
         throw AppError(kSystemErrorBase + written.code, source,
                        text(1120, QString(), keyPath) + kLineBreak +
                            text(1211, QStringLiteral(" "), code));
+    case platform::SettingsWrite::Status::Unreadable:
+        throw unreadableFile(source, store.filePath(), written.line, written.lineText);
     case platform::SettingsWrite::Status::SaveFailed:
         break;
     }

@@ -363,13 +363,110 @@ TEST_F(ConfigTest, FailedWriteLeavesThePreviousFileWhole)
 
     ASSERT_TRUE(failure.has_value()) << "a failed write reported success";
     const int code = failure->number() - kErrorBase - 2000;
-    EXPECT_GT(code, 0);
+    EXPECT_EQ(code, EFBIG) << "the cause, not what errno held after the save";
     EXPECT_EQ(failure->description(),
               QStringLiteral("Could not save key value for ") +
                   platform::SettingsStore(kZm).keyPath(QStringLiteral("Files")) +
                   QStringLiteral(":\r\n") + value +
                   QStringLiteral("\r\nRegSetValueExString returned ") + QString::number(code));
     EXPECT_EQ(contentsOf(zmFile()), before);
+}
+
+// Files that are not all INI: stray lines, bytes that are no text, a section that never
+// closes, an open quote that would swallow the lines after it, a NUL, a byte order mark and a
+// "#" line (Qt reads past both but fails to save). They are refused at start
+// with the file and the first such line named, and nothing is ever saved over them.
+TEST_F(ConfigTest, SettingsFileThatDoesNotParseIsRefusedAndLeftAsItWas)
+{
+    QByteArray noise(3000, 'x');
+    quint32 seed = 17;
+    for (char &c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    noise[0] = '\xff';
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        int line;
+    } files[] = {
+        {"StrayLines",
+         "asdf\n==\n[Display]\nWidth=9000\n[Files]\nUseDir=True\n[Serial]\nAnalyzer=1\n", 1},
+        {"RandomBytes", noise, 1},
+        {"SectionNeverCloses", "[Display]\nWidth=9000\n[Serial\nAnalyzer=1\n", 3},
+        {"OpenQuote", "[Files]\nCurrent=\"/data/a.txt\nUseDir=True\n", 2},
+        {"Nul", QByteArray("[Display]\r\nWidth=9000\r\nHe\0ight=5\r\n", 29), 3},
+        {"ByteOrderMark", "\xEF\xBB\xBF[Display]\nWidth=9000\n", 1},
+        {"HashComment", "[Display]\n# notes\nWidth=9000\n", 2},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        writeRaw(zmFile(), file.content);
+        m_prompt.messages.clear();
+        EXPECT_THROW(Config::GetSettings(), Ended);
+        ASSERT_EQ(m_prompt.messages.size(), 1u);
+        const platform::MessageRequest &box = m_prompt.messages[0];
+        EXPECT_EQ(box.title, QStringLiteral("Run-time error in Config.GetSettings"));
+        EXPECT_TRUE(box.text.contains(zmFile())) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(
+            QStringLiteral("Line %1 is not a section, a setting or a comment:").arg(file.line)))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Error %1 ").arg(kErrorBase + 1003)))
+            << box.text.toStdString();
+
+        EXPECT_THROW(Config::SaveSettings(), Ended);
+        EXPECT_EQ(m_prompt.messages.back().title,
+                  QStringLiteral("Run-time error in Config.SaveDisplaySettings"));
+        EXPECT_EQ(contentsOf(zmFile()), file.content);
+    }
+}
+
+// A file edited by hand, with comments, blank lines, CR LF line ends,
+// blanks around "=" and a section of its own, is read, and saved with every value it held.
+TEST_F(ConfigTest, HandEditedFileIsReadAndSavedWithEveryValue)
+{
+    writeRaw(zmFile(), "; edited by hand\r\n; notes\r\n\r\n[Display]\r\n"
+                       " Width = 9000 \r\nHeight=6000\r\n[Files]\r\nCurrent=\"/data/a, b.txt\"\r\n"
+                       "[Custom]\r\nKept=yes\r\n");
+    Config::GetSettings();
+    EXPECT_EQ(Config::Display.Width, 9000);
+    EXPECT_EQ(Config::Display.Height, 6000);
+    EXPECT_EQ(Config::Files.Current, QStringLiteral("/data/a, b.txt"));
+    Config::SaveSettings();
+    EXPECT_TRUE(m_prompt.messages.empty());
+    EXPECT_EQ(Config::GetRegSetting(Root::CurrentUser, kZm, QStringLiteral("Custom"),
+                                    QStringLiteral("Kept"), QString()),
+              QStringLiteral("yes"));
+    EXPECT_EQ(Config::GetRegSetting(Root::CurrentUser, kZm, QStringLiteral("Display"),
+                                    QStringLiteral("Width"), QString()),
+              QStringLiteral("9000"));
+}
+
+// Whatever the program saves it reads back: values that need quotes or escapes in INI.
+TEST_F(ConfigTest, SavedFileReadsBackWholeWhateverTheValues)
+{
+    const QString values[] = {
+        QStringLiteral("/data/a;b=c,d.txt"),
+        QStringLiteral("  leading and trailing  "),
+        QStringLiteral("/data/\"quoted\".txt"),
+        QStringLiteral("C:\\dir\\"),
+        QStringLiteral("#not a comment"),
+        QStringLiteral("[not a section]"),
+        QStringLiteral("/data/caf\u00e9 \u6f22\u5b57"),
+    };
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        Config::Files.Current = value;
+        Config::Serial.Models[0].Baud = value;
+        Config::SaveSettings();
+        ASSERT_TRUE(m_prompt.messages.empty()) << m_prompt.messages[0].text.toStdString();
+        Config::Files = {};
+        Config::Serial = {};
+        Config::GetSettings();
+        EXPECT_EQ(Config::Files.Current, value);
+        EXPECT_EQ(Config::Serial.Models[0].Baud, value);
+    }
 }
 
 TEST_F(ConfigTest, RecentFilesMoveToTheFrontAndNeverExceedFive)

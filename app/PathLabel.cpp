@@ -16,6 +16,9 @@ namespace {
 constexpr QChar kBreakOpportunity(0x200B);
 // Names up to this length break only at the "/" around them; any line holds them whole.
 constexpr qsizetype kLongName = 24;
+// No file has a longer path (PATH_MAX). A settings file may still hold megabytes here, which
+// would take minutes to lay out: such a text is shown by its start and its end.
+constexpr qsizetype kLongestPath = 4096;
 
 // The name with a break opportunity after each character as the user sees characters (a
 // letter with its accents, a pair of surrogates), never inside one.
@@ -52,7 +55,10 @@ void PathLabel::setPath(const QString &path)
 
 QString PathLabel::shownText(const QString &path)
 {
-    QStringList names = ShownName(path).split(QLatin1Char('/'));
+    QString shown = ShownName(path);
+    if (shown.size() > kLongestPath)
+        shown = shown.left(kLongestPath / 2) + QChar(0x2026) + shown.right(kLongestPath / 2);
+    QStringList names = shown.split(QLatin1Char('/'));
     for (QString &name : names) {
         if (name.size() > kLongName)
             name = breakableAnywhere(name);

@@ -180,6 +180,26 @@ TEST_F(MainWindow, LongNameWithoutBlanksStaysWithinTheStrip)
     EXPECT_LE(label->geometry().right(), picFile()->width());
 }
 
+// A settings file can hold megabytes where a path belongs: the strip shows no more than the
+// longest path a file can have, its start and its end, and lays that out at once.
+TEST_F(MainWindow, MegabytePathIsShownCutInTheMiddle)
+{
+    const QString path = QStringLiteral("/data/") + QString(5 * 1024 * 1024, QLatin1Char('a')) +
+                         QStringLiteral("/end.txt");
+    QString shown = PathLabel::shownText(path);
+    shown.remove(QChar(0x200B));
+    EXPECT_LE(shown.size(), 4097);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/data/aaa")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("aaa/end.txt")));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+
+    show(8000, 4000);
+    window.currentFileLabel()->setPath(path);
+    window.SizeControls();
+    EXPECT_EQ(window.currentFileLabel()->path(), path);
+    EXPECT_EQ(window.currentFileLabel()->text(), PathLabel::shownText(path));
+}
+
 TEST_F(MainWindow, NarrowWindowIsWidenedTo3000)
 {
     show(8000, 4000);

@@ -1,8 +1,8 @@
 #include "FileListModel.h"
 #include "IconStore.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "InPlaceNames.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 

@@ -4,10 +4,10 @@
 #include "CopySession.h"
 #include "cClipFiles.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/FileSystem.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Paths.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
 

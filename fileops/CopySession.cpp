@@ -1,7 +1,7 @@
 #include "CopySession.h"
 #include "CopyJob.h"
 
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 

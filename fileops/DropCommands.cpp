@@ -3,11 +3,11 @@
 #include "CopyChecks.h"
 #include "CopySession.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/FileSystem.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Paths.h"
 #include "platform/DropFiles.h"
 #include "platform/Prompt.h"
 

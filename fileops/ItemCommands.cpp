@@ -1,11 +1,11 @@
 #include "ItemCommands.h"
 #include "BrowserView.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/FileSystem.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Paths.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
 

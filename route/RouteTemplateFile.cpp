@@ -1,9 +1,9 @@
 #include "RouteTemplateFile.h"
 #include "RouteTemplate.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/FileSystem.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/FileSystem.h"
 #include "platform/Prompt.h"
 
 namespace route {

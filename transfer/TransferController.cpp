@@ -1,8 +1,8 @@
 #include "TransferController.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
 #include "transfer/AnalyzerModels.h"

@@ -1,9 +1,9 @@
 #include "frmOptions.h"
 
 #include "AnalyzerModels.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Localize.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/ui/Localize.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
 #include "platform/WindowScale.h"

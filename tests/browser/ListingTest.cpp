@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "browser/FolderReader.h"
 #include "platform/NativeName.h"
 

@@ -1,8 +1,7 @@
-#include "app/Catalogue.h"
-#include "app/frmAbout.h"
+#include "app/core/Catalogue.h"
+#include "app/help/frmAbout.h"
 #include "support/Controls.h"
 #include "support/FakePrograms.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QLabel>

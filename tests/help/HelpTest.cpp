@@ -1,10 +1,9 @@
 #include "HelpFixture.h"
 
-#include "app/Catalogue.h"
-#include "app/Help.h"
-#include "app/HelpWindow.h"
+#include "app/core/Catalogue.h"
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
 #include "support/Controls.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>

@@ -1,9 +1,8 @@
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/SplashSchedule.h"
-#include "app/frmSplash.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/help/SplashSchedule.h"
+#include "app/help/frmSplash.h"
 #include "support/Controls.h"
-#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,7 +1,6 @@
 // The program's command line, run as a user runs it: --help and --version answer without a
 // display and without touching the settings; anything else it does not know is refused.
-#include "app/Catalogue.h"
-#include "support/QtPrinters.h"
+#include "app/core/Catalogue.h"
 
 #include <QDir>
 #include <QDirIterator>

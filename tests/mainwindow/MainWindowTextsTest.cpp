@@ -1,5 +1,5 @@
-#include "app/Catalogue.h"
-#include "app/frmMain.h"
+#include "app/core/Catalogue.h"
+#include "app/mainwindow/frmMain.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 

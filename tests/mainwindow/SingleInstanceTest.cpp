@@ -1,5 +1,5 @@
-#include "app/Catalogue.h"
-#include "app/Program.h"
+#include "app/core/Catalogue.h"
+#include "app/mainwindow/Program.h"
 
 #include "platform/SingleInstance.h"
 #include "support/ScriptedPrompt.h"

@@ -1,7 +1,7 @@
 #include "transfer/frmOptions.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 

@@ -1,6 +1,6 @@
 #include "transfer/TransferController.h"
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/Beep.h"
 #include "platform/TextBox.h"
 #include "support/FileContents.h"

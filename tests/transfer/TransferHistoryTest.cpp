@@ -1,4 +1,4 @@
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"
 #include "transfer/frmTransferHistory.h"

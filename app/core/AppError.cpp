@@ -15,9 +15,9 @@ FatalExitHandler &fatalExitHandler()
 
 QString reportText(const PendingError &error)
 {
-    return LoadText(1160) + QLatin1Char(' ') + QString::number(error.number) + QLatin1Char(' ') +
-           LoadText(1218) + QLatin1Char(' ') + error.source + QStringLiteral(":\r\n") +
-           error.description;
+    return LoadText(Text::T1160_Error) + QLatin1Char(' ') + QString::number(error.number) +
+           QLatin1Char(' ') + LoadText(Text::T1218_In) + QLatin1Char(' ') + error.source +
+           QStringLiteral(":\r\n") + error.description;
 }
 
 } // namespace
@@ -36,8 +36,8 @@ void ShowError(const QString &where, const PendingError &error)
 {
     if (!error.isPending())
         return;
-    const QString title =
-        LoadText(1160) + QLatin1Char(' ') + LoadText(1218) + QLatin1Char(' ') + where;
+    const QString title = LoadText(Text::T1160_Error) + QLatin1Char(' ') +
+                          LoadText(Text::T1218_In) + QLatin1Char(' ') + where;
     platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
                                reportText(error), title);
 }
@@ -47,7 +47,8 @@ void FatalError(const QString &where, const PendingError &error)
     if (!error.isPending())
         return;
     platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                               reportText(error), LoadText(1217) + QLatin1Char(' ') + where);
+                               reportText(error),
+                               LoadText(Text::T1217_RunTimeErrorIn) + QLatin1Char(' ') + where);
     if (fatalExitHandler())
         fatalExitHandler()();
     std::_Exit(EXIT_FAILURE);

@@ -53,11 +53,11 @@ void checkAddress(const QString &appPath, const QString &section, const QString 
                   const QString &source)
 {
     if (appPath.trimmed().isEmpty())
-        throw AppError(kAppNameEmpty, source, LoadText(1117));
+        throw AppError(kAppNameEmpty, source, LoadText(Text::T1117_AppNameIsEmpty));
     if (section.trimmed().isEmpty())
-        throw AppError(kSectionEmpty, source, LoadText(1118));
+        throw AppError(kSectionEmpty, source, LoadText(Text::T1118_SectionIsEmpty));
     if (valueName.trimmed().isEmpty())
-        throw AppError(kKeyEmpty, source, LoadText(1119));
+        throw AppError(kKeyEmpty, source, LoadText(Text::T1119_KeyIsEmpty));
 }
 
 QString text(int number, const QString &separator, const QString &detail)
@@ -83,9 +83,10 @@ AppError unreadableFile(const QString &source, const QString &filePath, int line
                         const QByteArray &lineText)
 {
     return AppError(kFileUnreadable, source,
-                    LoadText(1330) + kLineBreak + NativeName::displayed(filePath) + kLineBreak +
-                        LoadText(1331) + QLatin1Char(' ') + QString::number(line) +
-                        QLatin1Char(' ') + LoadText(1332) + kLineBreak + shownLine(lineText));
+                    LoadText(Text::T1330_TheSettingsFileCan) + kLineBreak +
+                        NativeName::displayed(filePath) + kLineBreak + LoadText(Text::T1331_Line) +
+                        QLatin1Char(' ') + QString::number(line) + QLatin1Char(' ') +
+                        LoadText(Text::T1332_IsNotASection) + kLineBreak + shownLine(lineText));
 }
 
 // The numeric value of the text's leading number ("12abc" is 12, "abc" is 0, " -2.5e1" is -25).
@@ -284,13 +285,14 @@ QString GetRegSetting(Root, const QString &appPath, const QString &section,
         return defaultText;
     case platform::SettingsRead::Status::OpenFailed:
         throw AppError(kSystemErrorBase + read.code, source,
-                       text(1213, QStringLiteral(" "), QString::number(read.code)));
+                       text(Text::T1213_CouldNotOpenRegistry, QStringLiteral(" "),
+                            QString::number(read.code)));
     case platform::SettingsRead::Status::Unreadable:
         throw unreadableFile(source, store.filePath(), read.line, read.lineText);
     case platform::SettingsRead::Status::NotText:
         break;
     }
-    throw AppError(kSystemErrorBase + read.code, source, LoadText(1214));
+    throw AppError(kSystemErrorBase + read.code, source, LoadText(Text::T1214_RegistryDataNotA));
 }
 
 void SaveRegSetting(Root, const QString &appPath, const QString &section, const QString &valueName,
@@ -308,18 +310,20 @@ void SaveRegSetting(Root, const QString &appPath, const QString &section, const 
     case platform::SettingsWrite::Status::OpenFailed:
         if (platform::isAccessDenied(written.code))
             throw AppError(kSystemErrorBase + written.code, source,
-                           text(1120, QStringLiteral(" "), keyPath) + kLineBreak + LoadText(1210));
+                           text(Text::T1120_CouldNotOpenOr, QStringLiteral(" "), keyPath) +
+                               kLineBreak + LoadText(Text::T1210_VerifyThatYourUser));
         throw AppError(kSystemErrorBase + written.code, source,
-                       text(1120, QString(), keyPath) + kLineBreak +
-                           text(1211, QStringLiteral(" "), code));
+                       text(Text::T1120_CouldNotOpenOr, QString(), keyPath) + kLineBreak +
+                           text(Text::T1211_RegCreateKeyExReturned, QStringLiteral(" "), code));
     case platform::SettingsWrite::Status::Unreadable:
         throw unreadableFile(source, store.filePath(), written.line, written.lineText);
     case platform::SettingsWrite::Status::SaveFailed:
         break;
     }
     throw AppError(kSystemErrorBase + written.code, source,
-                   text(1121, QStringLiteral(" "), keyPath) + QLatin1Char(':') + kLineBreak +
-                       valueText + kLineBreak + text(1212, QStringLiteral(" "), code));
+                   text(Text::T1121_CouldNotSaveKey, QStringLiteral(" "), keyPath) +
+                       QLatin1Char(':') + kLineBreak + valueText + kLineBreak +
+                       text(Text::T1212_RegSetValueExStringReturned, QStringLiteral(" "), code));
 }
 
 qint16 CentredPosition(double screenTwips, double sizeTwips)
@@ -331,7 +335,7 @@ qint16 CentredPosition(double screenTwips, double sizeTwips)
 
 void GetSettings()
 {
-    fatalOnError(1312, [] {
+    fatalOnError(Text::T1312_ConfigGetSettings, [] {
         readDisplay();
         readSerial();
         readFiles();
@@ -340,7 +344,7 @@ void GetSettings()
 
 void SaveDisplaySettings()
 {
-    fatalOnError(1313, [] {
+    fatalOnError(Text::T1313_ConfigSaveDisplaySettings, [] {
         const DisplaySettings &d = Display;
         saveNumber(kDisplay, QStringLiteral("State"), d.State);
         saveNumber(kDisplay, QStringLiteral("Top"), d.Top);
@@ -354,7 +358,7 @@ void SaveDisplaySettings()
 
 void SaveSerialSettings()
 {
-    fatalOnError(1314, [] {
+    fatalOnError(Text::T1314_ConfigSaveSerialSettings, [] {
         const SerialSettings &s = Serial;
         saveBoolean(kSerial, QStringLiteral("Compat"), s.Compat);
         saveNumber(kSerial, QStringLiteral("Analyzer"), s.Analyzer);
@@ -369,7 +373,7 @@ void SaveSerialSettings()
 
 void SaveFiles()
 {
-    fatalOnError(1315, [] {
+    fatalOnError(Text::T1315_ConfigSaveFiles, [] {
         const FileSettings &f = Files;
         saveBoolean(kFiles, QStringLiteral("UseDir"), f.UseDir);
         savePath(QStringLiteral("StartupDir"), f.StartupDir);
@@ -429,8 +433,9 @@ void DelRecentFile(int slot)
 {
     if (slot < 0 || slot >= kRecentFileCount) {
         platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                                   QStringLiteral("Config.DelRecentFile() ") + LoadText(1123),
-                                   LoadText(1109));
+                                   QStringLiteral("Config.DelRecentFile() ") +
+                                       LoadText(Text::T1123_ParameterIsInvalidRecent),
+                                   LoadText(Text::T1109_ProgramError));
         return;
     }
     auto &recent = Files.RecentFiles;

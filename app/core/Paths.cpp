@@ -116,7 +116,8 @@ QString GetTempDir()
     for (const QString &fallback : {QDir::tempPath(), QCoreApplication::applicationDirPath()})
         if (isFolder(fallback))
             return fallback;
-    throw AppError(kNoTempDir, QStringLiteral("GetTempDir"), LoadText(1151));
+    throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
+                   LoadText(Text::T1151_PathToTemporaryDirectory));
 }
 
 QString PrivateTempDir()
@@ -131,14 +132,14 @@ QString PrivateTempDir()
     // The sticky bit of a shared folder keeps others from replacing what is ours once it is.
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
-                       LoadText(1151) + QLatin1Char(' ') + own);
+                       LoadText(Text::T1151_PathToTemporaryDirectory) + QLatin1Char(' ') + own);
     if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user)
         throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
-                       LoadText(1461) + QLatin1Char(' ') + own);
+                       LoadText(Text::T1461_ThePrivateFolderFor) + QLatin1Char(' ') + own);
     // Ours, but left open to others by hand or by an old umask: closed again.
     if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
         throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
-                       LoadText(1461) + QLatin1Char(' ') + own);
+                       LoadText(Text::T1461_ThePrivateFolderFor) + QLatin1Char(' ') + own);
     return own;
 }
 

@@ -70,9 +70,10 @@ void Init(const QStringList &folders)
         looked << path;
     }
     if (!invalid.isEmpty())
-        showError(LoadText(1205) + QLatin1Char(' ') + invalid);
+        showError(LoadText(Text::T1205_HelpInitHelpFile) + QLatin1Char(' ') + invalid);
     else
-        showError(LoadText(1204) + QLatin1Char(' ') + looked.join(QStringLiteral("\r\n")));
+        showError(LoadText(Text::T1204_HelpInitHelpFile) + QLatin1Char(' ') +
+                  looked.join(QStringLiteral("\r\n")));
 }
 
 QString HelpFolder()
@@ -83,7 +84,7 @@ QString HelpFolder()
 bool Show(int data, int command)
 {
     if (g_helpFolder.isEmpty()) {
-        showError(LoadText(1206));
+        showError(LoadText(Text::T1206_HelpShowNoHelp));
         return false;
     }
     HelpWindow &help = window();
@@ -105,7 +106,7 @@ void ShowFromMenu(int command, int context, const QString &title)
 {
     if (g_helpFolder.isEmpty()) {
         platform::prompt().message(platform::MessageIcon::Information, platform::MessageButtons::Ok,
-                                   LoadText(1111), title);
+                                   LoadText(Text::T1111_UnableToDisplayHelp), title);
         return;
     }
     ShowAt(command, context);

@@ -56,7 +56,8 @@ HelpWindow::HelpWindow(const QString &folder) : QWidget(nullptr), m_book(folder)
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
     LocalizeForm(this);
-    setWindowTitle(LoadText(1060) + QLatin1Char(' ') + LoadText(1052));
+    setWindowTitle(LoadText(Text::T1060_KorvexZelmora) + QLatin1Char(' ') +
+                   LoadText(Text::T1052_Help));
     layOut();
     fillContents();
     fillIndex();
@@ -65,10 +66,10 @@ HelpWindow::HelpWindow(const QString &folder) : QWidget(nullptr), m_book(folder)
 
 void HelpWindow::createControls()
 {
-    m_cmdBack = button("cmdBack", 1401, this);
+    m_cmdBack = button("cmdBack", Text::T1401_Back, this);
     m_cmdBack->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
     m_cmdBack->setEnabled(false);
-    m_cmdForward = button("cmdForward", 1402, this);
+    m_cmdForward = button("cmdForward", Text::T1402_Forward, this);
     m_cmdForward->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
     m_cmdForward->setEnabled(false);
 
@@ -87,7 +88,7 @@ void HelpWindow::createControls()
 QWidget *HelpWindow::createIndexPage()
 {
     auto *page = new QWidget;
-    m_lblIndex = label("lblIndex", 1404, page);
+    m_lblIndex = label("lblIndex", Text::T1404_TypeInTheKeyword, page);
     m_txtIndex = named(new QLineEdit(page), "txtIndex");
     m_lblIndex->setBuddy(m_txtIndex);
     m_lstIndex = named(new QListWidget(page), "lstIndex");
@@ -101,10 +102,10 @@ QWidget *HelpWindow::createIndexPage()
 QWidget *HelpWindow::createSearchPage()
 {
     auto *page = new QWidget;
-    m_lblSearch = label("lblSearch", 1405, page);
+    m_lblSearch = label("lblSearch", Text::T1405_TypeInTheWord, page);
     m_txtSearch = named(new QLineEdit(page), "txtSearch");
     m_lblSearch->setBuddy(m_txtSearch);
-    m_cmdSearch = button("cmdSearch", 1403, page);
+    m_cmdSearch = button("cmdSearch", Text::T1403_ListTopics, page);
     m_lstTopics = named(new QListWidget(page), "lstTopics");
     auto *words = new QHBoxLayout;
     words->addWidget(m_txtSearch, 1);
@@ -209,8 +210,9 @@ void HelpWindow::showPage(const QString &page)
 {
     const QString path = m_book.pagePath(page);
     if (page.isEmpty() || !QFileInfo(path).isFile()) {
-        m_brwPage->setHtml(QStringLiteral("<p>%1 %2</p>")
-                               .arg(LoadText(1407).toHtmlEscaped(), page.toHtmlEscaped()));
+        m_brwPage->setHtml(
+            QStringLiteral("<p>%1 %2</p>")
+                .arg(LoadText(Text::T1407_TheHelpPageCould).toHtmlEscaped(), page.toHtmlEscaped()));
         return;
     }
     const QUrl url = QUrl::fromLocalFile(path);
@@ -245,7 +247,7 @@ void HelpWindow::search(const QString &words)
         item->setData(kPageRole, page.page);
     }
     if (found.isEmpty()) {
-        auto *none = new QListWidgetItem(LoadText(1406), m_lstTopics);
+        auto *none = new QListWidgetItem(LoadText(Text::T1406_NoTopicHoldsAll), m_lstTopics);
         none->setFlags(Qt::NoItemFlags);
     } else {
         m_lstTopics->setCurrentRow(0);

@@ -120,5 +120,5 @@ void frmAbout::StartSysInfo()
     if (!tool.isEmpty() && platform::startProgram(tool, {}, QString(), nullptr))
         return;
     platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::Ok,
-                               LoadText(1158));
+                               LoadText(Text::T1158_SystemInformationIsUnavailable));
 }

@@ -13,14 +13,16 @@ const QString kProgramName = QStringLiteral("korvexzelmora");
 
 QString usageLine()
 {
-    return LoadText(1408) + QLatin1Char(' ') + kProgramName +
+    return LoadText(Text::T1408_Usage) + QLatin1Char(' ') + kProgramName +
            QStringLiteral(" [--help | --version]\n");
 }
 
 QString helpText()
 {
-    return usageLine() + LoadText(1409) + QStringLiteral("\n\n  --help     ") + LoadText(1410) +
-           QStringLiteral("\n  --version  ") + LoadText(1411) + QLatin1Char('\n');
+    return usageLine() + LoadText(Text::T1409_ThePCCompanionOf) +
+           QStringLiteral("\n\n  --help     ") + LoadText(Text::T1410_ShowsThisTextAnd) +
+           QStringLiteral("\n  --version  ") + LoadText(Text::T1411_ShowsTheVersionAnd) +
+           QLatin1Char('\n');
 }
 
 } // namespace
@@ -31,8 +33,8 @@ std::optional<CommandLineAnswer> AnswerFirstOptions(const QStringList &arguments
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             return CommandLineAnswer{helpText()};
         if (argument == QLatin1String("--version"))
-            return CommandLineAnswer{LoadText(1060) + QLatin1Char(' ') + ProgramVersion() +
-                                     QLatin1Char('\n')};
+            return CommandLineAnswer{LoadText(Text::T1060_KorvexZelmora) + QLatin1Char(' ') +
+                                     ProgramVersion() + QLatin1Char('\n')};
     }
     return std::nullopt;
 }
@@ -41,9 +43,9 @@ std::optional<CommandLineAnswer> AnswerUnknownOptions(const QStringList &argumen
 {
     if (arguments.isEmpty())
         return std::nullopt;
-    return CommandLineAnswer{kProgramName + QStringLiteral(": ") + LoadText(1412) +
-                                 QLatin1Char(' ') + arguments.first() + QLatin1Char('\n') +
-                                 usageLine(),
+    return CommandLineAnswer{kProgramName + QStringLiteral(": ") +
+                                 LoadText(Text::T1412_UnknownOption) + QLatin1Char(' ') +
+                                 arguments.first() + QLatin1Char('\n') + usageLine(),
                              true, kUsageError};
 }
 

@@ -16,7 +16,7 @@ bool ClaimSingleInstance(platform::SingleInstance &instance)
     if (instance.tryAcquire())
         return true;
     platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                               LoadText(1200));
+                               LoadText(Text::T1200_AnotherInstanceOfKorvexZelmora));
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 #include "ToolbarIcons.h"
+#include "app/core/Catalogue.h"
 #include "app/ui/FocusFrame.h"
 #include "frmMain.h"
 
@@ -91,21 +92,24 @@ void frmMain::createMenus()
 
 void frmMain::createFileMenu()
 {
-    m_mnuFile = menuBar()->addMenu(textNumber(1000));
+    m_mnuFile = menuBar()->addMenu(textNumber(Text::T1000_File));
     m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    m_mnuFileOpen = addMenuItem(m_mnuFile, "mnuFileOpen", 1001, QKeySequence(Qt::CTRL | Qt::Key_O));
-    m_mnuFilePrint =
-        addMenuItem(m_mnuFile, "mnuFilePrint", 1002, QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_mnuFileOpen =
+        addMenuItem(m_mnuFile, "mnuFileOpen", Text::T1001_Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_mnuFilePrint = addMenuItem(m_mnuFile, "mnuFilePrint", Text::T1002_Print,
+                                 QKeySequence(Qt::CTRL | Qt::Key_P));
     addSeparator(m_mnuFile, "mnuFileBar0");
-    m_mnuFileNew = addMenuItem(m_mnuFile, "mnuFileNew", 1004, QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_mnuFileRename =
-        addMenuItem(m_mnuFile, "mnuFileRename", 1006, QKeySequence(Qt::CTRL | Qt::Key_R));
-    m_mnuFileDelete = addMenuItem(m_mnuFile, "mnuFileDelete", 1005, QKeySequence(Qt::Key_Delete));
+    m_mnuFileNew =
+        addMenuItem(m_mnuFile, "mnuFileNew", Text::T1004_New, QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_mnuFileRename = addMenuItem(m_mnuFile, "mnuFileRename", Text::T1006_Rename,
+                                  QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_mnuFileDelete =
+        addMenuItem(m_mnuFile, "mnuFileDelete", Text::T1005_Delete, QKeySequence(Qt::Key_Delete));
     // The window's own key handler runs Delete, whatever the shift state; the menu only shows
     // the key, or Delete would run twice for one key press.
     m_mnuFileDelete->setShortcutContext(Qt::WidgetShortcut);
-    m_mnuFileOpenMD =
-        addMenuItem(m_mnuFile, "mnuFileOpenMD", 1201, QKeySequence(Qt::CTRL | Qt::Key_M));
+    m_mnuFileOpenMD = addMenuItem(m_mnuFile, "mnuFileOpenMD", Text::T1201_OpenWithMendalo,
+                                  QKeySequence(Qt::CTRL | Qt::Key_M));
     addSeparator(m_mnuFile, "mnuFileBar1");
     for (std::size_t i = 0; i < m_mnuFileMRU.size(); ++i) {
         m_mnuFileMRU[i] = m_mnuFile->addAction(QString());
@@ -113,31 +117,33 @@ void frmMain::createFileMenu()
         m_mnuFileMRU[i]->setVisible(false);
     }
     addSeparator(m_mnuFile, "mnuFileBar2");
-    m_mnuFileClose = addMenuItem(m_mnuFile, "mnuFileClose", 1008);
+    m_mnuFileClose = addMenuItem(m_mnuFile, "mnuFileClose", Text::T1008_Exit);
     connect(m_mnuFileClose, &QAction::triggered, this, &QWidget::close);
 }
 
 void frmMain::createEditMenu()
 {
-    m_mnuEdit = menuBar()->addMenu(textNumber(1009));
+    m_mnuEdit = menuBar()->addMenu(textNumber(Text::T1009_Edit));
     m_mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    m_mnuEditCut = addMenuItem(m_mnuEdit, "mnuEditCut", 1011, QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_mnuEditCut =
+        addMenuItem(m_mnuEdit, "mnuEditCut", Text::T1011_Cut, QKeySequence(Qt::CTRL | Qt::Key_X));
     m_mnuEditCut->setVisible(false);
     m_mnuEditCut->setEnabled(false);
-    m_mnuEditCopy = addMenuItem(m_mnuEdit, "mnuEditCopy", 1012, QKeySequence(Qt::CTRL | Qt::Key_C));
-    m_mnuEditPaste =
-        addMenuItem(m_mnuEdit, "mnuEditPaste", 1013, QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_mnuEditCopy =
+        addMenuItem(m_mnuEdit, "mnuEditCopy", Text::T1012_Copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_mnuEditPaste = addMenuItem(m_mnuEdit, "mnuEditPaste", Text::T1013_Paste,
+                                 QKeySequence(Qt::CTRL | Qt::Key_V));
     addSeparator(m_mnuEdit, "mnuEditBar0");
-    m_mnuBuild = addMenuItem(m_mnuEdit, "mnuBuild", 1246);
+    m_mnuBuild = addMenuItem(m_mnuEdit, "mnuBuild", Text::T1246_BuildRouteFileTemplate);
     m_mnuEditBar1 = addSeparator(m_mnuEdit, "mnuEditBar1");
-    m_mnuEditOptions = addMenuItem(m_mnuEdit, "mnuEditOptions", 1026);
+    m_mnuEditOptions = addMenuItem(m_mnuEdit, "mnuEditOptions", Text::T1026_Options);
 }
 
 void frmMain::createViewMenu()
 {
-    m_mnuView = menuBar()->addMenu(textNumber(1017));
+    m_mnuView = menuBar()->addMenu(textNumber(Text::T1017_View));
     m_mnuView->setObjectName(QStringLiteral("mnuView"));
-    m_mnuViewToolbar = addMenuItem(m_mnuView, "mnuViewToolbar", 1018);
+    m_mnuViewToolbar = addMenuItem(m_mnuView, "mnuViewToolbar", Text::T1018_Toolbar);
     m_mnuViewToolbar->setCheckable(true);
     m_mnuViewToolbar->setChecked(true);
     addSeparator(m_mnuView, "mnuViewBar0");
@@ -148,60 +154,63 @@ void frmMain::createViewMenu()
         m_mnuListViewMode[mode]->setCheckable(true);
     }
     addSeparator(m_mnuView, "mnuViewBar1");
-    m_mnuViewRefresh = addMenuItem(m_mnuView, "mnuViewRefresh", 1025, QKeySequence(Qt::Key_F5));
+    m_mnuViewRefresh =
+        addMenuItem(m_mnuView, "mnuViewRefresh", Text::T1025_Refresh, QKeySequence(Qt::Key_F5));
 }
 
 void frmMain::createTransferMenu()
 {
-    m_mnuTransfer = menuBar()->addMenu(textNumber(1028));
+    m_mnuTransfer = menuBar()->addMenu(textNumber(Text::T1028_Transfer));
     m_mnuTransfer->setObjectName(QStringLiteral("mnuTransfer"));
-    m_mnuTransferSend =
-        addMenuItem(m_mnuTransfer, "mnuTransferSend", 1084, QKeySequence(Qt::Key_F6));
-    m_mnuReceive = addSubmenu(m_mnuTransfer, "mnuReceive", 1167);
+    m_mnuTransferSend = addMenuItem(m_mnuTransfer, "mnuTransferSend", Text::T1084_SendSelectedFile,
+                                    QKeySequence(Qt::Key_F6));
+    m_mnuReceive = addSubmenu(m_mnuTransfer, "mnuReceive", Text::T1167_ReceiveToFile);
     fillReceiveMenu(m_mnuReceive, m_mnuTransferKEL, KelAnalyzer, QStringLiteral("mnuTransferKEL"));
     fillReceiveMenu(m_mnuReceive, m_mnuTransferDax, DaxAnalyzer, QStringLiteral("mnuTransferDax"));
     addSeparator(m_mnuTransfer, "mnuTransferBar0");
-    m_mnuTransferAbort =
-        addMenuItem(m_mnuTransfer, "mnuTransferAbort", 1097, QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_mnuTransferAbort = addMenuItem(m_mnuTransfer, "mnuTransferAbort", Text::T1097_AbortTransfer,
+                                     QKeySequence(Qt::CTRL | Qt::Key_A));
     addSeparator(m_mnuTransfer, "mnuTransferBar1");
     m_mnuTransferErrors =
-        addMenuItem(m_mnuTransfer, "mnuTransferErrors", 1150, QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_mnuTransferHistory = addMenuItem(m_mnuTransfer, "mnuTransferHistory", 1481, QKeySequence());
+        addMenuItem(m_mnuTransfer, "mnuTransferErrors", Text::T1150_ViewTransferErrors,
+                    QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_mnuTransferHistory = addMenuItem(m_mnuTransfer, "mnuTransferHistory",
+                                       Text::T1481_TransferHistory, QKeySequence());
 }
 
 void frmMain::createHelpMenu()
 {
-    m_mnuHelp = menuBar()->addMenu(textNumber(1036));
+    m_mnuHelp = menuBar()->addMenu(textNumber(Text::T1036_Help));
     m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    m_mnuHelpContents = addMenuItem(m_mnuHelp, "mnuHelpContents", 1037);
-    m_mnuHelpSearchForHelpOn = addMenuItem(m_mnuHelp, "mnuHelpSearchForHelpOn", 1038);
-    m_mnuHelpWeb = addMenuItem(m_mnuHelp, "mnuHelpWeb", 1153);
+    m_mnuHelpContents = addMenuItem(m_mnuHelp, "mnuHelpContents", Text::T1037_Contents);
+    m_mnuHelpSearchForHelpOn = addMenuItem(m_mnuHelp, "mnuHelpSearchForHelpOn", Text::T1038_Index);
+    m_mnuHelpWeb = addMenuItem(m_mnuHelp, "mnuHelpWeb", Text::T1153_QXTWebpage);
     addSeparator(m_mnuHelp, "mnuHelpBar0");
-    m_mnuHelpAbout = addMenuItem(m_mnuHelp, "mnuHelpAbout", 1039);
+    m_mnuHelpAbout = addMenuItem(m_mnuHelp, "mnuHelpAbout", Text::T1039_About);
 }
 
 void frmMain::createPopup()
 {
     // Shortcuts stay with the menu bar: the same key on two items would trigger neither.
-    m_mnuPopup = new QMenu(textNumber(1155), this);
+    m_mnuPopup = new QMenu(textNumber(Text::T1155_PopupMenu), this);
     m_mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    m_mnuPopupSend = addMenuItem(m_mnuPopup, "mnuPopupSend", 1084);
-    m_mnuPopupReceive = addSubmenu(m_mnuPopup, "mnuPopupReceive", 1167);
+    m_mnuPopupSend = addMenuItem(m_mnuPopup, "mnuPopupSend", Text::T1084_SendSelectedFile);
+    m_mnuPopupReceive = addSubmenu(m_mnuPopup, "mnuPopupReceive", Text::T1167_ReceiveToFile);
     fillReceiveMenu(m_mnuPopupReceive, m_mnuPopupKEL, KelAnalyzer, QStringLiteral("mnuPopupKEL"));
     fillReceiveMenu(m_mnuPopupReceive, m_mnuPopupDax, DaxAnalyzer, QStringLiteral("mnuPopupDax"));
     addSeparator(m_mnuPopup, "mnuPopupBar0");
-    m_mnuPopupOpen = addMenuItem(m_mnuPopup, "mnuPopupOpen", 1001);
-    m_mnuPopupPrint = addMenuItem(m_mnuPopup, "mnuPopupPrint", 1002);
-    m_mnuPopupNew = addMenuItem(m_mnuPopup, "mnuPopupNew", 1004);
-    m_mnuPopupRename = addMenuItem(m_mnuPopup, "mnuPopupRename", 1006);
-    m_mnuPopupDelete = addMenuItem(m_mnuPopup, "mnuPopupDelete", 1005);
-    m_mnuPopupOpenMD = addMenuItem(m_mnuPopup, "mnuPopupOpenMD", 1201);
+    m_mnuPopupOpen = addMenuItem(m_mnuPopup, "mnuPopupOpen", Text::T1001_Open);
+    m_mnuPopupPrint = addMenuItem(m_mnuPopup, "mnuPopupPrint", Text::T1002_Print);
+    m_mnuPopupNew = addMenuItem(m_mnuPopup, "mnuPopupNew", Text::T1004_New);
+    m_mnuPopupRename = addMenuItem(m_mnuPopup, "mnuPopupRename", Text::T1006_Rename);
+    m_mnuPopupDelete = addMenuItem(m_mnuPopup, "mnuPopupDelete", Text::T1005_Delete);
+    m_mnuPopupOpenMD = addMenuItem(m_mnuPopup, "mnuPopupOpenMD", Text::T1201_OpenWithMendalo);
     addSeparator(m_mnuPopup, "mnuPopupBar1");
-    m_mnuPopupCut = addMenuItem(m_mnuPopup, "mnuPopupCut", 1011);
+    m_mnuPopupCut = addMenuItem(m_mnuPopup, "mnuPopupCut", Text::T1011_Cut);
     m_mnuPopupCut->setVisible(false);
     m_mnuPopupCut->setEnabled(false);
-    m_mnuPopupCopy = addMenuItem(m_mnuPopup, "mnuPopupCopy", 1012);
-    m_mnuPopupPaste = addMenuItem(m_mnuPopup, "mnuPopupPaste", 1013);
+    m_mnuPopupCopy = addMenuItem(m_mnuPopup, "mnuPopupCopy", Text::T1012_Copy);
+    m_mnuPopupPaste = addMenuItem(m_mnuPopup, "mnuPopupPaste", Text::T1013_Paste);
 }
 
 void frmMain::addToolbarButton(const QString &key, int tipNumber, bool checkable)
@@ -223,8 +232,8 @@ void frmMain::createToolbar()
     m_tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_tbToolBar->setAutoFillBackground(true);
 
-    addToolbarButton(QStringLiteral("Send"), 1040);
-    addToolbarButton(QStringLiteral("Get"), 1177);
+    addToolbarButton(QStringLiteral("Send"), Text::T1040_SendFileToAnalyzer);
+    addToolbarButton(QStringLiteral("Get"), Text::T1177_ReceiveDataFromAnalyzer);
     m_mnuGet = new QMenu(this);
     m_mnuGet->setObjectName(QStringLiteral("mnuGet"));
     // The KEL entries, then the DAX entries.
@@ -239,23 +248,23 @@ void frmMain::createToolbar()
         getButton->setPopupMode(QToolButton::MenuButtonPopup);
     connect(m_mnuGet, &QMenu::triggered, this,
             [this](QAction *item) { emit toolbarButtonMenuClicked(item->objectName()); });
-    addToolbarButton(QStringLiteral("Abort"), 1149);
+    addToolbarButton(QStringLiteral("Abort"), Text::T1149_AbortTransfer);
     m_tbToolBar->addSeparator();
-    addToolbarButton(QStringLiteral("New"), 1041);
-    addToolbarButton(QStringLiteral("Open"), 1042);
-    addToolbarButton(QStringLiteral("Print"), 1182);
-    addToolbarButton(QStringLiteral("Mendalo"), 1201);
+    addToolbarButton(QStringLiteral("New"), Text::T1041_CreateNewFile);
+    addToolbarButton(QStringLiteral("Open"), Text::T1042_Open);
+    addToolbarButton(QStringLiteral("Print"), Text::T1182_Print);
+    addToolbarButton(QStringLiteral("Mendalo"), Text::T1201_OpenWithMendalo);
     m_tbToolBar->addSeparator();
-    addToolbarButton(QStringLiteral("Copy"), 1044);
-    addToolbarButton(QStringLiteral("Paste"), 1045);
-    addToolbarButton(QStringLiteral("Delete"), 1046);
+    addToolbarButton(QStringLiteral("Copy"), Text::T1044_Copy);
+    addToolbarButton(QStringLiteral("Paste"), Text::T1045_Paste);
+    addToolbarButton(QStringLiteral("Delete"), Text::T1046_Delete);
     m_tbToolBar->addSeparator();
-    addToolbarButton(QStringLiteral("View Large Icons"), 1048, true);
-    addToolbarButton(QStringLiteral("View Small Icons"), 1049, true);
-    addToolbarButton(QStringLiteral("View List"), 1050, true);
-    addToolbarButton(QStringLiteral("View Details"), 1051, true);
+    addToolbarButton(QStringLiteral("View Large Icons"), Text::T1048_ViewLargeIcons, true);
+    addToolbarButton(QStringLiteral("View Small Icons"), Text::T1049_ViewSmallIcons, true);
+    addToolbarButton(QStringLiteral("View List"), Text::T1050_ViewList, true);
+    addToolbarButton(QStringLiteral("View Details"), Text::T1051_ViewDetails, true);
     m_tbToolBar->addSeparator();
-    addToolbarButton(QStringLiteral("Help"), 1052);
+    addToolbarButton(QStringLiteral("Help"), Text::T1052_Help);
 }
 
 void frmMain::createPanes()
@@ -296,7 +305,7 @@ void frmMain::createStrip()
 {
     m_picFile = new QFrame(m_client);
     m_picFile->setObjectName(QStringLiteral("picFile"));
-    m_lblFile[0] = new QLabel(textNumber(1098), m_picFile);
+    m_lblFile[0] = new QLabel(textNumber(Text::T1098_CurrentFile), m_picFile);
     m_lblFile[0]->setObjectName(QStringLiteral("lblFile(0)"));
     m_lblFile[0]->setTextFormat(Qt::PlainText);
     m_lblFile[0]->move(twipsScale().toPixelsX(kFileLabelLeft),

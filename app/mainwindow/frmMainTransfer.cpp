@@ -164,8 +164,9 @@ void frmMain::showAdapterOffer(const QString &question)
                                      QMessageBox::NoButton, this);
     m_adapterOffer->setAttribute(Qt::WA_DeleteOnClose);
     m_adapterOffer->setWindowModality(Qt::NonModal);
-    QPushButton *use = m_adapterOffer->addButton(LoadText(1485), QMessageBox::AcceptRole);
-    m_adapterOffer->addButton(LoadText(1486), QMessageBox::RejectRole);
+    QPushButton *use =
+        m_adapterOffer->addButton(LoadText(Text::T1485_UseIt), QMessageBox::AcceptRole);
+    m_adapterOffer->addButton(LoadText(Text::T1486_NotNow), QMessageBox::RejectRole);
     connect(use, &QPushButton::clicked, m_adapters, &AdapterWatch::acceptOffer);
     connect(m_adapterOffer, &QMessageBox::rejected, m_adapters, &AdapterWatch::dismissOffer);
     m_adapterOffer->show();

@@ -97,7 +97,8 @@ TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
     EXPECT_FALSE(window.FocusInTree);
     // The only box at start-up is the note that the test has no help file beside it.
     for (const platform::MessageRequest &message : m_prompt.messages)
-        EXPECT_TRUE(message.text.startsWith(LoadText(1204))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.startsWith(LoadText(Text::T1204_HelpInitHelpFile)))
+            << message.text.toStdString();
 }
 
 TEST_F(MainWindowBrowser, StartUpInTheLastPlaceWhenAskedTo)

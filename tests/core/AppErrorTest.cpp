@@ -33,8 +33,9 @@ TEST(ErrorReport, FatalErrorShowsCriticalBoxThenEnds)
     };
     ScriptedPrompt prompt;
     setFatalExitHandler([] { throw Ended{}; });
-    const PendingError error{kErrorBase + 513, QStringLiteral("GetTempDir"), LoadText(1151)};
-    EXPECT_THROW(FatalError(LoadText(1312), error), Ended);
+    const PendingError error{kErrorBase + 513, QStringLiteral("GetTempDir"),
+                             LoadText(Text::T1151_PathToTemporaryDirectory)};
+    EXPECT_THROW(FatalError(LoadText(Text::T1312_ConfigGetSettings), error), Ended);
     setFatalExitHandler({});
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Critical);

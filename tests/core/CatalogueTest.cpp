@@ -33,5 +33,5 @@ TEST(Catalogue, MissingNumberIsAnError)
     EXPECT_FALSE(HasText(1003));
     EXPECT_THROW(LoadText(1003), AppError);
     EXPECT_THROW(LoadText(999), AppError);
-    EXPECT_TRUE(HasText(1000));
+    EXPECT_TRUE(HasText(Text::T1000_File));
 }

@@ -52,14 +52,14 @@ TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHel
 {
     window.startUp();
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(1204)));
+    EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(Text::T1204_HelpInitHelpFile)));
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Critical);
 
     child<QAction>(window, "mnuHelpContents")->trigger();
     child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     ASSERT_EQ(prompt.messages.size(), 3u);
     for (size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
+        EXPECT_EQ(prompt.messages[i].text, LoadText(Text::T1111_UnableToDisplayHelp));
         EXPECT_EQ(prompt.messages[i].icon, MessageIcon::Information);
         EXPECT_EQ(prompt.messages[i].title, window.windowTitle()) << "the main window's caption";
     }

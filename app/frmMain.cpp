@@ -98,6 +98,12 @@ frmMain::~frmMain()
 
 void frmMain::startUp()
 {
+    startUpToShow();
+    finishStartUp();
+}
+
+void frmMain::startUpToShow()
+{
     beginBusyPointer();
     showSplash();
     localizeMainWindow();
@@ -110,6 +116,10 @@ void frmMain::startUp()
     UpdateFiles();
     setTransferIdle();
     enablePanes();
+}
+
+void frmMain::finishStartUp()
+{
     LoadDriveTree();
     showFirstFolder();
     setFocusInList();

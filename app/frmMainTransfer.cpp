@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -99,6 +100,8 @@ void frmMain::startUpTransfer()
 {
     m_transfer->InitCommX();
     m_transfer->UpdateProgress();
+    // After the rest of the start-up, which the window waits for.
+    QTimer::singleShot(0, m_adapters, &AdapterWatch::lookAtStart);
 }
 
 void frmMain::shutDownTransfer()

@@ -126,6 +126,7 @@ void frmMain::finishStartUp()
     startUpTransfer();
     endBusyPointer();
     splashMainLoaded();
+    startAdapterWatch();
 }
 
 void frmMain::beginBusyPointer()

@@ -52,7 +52,8 @@ public:
     // this order: busy pointer, (splash), localize the window, (help file), load the settings,
     // place the window, (view mode, list columns, menus and buttons for the analyzer model,
     // current file), transfer idle, enable the panes, (drive tree, first folder), focus in the
-    // list, (serial port, progress), normal pointer, (the splash may go). The steps in
+    // list, (serial port, progress), normal pointer, (the splash may go, then the first look at
+    // the serial adapters plugged in). The steps in
     // parentheses are added by the subsystems that own them, each as one call in its place.
     void startUp();
     // The same in two halves, so that the program can show the window between them: the first
@@ -278,6 +279,7 @@ private:
     // Transfers (frmMainTransfer.cpp).
     void createTransfer();
     void startUpTransfer();
+    void startAdapterWatch();
     void shutDownTransfer();
     void sendSelectedFile();
     void tbToolBar_ButtonClick(const QString &key);

@@ -100,7 +100,11 @@ void frmMain::startUpTransfer()
 {
     m_transfer->InitCommX();
     m_transfer->UpdateProgress();
-    // After the rest of the start-up, which the window waits for.
+}
+
+void frmMain::startAdapterWatch()
+{
+    // After the window's first paint, which it would hold up.
     QTimer::singleShot(0, m_adapters, &AdapterWatch::lookAtStart);
 }
 

@@ -6,6 +6,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QFrame>
 #include <QLabel>
@@ -42,6 +43,7 @@ frmSplash::frmSplash(QWidget *owner, int minimumMs)
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
 
+    qApp->installEventFilter(this);
     connect(&m_schedule, &SplashSchedule::closeSplash, this, &frmSplash::unload);
     connect(&m_schedule, &SplashSchedule::optionsWanted, this, &frmSplash::openOptions);
     connect(&m_schedule, &SplashSchedule::finished, this, &QObject::deleteLater);
@@ -113,6 +115,7 @@ void frmSplash::placeControls()
 
 void frmSplash::MainLoaded()
 {
+    m_mainLoaded = true;
     m_schedule.MainLoaded();
 }
 
@@ -145,6 +148,16 @@ void frmSplash::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
     m_schedule.Dismiss();
+}
+
+bool frmSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    // A box shown while the main window starts (no help file, settings that cannot be read)
+    // must be seen.
+    if (event->type() == QEvent::Show && !m_mainLoaded && qobject_cast<QDialog *>(watched) &&
+        isVisible())
+        m_schedule.Dismiss();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmSplash::unload()

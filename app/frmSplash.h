@@ -10,8 +10,10 @@ class QLabel;
 
 // The splash shown while the main window starts: the product name, the maker, the version and
 // the legal notice. It stays until the minimum time has passed and the main window has loaded,
-// or goes at once on a click, a key or a drop. On a first start without stored serial settings
-// it then asks for the options dialog (optionsWanted), which the main window opens.
+// or goes at once on a click, a key or a drop, or when a box opens while the main window is
+// still starting, which it would hide: it stays above the other windows. On a first start without
+// stored serial settings it then asks for the options dialog (optionsWanted), which the main window
+// opens.
 class frmSplash : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -42,6 +45,7 @@ private:
     void openOptions();
 
     SplashSchedule m_schedule;
+    bool m_mainLoaded = false;
     QFrame *m_fraMainFrame = nullptr;
     QLabel *m_picLogo = nullptr;
     std::array<QLabel *, 2> m_lblProductName{};

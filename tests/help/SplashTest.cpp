@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -136,6 +137,19 @@ TEST_F(SplashWindow, ClickOnALabelClosesIt)
 {
     QPointer<frmSplash> splash = showSplash(SplashSchedule::kMinimumMs);
     QTest::mouseClick(child<QLabel>(splash, "lblVersion"), Qt::LeftButton);
+    EXPECT_FALSE(splash->isVisible());
+}
+
+// The splash stays above the other windows: a box shown during start-up (no help file, settings
+// that cannot be read) would be hidden under it, so it goes.
+TEST_F(SplashWindow, DialogShownMeanwhileClosesIt)
+{
+    QPointer<frmSplash> splash = showSplash(SplashSchedule::kMinimumMs);
+    QWidget other;
+    other.show();
+    EXPECT_TRUE(splash->isVisible()) << "a window that is no dialog";
+    QDialog box;
+    box.show();
     EXPECT_FALSE(splash->isVisible());
 }
 

@@ -5,7 +5,9 @@
 
 #include "support/DesktopSession.h"
 
+#include <QFile>
 #include <QImage>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -226,6 +228,34 @@ TEST_F(Desktop, MaximizedStartFillsTheScreenLaidOut)
     }));
     close(mainWindow);
     EXPECT_EQ(stored("State"), QStringLiteral("2"));
+}
+
+// A settings file that is not all INI is refused at start in a box that is seen, above the
+// splash, and is left byte for byte as it was.
+TEST_F(Desktop, SettingsFileThatDoesNotParseIsRefusedInABoxThatIsSeen)
+{
+    const QByteArray content = "asdf\n==\n[Display]\nWidth=9000\n[Serial]\nAnalyzer=1\n";
+    {
+        QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                   QStringLiteral("/Korvex/ZM.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    ASSERT_TRUE(session.startProgram(QStringLiteral(KZ_PROGRAM)));
+    const QString box =
+        session.waitForWindow(QStringLiteral("^Run-time error in Config.GetSettings$"));
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(DesktopSession::waitFor(
+        [&] { return !session.stacking().isEmpty() && session.stacking().last() == box; }));
+    session.keepScreenshot(QStringLiteral("refused-settings"));
+    ASSERT_TRUE(session.activate(box));
+    session.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(session.waitForProgramEnd());
+    EXPECT_NE(session.programExitCode(), 0);
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/Korvex/ZM.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
 }
 
 } // namespace

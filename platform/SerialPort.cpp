@@ -23,6 +23,8 @@ namespace {
 
 // The most one look at the driver fetches.
 constexpr qint64 kReadBlock = 64 * 1024;
+// The most one read asks for: more than a slow line gathers, what a fast one has at a time.
+constexpr qint64 kReadChunk = 4096;
 // How long SendByte waits for the driver to take its byte.
 constexpr int kByteWaitMs = 1000;
 // A slow line is looked at this often while it talks: an end or abort byte is handled within
@@ -200,17 +202,15 @@ QByteArray SerialPort::Read()
     return std::exchange(m_input, QByteArray());
 }
 
-// Moves what the driver holds, up to a block, to the end of m_input, reading straight into it.
-// The count fetched; a line found gone is reported, with what came before it kept.
+// Moves what the driver holds, up to a block, to the end of m_input, reading straight into it:
+// one read for what a slow line gathered. The count fetched; a line found gone is reported,
+// with what came before it kept.
 qint64 SerialPort::fetch()
 {
     qint64 fetched = 0;
     while (fetched < kReadBlock) {
-        int waiting = 0;
-        if (::ioctl(m_fd, TIOCINQ, &waiting) != 0 || waiting <= 0)
-            waiting = 1; // read once: it tells an empty line from one that is gone
         const qsizetype before = m_input.size();
-        const qsizetype wanted = std::min<qint64>(waiting, kReadBlock - fetched);
+        const qsizetype wanted = std::min<qint64>(kReadChunk, kReadBlock - fetched);
         m_input.resize(before + wanted);
         const ssize_t got = ::read(m_fd, m_input.data() + before, static_cast<size_t>(wanted));
         const int error = errno;

@@ -15,11 +15,12 @@ namespace platform {
 // are read in blocks (Read while InCount is above 0), so a reader handles each block in one
 // pass. On a slow line IncomingData comes at most every few milliseconds with what gathered
 // meanwhile, not once for every byte or two the driver delivers; a fast line is read as soon as
-// it has data. The descriptor is the port's own: nothing reads it behind the port's back. Bytes sent go straight to the driver while it takes them; what it cannot take yet the
-// port holds and hands on as room comes (a full driver is no error). The driver's own queue
-// counts in OutCount, so a sender that keeps OutCount small keeps what is on its way small.
-// Line errors are read from the driver's error counters where it keeps them; a line that goes
-// away (adapter unplugged, other end closed) closes the port and is reported once.
+// it has data. The descriptor is the port's own: nothing reads it behind the port's back. Bytes
+// sent go straight to the driver while it takes them; what it cannot take yet the port holds and
+// hands on as room comes (a full driver is no error). The driver's own queue counts in OutCount, so
+// a sender that keeps OutCount small keeps what is on its way small. Line errors are read from the
+// driver's error counters where it keeps them; a line that goes away (adapter unplugged, other end
+// closed) closes the port and is reported once.
 class SerialPort : public QObject
 {
     Q_OBJECT
@@ -109,9 +110,9 @@ private:
     QByteArray m_output; // sent while the driver had no room, not yet handed to it
     std::unique_ptr<QSocketNotifier> m_readable; // while the line is quiet or fast
     std::unique_ptr<QSocketNotifier> m_writable; // while m_output holds bytes
-    QTimer m_gather;     // a slow line's next look at what gathered
-    bool m_fast = false; // the last look found enough that the next waits for nothing
-    bool m_countsKnown = false;                  // the driver keeps error counters
+    QTimer m_gather;                             // a slow line's next look at what gathered
+    bool m_fast = false;        // the last look found enough that the next waits for nothing
+    bool m_countsKnown = false; // the driver keeps error counters
     ErrorCounts m_counts;
     bool m_framingError = false;
     bool m_overrunError = false;

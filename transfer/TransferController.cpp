@@ -26,7 +26,7 @@ constexpr qint64 kQueueLimit = 64; // bytes queued ahead of the line while sendi
 constexpr qint64 kCompatQueueLimit = 1;
 constexpr qint64 kPumpBlock = 4096;          // the most one run of the send pump queues
 constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
-constexpr int kStoreMs = 250; // or at the latest this long after they came
+constexpr int kStoreMs = 250;                // or at the latest this long after they came
 constexpr qint64 kShownLogBytes = 64 * 1024; // the most of the error log a box shows
 constexpr int kProgressMs = 250; // a running transfer's progress is shown at most this often
 
@@ -732,7 +732,7 @@ bool TransferController::ErrShow()
         if (ErrFile.Path.isEmpty() || !m_files.FileExists(ErrFile.Path))
             return false;
         // An analyzer may say megabytes: the box shows the beginning and says where the rest is.
-        const qint64 size = m_files.GetFile(ErrFile.Path).Size;
+        const qint64 size = m_files.CopySize(ErrFile.Path);
         if (size < 1)
             return false;
         TextStream log = m_files.OpenTextFile(ErrFile.Path);

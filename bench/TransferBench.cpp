@@ -194,6 +194,10 @@ void report(benchmark::State &state, const LineFigures &program, const LineFigur
     state.counters["cpu_pct"] = cpuPercent(program);
     state.counters["raw_cpu_pct"] = cpuPercent(raw);
     state.counters["cpu_x_raw"] = cpuPercent(program) / cpuPercent(raw);
+    // The whole run's CPU: on a pseudo-terminal, which takes a whole file at once, a paced send
+    // costs both sides little beyond starting and ending.
+    state.counters["cpu_ms"] = program.cpuSeconds * 1e3;
+    state.counters["raw_cpu_ms"] = raw.cpuSeconds * 1e3;
     if (baud > 0) {
         const double lineRate = baud / 10.0;
         state.counters["line_rate_pct"] =

@@ -57,10 +57,11 @@ format:
 format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-# The checks in .clang-tidy over every source of ours; any finding fails.
+# The checks in .clang-tidy over the program, the tools and the benchmarks; any finding fails.
+# Not the tests: clang-tidy 14 cannot read std::source_location, which their helpers use.
 tidy: build
 	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet \
-		'$(CURDIR)/(app|browser|fileops|platform|route|transfer|tests|tools|bench|docs)/.*\.cpp$$' \
+		'$(CURDIR)/(app|browser|fileops|platform|route|transfer|tools|bench|docs)/.*\.cpp$$' \
 		> $(BUILD)/tidy.log 2>&1 || { grep -E 'warning:|error:' $(BUILD)/tidy.log; exit 1; }
 
 clean:

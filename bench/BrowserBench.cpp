@@ -5,8 +5,8 @@
 // the memory the listing took.
 #include "BenchFolders.h"
 #include "ProcessMemory.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -137,6 +137,8 @@ void BM_NodeClick(benchmark::State &state)
     const int count = static_cast<int>(state.range(0));
     const QString folder = benchRoot().path() + QStringLiteral("/files%1").arg(count);
     makeMixedFolder(folder, count);
+    const QString startFolder = benchRoot().path() + QStringLiteral("/start");
+    makeMixedFolder(startFolder, 40);
 
     FolderTree tree;
     FileList list;
@@ -160,7 +162,7 @@ void BM_NodeClick(benchmark::State &state)
     }
     // The first listing pays the one-time costs of file types and icons, as the start-up folder
     // does in the program.
-    browser.SetFilePath(benchRoot().path());
+    browser.SetFilePath(startFolder);
     waitUntilIdle(browser);
 
     PaintWatch paints(list.detailView()->viewport(), list.model());

@@ -92,7 +92,7 @@ public:
     {
         if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
             return entry->d_type == DT_DIR;
-        struct statx facts;
+        struct statx facts = {};
         return statAt(fd(), entry->d_name, facts) && S_ISDIR(facts.stx_mode);
     }
 
@@ -126,7 +126,7 @@ public:
             default:
                 continue; // devices, pipes, sockets
             }
-            struct statx facts;
+            struct statx facts = {};
             if (!statAt(m_folder->fd(), entry->d_name, facts))
                 continue;
             if (S_ISREG(facts.stx_mode))
@@ -141,7 +141,7 @@ public:
 
     bool removed() override
     {
-        struct stat folder;
+        struct stat folder = {};
         return fstat(m_folder->fd(), &folder) != 0 || folder.st_nlink == 0;
     }
 
@@ -165,7 +165,7 @@ std::unique_ptr<FolderReader> systemFolderReader()
 std::optional<FileFacts> fileFacts(const QString &path)
 {
     const QByteArray bytes = NativeName::encode(path);
-    struct statx facts;
+    struct statx facts = {};
     if (!statAt(AT_FDCWD, bytes.constData(), facts) || !S_ISREG(facts.stx_mode))
         return std::nullopt;
     const qsizetype slash = bytes.lastIndexOf('/');

@@ -7,8 +7,8 @@
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
-#include "app/Paths.h"
-#include "app/Twips.h"
+#include "app/core/Paths.h"
+#include "app/core/Twips.h"
 #include "transfer/TransferStatus.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "InPlaceNames.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 
@@ -23,7 +23,7 @@ bool isPlainName(const QString &name)
 // Anything, even a dangling link, takes the name.
 bool pathTaken(const QString &path)
 {
-    struct stat info;
+    struct stat info = {};
     return ::lstat(NativeName::encode(path).constData(), &info) == 0;
 }
 
@@ -59,7 +59,7 @@ void showWarning(const QString &text)
 
 void showRenameFailed(const QString &reason)
 {
-    showWarning(LoadText(1168) + QStringLiteral("\r\n") + reason);
+    showWarning(LoadText(Text::T1168_ErrorRenamingFileNot) + QStringLiteral("\r\n") + reason);
 }
 
 } // namespace
@@ -72,13 +72,13 @@ QString renameInPlace(const QString &oldPath, const QString &typedName, const QS
     }
     QString newPath = ChildPath(folderOf(oldPath), name);
     if (pathTaken(newPath)) {
-        showWarning(LoadText(1169));
+        showWarning(LoadText(Text::T1169_NewFileNameAlready));
         return {};
     }
     // A name taken meanwhile is refused, so what lies there stays intact.
     if (!renameWithoutReplacing(oldPath, newPath)) {
         if (errno == EEXIST)
-            showWarning(LoadText(1169));
+            showWarning(LoadText(Text::T1169_NewFileNameAlready));
         else
             showRenameFailed(qt_error_string(errno));
         return {};

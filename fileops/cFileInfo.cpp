@@ -7,7 +7,7 @@
 void cFileInfo::setName(const QString &path)
 {
     // By the path's exact bytes: a name that is not UTF-8 has its size and date like any other.
-    struct stat info;
+    struct stat info = {};
     const bool exists = !path.isEmpty() && ::stat(NativeName::encode(path).constData(), &info) == 0;
     m_size = exists && S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
     m_name = path;

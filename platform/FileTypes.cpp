@@ -114,7 +114,8 @@ std::optional<FileType> FileTypes::typeByName(const QString &name, bool executab
         // An invalid type in the cache: names with that ending say nothing.
         const auto cached = m_bySuffix.constFind(suffix);
         if (cached != m_bySuffix.constEnd()) {
-            const QMimeType byName = *cached;
+            // A copy, taken while the lock still guards the cache.
+            const QMimeType byName = *cached; // NOLINT(performance-unnecessary-copy-initialization)
             lock.unlock();
             if (!byName.isValid())
                 return std::nullopt;
@@ -185,7 +186,7 @@ QIcon FileTypes::loadIcon(const FileType &type)
 {
     if (type.launcher && !type.iconName.isEmpty()) {
         if (!type.iconName.startsWith(QLatin1Char('/'))) {
-            const QIcon own = QIcon::fromTheme(type.iconName);
+            QIcon own = QIcon::fromTheme(type.iconName);
             if (!own.isNull())
                 return own;
         } else {

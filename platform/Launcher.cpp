@@ -41,7 +41,7 @@ int shellCodeOf(int exitCode)
 
 bool isFolder(const QByteArray &path)
 {
-    struct stat info;
+    struct stat info = {};
     return !path.isEmpty() && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -222,7 +222,7 @@ QString findProgram(const QStringList &names)
 bool isNativeProgram(const QString &path)
 {
     const QByteArray native = NativeName::encode(path);
-    struct stat info;
+    struct stat info = {};
     if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
         ::access(native.constData(), X_OK) != 0)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -16,10 +17,13 @@ struct SettingsRead
         Missing,    // no such file, section or value: the caller uses its default
         OpenFailed, // the file exists but cannot be read; code is the system error
         NotText,    // the stored value is no plain string; code is its type number
+        Unreadable, // the file is not all INI: line is the first line that is not
     };
     Status status = Status::Missing;
     QString text;
     int code = 0;
+    int line = 0;
+    QByteArray lineText;
 };
 
 struct SettingsWrite
@@ -28,9 +32,12 @@ struct SettingsWrite
         Saved,
         OpenFailed, // the folder or the file cannot be created or opened; code is the system error
         SaveFailed, // writing the file failed; the previous file is left as it was
+        Unreadable, // the file there is not all INI and is left as it was; line as in reading
     };
     Status status = Status::Saved;
     int code = 0;
+    int line = 0;
+    QByteArray lineText;
 };
 
 class SettingsStore

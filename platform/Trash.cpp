@@ -43,7 +43,7 @@ bool privateFolder(const QByteArray &path)
 {
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat info;
+    struct stat info = {};
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::getuid();
 }
@@ -56,7 +56,7 @@ bool trashFolders(const QByteArray &trash)
 
 QByteArray dataHome()
 {
-    const QByteArray configured = qgetenv("XDG_DATA_HOME");
+    QByteArray configured = qgetenv("XDG_DATA_HOME");
     if (configured.startsWith('/'))
         return configured;
     return qgetenv("HOME") + "/.local/share";
@@ -67,7 +67,7 @@ bool makeFolders(const QByteArray &path)
 {
     for (qsizetype slash = path.indexOf('/', 1); slash >= 0; slash = path.indexOf('/', slash + 1))
         ::mkdir(path.left(slash).constData(), 0700);
-    struct stat info;
+    struct stat info = {};
     return (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST) &&
            ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -87,7 +87,7 @@ QByteArray topFolderOf(QByteArray folder, dev_t device)
 {
     while (folder != "/") {
         const QByteArray parent = parentOf(folder);
-        struct stat info;
+        struct stat info = {};
         if (::stat(parent.constData(), &info) != 0 || info.st_dev != device)
             break;
         folder = parent;
@@ -98,7 +98,7 @@ QByteArray topFolderOf(QByteArray folder, dev_t device)
 // The device of path, or of its nearest folder that exists.
 std::optional<dev_t> deviceOf(QByteArray path)
 {
-    struct stat info;
+    struct stat info = {};
     while (::stat(path.constData(), &info) != 0) {
         if (path == "/")
             return std::nullopt;
@@ -171,7 +171,7 @@ QByteArray createInfo(const TrashPlace &trash, const QByteArray &path)
     const QByteArray base = trashNameBase(path.mid(path.lastIndexOf('/') + 1));
     const QByteArray text = infoText(trash, path);
     for (int n = 1; n <= kMostTries; ++n) {
-        const QByteArray name = n == 1 ? base : base + '.' + QByteArray::number(n);
+        QByteArray name = n == 1 ? base : base + '.' + QByteArray::number(n);
         const QByteArray info = trash.folder + "/info/" + name + kInfoSuffix;
         const int fd =
             ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -180,7 +180,7 @@ QByteArray createInfo(const TrashPlace &trash, const QByteArray &path)
         if (fd < 0)
             return {};
         const bool written = writeAll(fd, text);
-        struct stat taken;
+        struct stat taken = {};
         // An entry in files/ without its info file (left by another program) keeps its name.
         const bool free = ::lstat((trash.folder + "/files/" + name).constData(), &taken) != 0;
         if (::close(fd) == 0 && written && free)
@@ -198,11 +198,11 @@ QByteArray volumeTrash(const QByteArray &topdir)
 {
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray shared = join(topdir, ".Trash");
-    struct stat info;
+    struct stat info = {};
     // An administrator's shared trash counts only when it is a real folder with the sticky bit.
     if (::lstat(shared.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
         (info.st_mode & S_ISVTX)) {
-        const QByteArray mine = shared + '/' + uid;
+        QByteArray mine = shared + '/' + uid;
         if (trashFolders(mine))
             return mine;
     }
@@ -213,7 +213,7 @@ QByteArray volumeTrash(const QByteArray &topdir)
 bool moveToTrash(const QString &path)
 {
     const QByteArray item = NativeName::encode(QDir::cleanPath(path));
-    struct stat info;
+    struct stat info = {};
     if (!item.startsWith('/') || item == "/" || ::lstat(item.constData(), &info) != 0)
         return false;
     const std::optional<TrashPlace> trash = trashFor(parentOf(item));

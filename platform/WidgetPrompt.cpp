@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -62,6 +67,25 @@ QList<Answer> answersOf(MessageButtons buttons)
     return {Answer::Ok};
 }
 
+// A message box is only as wide as its text, and the window manager cuts a title that is wider
+// than its box ("Errors Du... Transfer"). A spacer as wide as the title in the title bar's bold
+// face, with room for the title bar's icon and buttons, widens the box; never beyond the screen.
+void fitTitle(QMessageBox &box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (!layout)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    constexpr int kTitleBarButtons = 6; // the window icon and three buttons, with their margins
+    int width = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarButtons * metrics.height();
+    if (const QScreen *screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                    layout->rowCount(), 0, 1, layout->columnCount());
+}
+
 // The progress dialog: a bar over the whole, the text above it and Cancel below. Each line of
 // the text is shortened in the middle to the dialog's width, so a long name never widens it.
 class ProgressDialog : public ProgressWindow
@@ -107,6 +131,7 @@ Answer WidgetPrompt::ask(const MessageRequest &request)
     for (Answer answer : answers)
         box.addButton(boxButton(answer));
     box.setDefaultButton(boxButton(request.defaultAnswer.value_or(answers.first())));
+    fitTitle(box);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (Answer answer : answers) {
         if (boxButton(answer) == clicked)

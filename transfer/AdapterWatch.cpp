@@ -1,7 +1,7 @@
 #include "AdapterWatch.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
 #include "transfer/TransferState.h"
 
 #include <QFileInfo>
@@ -58,12 +58,14 @@ void AdapterWatch::rescan()
     QList<platform::SerialDevice> came;
     for (const platform::SerialDevice &adapter : m_adapters)
         if (!contains(now, adapter))
-            emit statusLine(LoadText(1483) + QLatin1Char(' ') + describedDevice(adapter));
+            emit statusLine(LoadText(Text::T1483_SerialAdapterUnplugged) + QLatin1Char(' ') +
+                            describedDevice(adapter));
     for (const platform::SerialDevice &adapter : now) {
         if (contains(m_adapters, adapter))
             continue;
         came << adapter;
-        emit statusLine(LoadText(1482) + QLatin1Char(' ') + describedDevice(adapter));
+        emit statusLine(LoadText(Text::T1482_SerialAdapterPluggedIn) + QLatin1Char(' ') +
+                        describedDevice(adapter));
     }
     m_adapters = now;
     if (came.size() == 1 && !Transfer::transferRunning())
@@ -80,9 +82,10 @@ void AdapterWatch::offerFor(const platform::SerialDevice &adapter)
         return;
     m_offeredPort = port;
     m_offeredDevice = adapter.path;
-    emit offered(LoadText(1484).arg(QStringLiteral("COM%1").arg(port),
-                                    mapped.isEmpty() ? QStringLiteral("\"\"") : mapped,
-                                    describedDevice(adapter)));
+    emit offered(LoadText(Text::T1484_StandsForWhichIs)
+                     .arg(QStringLiteral("COM%1").arg(port),
+                          mapped.isEmpty() ? QStringLiteral("\"\"") : mapped,
+                          describedDevice(adapter)));
 }
 
 void AdapterWatch::acceptOffer()

@@ -2,6 +2,7 @@
 
 #include "platform/NativeName.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ void FileMatchCheck::next()
         m_file = std::make_unique<QFile>();
         m_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         m_hash.reset();
+        m_left = m_items[m_index].prefix;
         return;
     }
     m_timer.stop();
@@ -49,9 +51,13 @@ void FileMatchCheck::step()
         next();
         return;
     }
-    const QByteArray block = m_file->read(kBlock);
+    const bool wholeFile = m_left < 0;
+    const qint64 wanted = wholeFile ? kBlock : std::min(kBlock, m_left);
+    const QByteArray block = m_file->read(wanted);
     m_hash.addData(block);
-    if (block.size() == kBlock)
+    if (!wholeFile)
+        m_left -= block.size();
+    if (block.size() == wanted && wanted > 0 && (wholeFile || m_left > 0))
         return;
     const bool same = m_hash.result().toHex() == m_items[m_index].sha256;
     m_file.reset();

@@ -21,7 +21,8 @@ public:
     struct Item
     {
         QString path;
-        QByteArray sha256; // hexadecimal, as the record keeps it
+        QByteArray sha256;  // hexadecimal, as the record keeps it
+        qint64 prefix = -1; // the hash covers only this many first bytes; -1: the whole file
     };
 
     explicit FileMatchCheck(QObject *parent = nullptr);
@@ -40,6 +41,7 @@ private:
     QList<Item> m_items;
     int m_index = -1;
     std::unique_ptr<QFile> m_file;
+    qint64 m_left = 0; // bytes still to hash from the file, when only its start counts
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     QTimer m_timer;
 };

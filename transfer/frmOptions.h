@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsRecords.h"
+#include "app/core/SettingsRecords.h"
 
 #include <QDialog>
 #include <array>
@@ -49,7 +49,7 @@ private:
     void analyzerClicked(int index);
     void portClicked();
     void baudClicked();
-    void deviceEdited(const QString &device);
+    void deviceEdited(const QString &text);
     void useCurrentDirClicked();
     void useCurrentClicked();
     void testClicked();

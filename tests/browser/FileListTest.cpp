@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "platform/NativeName.h"
 #include "support/FileContents.h"
 #include "support/HardNames.h"
@@ -67,7 +67,7 @@ TEST_F(FileListTest, ColumnsOfAnItem)
     EXPECT_EQ(column(1, browser::TypeColumn), QStringLiteral("plain text document"));
     EXPECT_EQ(column(1, browser::SortDateColumn), QStringLiteral("37827.6354166667"));
     EXPECT_EQ(m_list.model()->headerData(browser::NameColumn, Qt::Horizontal, Qt::DisplayRole),
-              LoadText(1131));
+              LoadText(Text::T1131_Name));
     EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortSizeColumn));
     EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortDateColumn));
     EXPECT_FALSE(m_list.detailView()->isColumnHidden(browser::ModifiedColumn));
@@ -165,8 +165,9 @@ TEST_F(FileListTest, AddingAMissingFileIsReportedAndAListedOneIsReplaced)
     showFolder("data");
     EXPECT_FALSE(m_browser.AddFileToList(pathOf("data/none.txt")));
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].title, LoadText(1160) + QLatin1Char(' ') + LoadText(1218) +
-                                              QLatin1Char(' ') + LoadText(1311));
+    EXPECT_EQ(m_prompt.messages[0].title, LoadText(Text::T1160_Error) + QLatin1Char(' ') +
+                                              LoadText(Text::T1218_In) + QLatin1Char(' ') +
+                                              LoadText(Text::T1311_AddingFilesToListing));
     makeFile("data/a.txt", "12345");
     EXPECT_TRUE(m_browser.AddFileToList(pathOf("data/a.txt")));
     EXPECT_EQ(listedNames(), QStringList({"a.txt"}));
@@ -219,7 +220,7 @@ TEST_F(FileListTest, UnreadableFolderIsReportedAndUnreadableFileListed)
     clickFolder("data/locked");
     EXPECT_EQ(m_list.model()->rowCount(), 0);
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(1309)));
+    EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(Text::T1309_FolderSelection)));
     EXPECT_EQ(Config::Files.Current, QString());
     QFile::setPermissions(pathOf("data/locked"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -252,12 +253,13 @@ TEST_F(FileListTest, RenamingAFileInPlace)
     waitForListing();
 
     renameSelectedFile("taken");
-    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(Text::T1169_NewFileNameAlready)}));
     EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
     // An empty name is refused as typed, though ".txt" would be a name.
     renameSelectedFile("");
     ASSERT_EQ(messageTexts().size(), 2);
-    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(Text::T1168_ErrorRenamingFileNot) +
+                                             QStringLiteral("\r\n")));
     EXPECT_FALSE(QFile::exists(pathOf("data/.txt")));
     EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
     QFile taken(pathOf("data/taken.txt"));
@@ -330,8 +332,9 @@ TEST_F(FileListTest, RenameThatFailsLeavesTheOldName)
     renameSelectedFile("new.txt");
     QFile::setPermissions(pathOf("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
-    EXPECT_GT(messageTexts()[0].size(), LoadText(1168).size() + 2);
+    EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(Text::T1168_ErrorRenamingFileNot) +
+                                             QStringLiteral("\r\n")));
+    EXPECT_GT(messageTexts()[0].size(), LoadText(Text::T1168_ErrorRenamingFileNot).size() + 2);
     EXPECT_EQ(selectedName(), QStringLiteral("old.txt"));
     EXPECT_TRUE(QFile::exists(pathOf("data/old.txt")));
 }
@@ -345,7 +348,7 @@ TEST_F(FileListTest, VanishedSelectedFileIsRemovedWithAMessage)
     m_list.currentView()->setFocus();
     ASSERT_TRUE(QFile::remove(pathOf("data/b.txt")));
     pressKey(Qt::Key_Down);
-    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1209)}));
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(Text::T1209_TheSelectedFileNo)}));
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Information);
     EXPECT_EQ(listedNames(), QStringList({"a.txt"}));
     EXPECT_EQ(Config::Files.Current, pathOf("data/a.txt"));

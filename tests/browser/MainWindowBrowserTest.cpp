@@ -1,13 +1,13 @@
 #include "platform/NativeName.h"
+#include "support/Controls.h"
 #include "support/ListingWait.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/PathLabel.h"
-#include "app/Paths.h"
-#include "app/frmMain.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
+#include "app/mainwindow/PathLabel.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -54,8 +54,8 @@ protected:
     {
         storeFiles(QStringLiteral("StartupDir"), m_start.path());
         storeDisplay(QStringLiteral("ViewMode"), QString::number(viewMode));
-        window.StartUp();
-        EXPECT_TRUE(waitForListing(*window.Browser()));
+        window.startUp();
+        EXPECT_TRUE(waitForListing(*window.browser()));
     }
     static void storeFiles(const QString &name, const QString &value)
     {
@@ -69,11 +69,11 @@ protected:
     }
     static void expectView(frmMain &window, int view)
     {
-        EXPECT_EQ(window.lvListView->viewMode(), view);
+        EXPECT_EQ(child<FileList>(window, "lvListView")->viewMode(), view);
         EXPECT_EQ(Config::Display.ViewMode, view);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(window.mnuListViewMode[static_cast<size_t>(i)]->isChecked(), i == view) << i;
-            EXPECT_EQ(window.ToolbarButton(kViewButtons[i])->isChecked(), i == view) << i;
+            EXPECT_EQ(child<QAction>(window, "mnuListViewMode", i)->isChecked(), i == view) << i;
+            EXPECT_EQ(window.toolbarButton(kViewButtons[i])->isChecked(), i == view) << i;
         }
     }
 
@@ -88,15 +88,17 @@ TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
     frmMain window;
     startUp(window, 1);
     expectView(window, 1);
-    EXPECT_EQ(window.tvTreeView->topLevelItem(0)->text(0).right(3), QStringLiteral("(/)"));
-    EXPECT_EQ(window.Browser()->SelectedFolder(), PathKey(m_start.path()));
+    EXPECT_EQ(child<FolderTree>(window, "tvTreeView")->topLevelItem(0)->text(0).right(3),
+              QStringLiteral("(/)"));
+    EXPECT_EQ(window.browser()->SelectedFolder(), PathKey(m_start.path()));
     EXPECT_EQ(Config::Files.Current, m_start.path() + QStringLiteral("/a.txt"));
-    EXPECT_EQ(window.CurrentFileLabel()->path(), Config::Files.Current);
-    EXPECT_TRUE(window.lvListView->detailView()->isColumnHidden(5));
+    EXPECT_EQ(window.currentFileLabel()->path(), Config::Files.Current);
+    EXPECT_TRUE(child<FileList>(window, "lvListView")->detailView()->isColumnHidden(5));
     EXPECT_FALSE(window.FocusInTree);
     // The only box at start-up is the note that the test has no help file beside it.
     for (const platform::MessageRequest &message : m_prompt.messages)
-        EXPECT_TRUE(message.text.startsWith(LoadText(1204))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.startsWith(LoadText(Text::T1204_HelpInitHelpFile)))
+            << message.text.toStdString();
 }
 
 TEST_F(MainWindowBrowser, StartUpInTheLastPlaceWhenAskedTo)
@@ -113,16 +115,16 @@ TEST_F(MainWindowBrowser, ViewsFromMenuAndToolbarAreTickedAndRemembered)
     {
         frmMain window;
         startUp(window, 3);
-        window.ToolbarButton(QStringLiteral("View Small Icons"))->trigger();
+        window.toolbarButton(QStringLiteral("View Small Icons"))->trigger();
         expectView(window, 1);
-        window.mnuListViewMode[2]->trigger();
+        child<QAction>(window, "mnuListViewMode(2)")->trigger();
         expectView(window, 2);
-        window.ToolbarButton(QStringLiteral("View Large Icons"))->trigger();
+        window.toolbarButton(QStringLiteral("View Large Icons"))->trigger();
         expectView(window, 0);
         window.close();
     }
     frmMain next;
-    next.StartUp();
+    next.startUp();
     expectView(next, 0);
 }
 
@@ -138,14 +140,14 @@ TEST_F(MainWindowBrowser, ToolbarMenuItemHidesAndShowsTheToolbar)
     frmMain window;
     startUp(window, 3);
     window.show();
-    ASSERT_TRUE(window.mnuViewToolbar->isChecked());
-    window.mnuViewToolbar->trigger();
-    EXPECT_FALSE(window.mnuViewToolbar->isChecked());
-    EXPECT_TRUE(window.tbToolBar->isHidden());
-    EXPECT_EQ(window.tvTreeView->y(), 0);
-    window.mnuViewToolbar->trigger();
-    EXPECT_FALSE(window.tbToolBar->isHidden());
-    EXPECT_GT(window.tvTreeView->y(), 0);
+    ASSERT_TRUE(child<QAction>(window, "mnuViewToolbar")->isChecked());
+    child<QAction>(window, "mnuViewToolbar")->trigger();
+    EXPECT_FALSE(child<QAction>(window, "mnuViewToolbar")->isChecked());
+    EXPECT_TRUE(child<QToolBar>(window, "tbToolBar")->isHidden());
+    EXPECT_EQ(child<FolderTree>(window, "tvTreeView")->y(), 0);
+    child<QAction>(window, "mnuViewToolbar")->trigger();
+    EXPECT_FALSE(child<QToolBar>(window, "tbToolBar")->isHidden());
+    EXPECT_GT(child<FolderTree>(window, "tvTreeView")->y(), 0);
 }
 
 TEST_F(MainWindowBrowser, RecentFilesShowTheirNamesOnly)
@@ -159,12 +161,13 @@ TEST_F(MainWindowBrowser, RecentFilesShowTheirNamesOnly)
                                   QString::fromUtf8("\uFFFD\uFFFD-latin1.txt"),
                                   QString::fromUtf8("line\u21B5feed")};
     for (size_t slot = 0; slot < 5; ++slot) {
-        EXPECT_EQ(window.mnuFileMRU[slot]->isVisible(), slot != 2) << slot;
-        EXPECT_EQ(window.mnuFileMRU[slot]->text(), captions[static_cast<qsizetype>(slot)]);
+        EXPECT_EQ(child<QAction>(window, "mnuFileMRU", slot)->isVisible(), slot != 2) << slot;
+        EXPECT_EQ(child<QAction>(window, "mnuFileMRU", slot)->text(),
+                  captions[static_cast<qsizetype>(slot)]);
     }
     Config::Files.RecentFiles = {};
     window.UpdateFiles();
-    for (QAction *item : window.mnuFileMRU)
+    for (QAction *item : childArray<QAction>(window, "mnuFileMRU"))
         EXPECT_FALSE(item->isVisible());
 }
 
@@ -174,9 +177,10 @@ TEST_F(MainWindowBrowser, DoubleClickRunsFileOpenAndRefreshFindsNewFiles)
     startUp(window, 3);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy open(window.mnuFileOpen, &QAction::triggered);
-    QTreeView *view = window.lvListView->detailView();
-    const QRect first = view->visualRect(window.lvListView->model()->index(0, 0));
+    QSignalSpy open(child<QAction>(window, "mnuFileOpen"), &QAction::triggered);
+    QTreeView *view = child<FileList>(window, "lvListView")->detailView();
+    const QRect first =
+        view->visualRect(child<FileList>(window, "lvListView")->model()->index(0, 0));
     // A double-click is a press followed by the double-click event.
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, first.center());
@@ -185,10 +189,10 @@ TEST_F(MainWindowBrowser, DoubleClickRunsFileOpenAndRefreshFindsNewFiles)
     QFile file(m_start.path() + QStringLiteral("/c.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    window.mnuViewRefresh->trigger();
-    ASSERT_TRUE(waitForListing(*window.Browser()));
-    EXPECT_EQ(window.lvListView->model()->rowCount(), 3);
-    EXPECT_EQ(window.mnuViewRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+    child<QAction>(window, "mnuViewRefresh")->trigger();
+    ASSERT_TRUE(waitForListing(*window.browser()));
+    EXPECT_EQ(child<FileList>(window, "lvListView")->model()->rowCount(), 3);
+    EXPECT_EQ(child<QAction>(window, "mnuViewRefresh")->shortcut(), QKeySequence(Qt::Key_F5));
 }
 
 TEST_F(MainWindowBrowser, RightButtonOpensThePopupAndFocusIsTracked)
@@ -197,14 +201,15 @@ TEST_F(MainWindowBrowser, RightButtonOpensThePopupAndFocusIsTracked)
     startUp(window, 3);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTreeView *view = window.lvListView->detailView();
-    QTest::mousePress(view->viewport(), Qt::RightButton, {},
-                      view->visualRect(window.lvListView->model()->index(1, 0)).center());
-    EXPECT_TRUE(window.mnuPopup->isVisible());
-    window.mnuPopup->hide();
+    QTreeView *view = child<FileList>(window, "lvListView")->detailView();
+    QTest::mousePress(
+        view->viewport(), Qt::RightButton, {},
+        view->visualRect(child<FileList>(window, "lvListView")->model()->index(1, 0)).center());
+    EXPECT_TRUE(child<QMenu>(window, "mnuPopup")->isVisible());
+    child<QMenu>(window, "mnuPopup")->hide();
 
     QFocusEvent focusIn(QEvent::FocusIn);
-    QApplication::sendEvent(window.tvTreeView, &focusIn);
+    QApplication::sendEvent(child<FolderTree>(window, "tvTreeView"), &focusIn);
     EXPECT_TRUE(window.FocusInTree);
     QApplication::sendEvent(view, &focusIn);
     EXPECT_FALSE(window.FocusInTree);
@@ -218,11 +223,11 @@ TEST_F(MainWindowBrowser, DesktopButtonShowsTheDesktopOrBeeps)
     startUp(window, 3);
     int beeps = 0;
     platform::setBeepHandler([&beeps] { ++beeps; });
-    window.cmdDesktop->click();
+    child<QPushButton>(window, "cmdDesktop")->click();
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(window.Browser()->SelectedFolder(), PathKey(desktop));
+    EXPECT_EQ(window.browser()->SelectedFolder(), PathKey(desktop));
     ASSERT_TRUE(QDir(desktop).removeRecursively());
-    window.cmdDesktop->click();
+    child<QPushButton>(window, "cmdDesktop")->click();
     platform::setBeepHandler(nullptr);
     EXPECT_EQ(beeps, 1);
 }

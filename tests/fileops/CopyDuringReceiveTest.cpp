@@ -1,9 +1,10 @@
 // A long paste while the analyzer sends: the copy runs off the user-interface thread, so the
 // serial data is read at the line's own pace meanwhile and the receive ends whole.
-#include "app/Config.h"
-#include "app/frmMain.h"
+#include "app/core/Config.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "platform/NativeName.h"
+#include "support/Controls.h"
 #include "support/FileContents.h"
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
@@ -69,18 +70,18 @@ TEST(CopyDuringReceive, EveryByteArrivesAtTheLineRateWhileALargeCopyRuns)
     const QString saved = folder.filePath("received.txt");
     prompt.chooseFile(saved);
     frmMain window;
-    window.StartUp();
-    ASSERT_TRUE(waitForListing(*window.Browser()));
+    window.startUp();
+    ASSERT_TRUE(waitForListing(*window.browser()));
     window.show();
     const std::size_t notes = prompt.messages.size();
     QSignalSpy ended(window.transferController(), &TransferController::transferEnded);
 
-    window.mnuTransferKEL[0]->trigger();
+    child<QAction>(window, "mnuTransferKEL(0)")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return Transfer::RxFile.Count > 0; }, 10000));
     const qint64 before = Transfer::RxFile.Count;
     QElapsedTimer clock;
     clock.start();
-    window.mnuEditPaste->trigger();
+    child<QAction>(window, "mnuEditPaste")->trigger();
     const qint64 copyMs = clock.elapsed();
     const qint64 during = Transfer::RxFile.Count - before;
     EXPECT_EQ(QFileInfo(folder.filePath("big.dat")).size(), 512LL * 1024 * 1024);
@@ -90,7 +91,7 @@ TEST(CopyDuringReceive, EveryByteArrivesAtTheLineRateWhileALargeCopyRuns)
 
     ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
     EXPECT_EQ(contentsOf(saved), logged);
-    EXPECT_EQ(window.StatusText(), QStringLiteral("Transfer Complete"));
+    EXPECT_EQ(window.statusText(), QStringLiteral("Transfer Complete"));
     EXPECT_EQ(prompt.messages.size(), notes) << prompt.messages.back().text.toStdString();
     Transfer::TransferMode = TransferState::Idle;
 }

@@ -1,9 +1,10 @@
 // Drags as the desktop delivers them: the pointer is moved by xdotool on a private X server, and
 // Qt's own drag and drop turns that into the panes' events.
-#include "app/Config.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "app/core/Config.h"
+#include "app/help/frmSplash.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FolderTree.h"
+#include "support/Controls.h"
 #include "support/DesktopProgram.h"
 #include "support/FileContents.h"
 #include "support/ListingWait.h"
@@ -34,8 +35,8 @@ protected:
                                QStringLiteral("Files"), QStringLiteral("StartupDir"),
                                m_folder.path());
         Config::SaveSerialSettings(); // a later start: no options dialog
-        m_window.StartUp();
-        if (QWidget *splash = m_window.findChild<frmSplash *>())
+        m_window.startUp();
+        if (QWidget *splash = m_window.splash())
             QTest::keyClick(splash, Qt::Key_Escape);
         m_window.setGeometry(0, 0, 1200, 900);
         float splitter = 9000; // twips: a tree wide enough for the deep test folders
@@ -44,8 +45,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         m_window.SetFilePath(m_folder.path());
         // The folders below come with the listing.
-        EXPECT_TRUE(waitForListing(*m_window.Browser()));
-        FolderTree *tree = m_window.tvTreeView;
+        EXPECT_TRUE(waitForListing(*m_window.browser()));
+        FolderTree *tree = child<FolderTree>(m_window, "tvTreeView");
         tree->scrollToItem(tree->nodeForKey(pathOf("source")), QAbstractItemView::PositionAtCenter);
         tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
         m_prompt.messages.clear();
@@ -56,7 +57,7 @@ protected:
     // Where the folder's node lies on the screen, a little into its text.
     QPoint nodeOnScreen(const QString &path) const
     {
-        FolderTree *tree = m_window.tvTreeView;
+        FolderTree *tree = child<FolderTree>(m_window, "tvTreeView");
         const QRect rect = tree->visualItemRect(tree->nodeForKey(path));
         EXPECT_TRUE(tree->viewport()->rect().contains(rect.center())) << path.toStdString();
         return tree->viewport()->mapToGlobal(QPoint(rect.left() + 4, rect.center().y()));

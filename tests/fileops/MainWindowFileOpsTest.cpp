@@ -1,12 +1,12 @@
 
-#include "app/Config.h"
-#include "app/frmMain.h"
+#include "app/core/Config.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "support/Controls.h"
 #include "support/FakePrograms.h"
 #include "support/ListingWait.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>
@@ -44,8 +44,8 @@ protected:
         Config::SaveRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
                                QStringLiteral("Files"), QStringLiteral("StartupDir"),
                                m_folder.path());
-        m_window.StartUp();
-        EXPECT_TRUE(waitForListing(*m_window.Browser()));
+        m_window.startUp();
+        EXPECT_TRUE(waitForListing(*m_window.browser()));
         m_prompt.messages.clear(); // the start-up's note that there is no help file
     }
 
@@ -97,9 +97,12 @@ protected:
 
     QPoint nodeCentre(const QString &path) const
     {
-        FolderTree *tree = m_window.tvTreeView;
+        FolderTree *tree = tvTreeView();
         return tree->visualItemRect(tree->nodeForKey(path)).center();
     }
+
+    FolderTree *tvTreeView() const { return child<FolderTree>(m_window, "tvTreeView"); }
+    FileList *lvListView() const { return child<FileList>(m_window, "lvListView"); }
 
     ScriptedPrompt m_prompt;
     FakePrograms m_programs{{"xdg-open", "lp"}};
@@ -110,23 +113,23 @@ protected:
 
 TEST_F(MainWindowFileOps, OpenFromTheMenusAndTheListGoesToTheDesktop)
 {
-    ASSERT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("a data.txt"));
-    m_window.mnuPopupOpen->trigger();
+    ASSERT_EQ(m_window.browser()->SelectedFilePath(), pathOf("a data.txt"));
+    child<QAction>(m_window, "mnuPopupOpen")->trigger();
     EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{pathOf("a data.txt")});
     EXPECT_EQ(Config::Files.RecentFiles[0], pathOf("a data.txt"));
-    EXPECT_TRUE(m_window.mnuFileMRU[0]->isVisible());
+    EXPECT_TRUE(child<QAction>(m_window, "mnuFileMRU(0)")->isVisible());
 
-    m_window.mnuFilePrint->trigger();
+    child<QAction>(m_window, "mnuFilePrint")->trigger();
     EXPECT_EQ(m_programs.arguments("lp"), (QStringList{"--", pathOf("a data.txt")}));
 }
 
 TEST_F(MainWindowFileOps, RecentFileThatVanishedLeavesTheMenu)
 {
-    m_window.mnuFileOpen->trigger();
-    ASSERT_TRUE(m_window.mnuFileMRU[0]->isVisible());
+    child<QAction>(m_window, "mnuFileOpen")->trigger();
+    ASSERT_TRUE(child<QAction>(m_window, "mnuFileMRU(0)")->isVisible());
     QFile::remove(pathOf("a data.txt"));
-    m_window.mnuFileMRU[0]->trigger();
-    EXPECT_FALSE(m_window.mnuFileMRU[0]->isVisible());
+    child<QAction>(m_window, "mnuFileMRU(0)")->trigger();
+    EXPECT_FALSE(child<QAction>(m_window, "mnuFileMRU(0)")->isVisible());
     ASSERT_FALSE(m_prompt.messages.empty());
     EXPECT_EQ(m_prompt.messages.back().text,
               "File no longer exists, so it can not be loaded:\r\n" + pathOf("a data.txt"));
@@ -134,35 +137,35 @@ TEST_F(MainWindowFileOps, RecentFileThatVanishedLeavesTheMenu)
 
 TEST_F(MainWindowFileOps, WebPageIsTheBuildsAddress)
 {
-    m_window.mnuHelpWeb->trigger();
+    child<QAction>(m_window, "mnuHelpWeb")->trigger();
     EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{KZ_WEB_ADDRESS});
 }
 
 TEST_F(MainWindowFileOps, DeletedFileLeavesTheListAndTheNextOneIsCurrent)
 {
     m_prompt.answer(platform::Answer::Yes);
-    m_window.mnuFileDelete->trigger();
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
+    child<QAction>(m_window, "mnuFileDelete")->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
     EXPECT_FALSE(QFile::exists(pathOf("a data.txt")));
-    EXPECT_EQ(m_window.lvListView->model()->rowCount(), 1);
-    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("b.txt"));
+    EXPECT_EQ(lvListView()->model()->rowCount(), 1);
+    EXPECT_EQ(m_window.browser()->SelectedFilePath(), pathOf("b.txt"));
     EXPECT_EQ(Config::Files.Current, pathOf("b.txt"));
 }
 
 TEST_F(MainWindowFileOps, DeletedFolderLeavesTheTreeAndTheNewSelectionIsListed)
 {
     m_window.SetFilePath(pathOf("sub"));
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
-    ASSERT_EQ(m_window.Browser()->SelectedFolder(), pathOf("sub"));
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
+    ASSERT_EQ(m_window.browser()->SelectedFolder(), pathOf("sub"));
     m_window.FocusInTree = true;
     m_prompt.answer(platform::Answer::Yes);
-    m_window.mnuPopupDelete->trigger();
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
+    child<QAction>(m_window, "mnuPopupDelete")->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
 
     EXPECT_FALSE(QFileInfo::exists(pathOf("sub")));
-    EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub")), nullptr);
-    EXPECT_EQ(m_window.tvTreeView->nodeForKey(pathOf("sub/inner")), nullptr);
-    const QString shown = m_window.Browser()->SelectedFolder();
+    EXPECT_EQ(tvTreeView()->nodeForKey(pathOf("sub")), nullptr);
+    EXPECT_EQ(tvTreeView()->nodeForKey(pathOf("sub/inner")), nullptr);
+    const QString shown = m_window.browser()->SelectedFolder();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_NE(shown, pathOf("sub"));
 }
@@ -170,50 +173,50 @@ TEST_F(MainWindowFileOps, DeletedFolderLeavesTheTreeAndTheNewSelectionIsListed)
 TEST_F(MainWindowFileOps, NewFileIsShownAndSelected)
 {
     m_prompt.chooseFile(pathOf("new one.txt"));
-    m_window.mnuFileNew->trigger();
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
+    child<QAction>(m_window, "mnuFileNew")->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
     EXPECT_TRUE(QFile::exists(pathOf("new one.txt")));
-    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("new one.txt"));
+    EXPECT_EQ(m_window.browser()->SelectedFilePath(), pathOf("new one.txt"));
 }
 
 TEST_F(MainWindowFileOps, RenameStartsTheInPlaceEdit)
 {
     m_window.show();
-    m_window.mnuFileRename->trigger();
-    const auto *editor = m_window.lvListView->currentView()->findChild<QLineEdit *>();
+    child<QAction>(m_window, "mnuFileRename")->trigger();
+    const auto *editor = lvListView()->currentView()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "a data.txt");
 }
 
 TEST_F(MainWindowFileOps, CopyAndPasteInTheSameFolderMakesANumberedCopy)
 {
-    m_window.mnuEditCopy->trigger();
-    m_window.mnuPopupPaste->trigger();
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
+    child<QAction>(m_window, "mnuEditCopy")->trigger();
+    child<QAction>(m_window, "mnuPopupPaste")->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
     EXPECT_TRUE(QFile::exists(pathOf("Copy (1) of a data.txt")));
-    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("Copy (1) of a data.txt"));
+    EXPECT_EQ(m_window.browser()->SelectedFilePath(), pathOf("Copy (1) of a data.txt"));
     EXPECT_TRUE(m_prompt.messages.empty());
 }
 
 TEST_F(MainWindowFileOps, PastedFolderAppearsInTheTreeAndIsShown)
 {
     m_window.SetFilePath(pathOf("sub"));
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
     m_window.FocusInTree = true;
-    m_window.mnuPopupCopy->trigger();
+    child<QAction>(m_window, "mnuPopupCopy")->trigger();
     QDir().mkpath(pathOf("target"));
     m_window.LoadDriveTree();
     m_window.SetFilePath(pathOf("target"));
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
-    m_window.mnuEditPaste->trigger();
-    ASSERT_TRUE(waitForListing(*m_window.Browser()));
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
+    child<QAction>(m_window, "mnuEditPaste")->trigger();
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
 
     EXPECT_TRUE(QFile::exists(pathOf("target/sub/c.txt")));
-    EXPECT_NE(m_window.tvTreeView->nodeForKey(pathOf("target/sub")), nullptr);
-    EXPECT_EQ(m_window.Browser()->SelectedFolder(), pathOf("target/sub"));
-    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("target/sub/c.txt"));
+    EXPECT_NE(tvTreeView()->nodeForKey(pathOf("target/sub")), nullptr);
+    EXPECT_EQ(m_window.browser()->SelectedFolder(), pathOf("target/sub"));
+    EXPECT_EQ(m_window.browser()->SelectedFilePath(), pathOf("target/sub/c.txt"));
     EXPECT_TRUE(m_prompt.messages.empty());
 }
 
@@ -221,11 +224,11 @@ TEST_F(MainWindowFileOps, FilesDroppedOnTheListFromAnotherProgramAreCopiedThere)
 {
     showWindow();
     const auto data = uriList({fileElsewhere("from shell.txt")});
-    QWidget *viewport = m_window.lvListView->currentView()->viewport();
+    QWidget *viewport = lvListView()->currentView()->viewport();
 
     EXPECT_TRUE(dragTo(viewport, viewport->rect().center(), *data, true));
     EXPECT_TRUE(QFile::exists(pathOf("from shell.txt")));
-    EXPECT_EQ(m_window.Browser()->SelectedFilePath(), pathOf("from shell.txt"));
+    EXPECT_EQ(m_window.browser()->SelectedFilePath(), pathOf("from shell.txt"));
     EXPECT_EQ(Config::Files.Current, pathOf("from shell.txt"));
     EXPECT_TRUE(m_prompt.messages.empty());
 }
@@ -234,28 +237,28 @@ TEST_F(MainWindowFileOps, FilesDroppedOnAnotherTreeFolderLeaveTheList)
 {
     showWindow();
     const auto data = uriList({fileElsewhere("x.txt")});
-    const int listed = m_window.lvListView->model()->rowCount();
-    QWidget *viewport = m_window.tvTreeView->viewport();
+    const int listed = lvListView()->model()->rowCount();
+    QWidget *viewport = tvTreeView()->viewport();
     const QPoint sub = nodeCentre(pathOf("sub"));
 
     EXPECT_TRUE(dragTo(viewport, sub, *data, false));
-    EXPECT_EQ(FolderTree::pathOf(m_window.tvTreeView->dropHighlight()), pathOf("sub"));
+    EXPECT_EQ(FolderTree::pathOf(tvTreeView()->dropHighlight()), pathOf("sub"));
     EXPECT_FALSE(dragTo(viewport, sub, *data, true)) << "nothing for the list to show";
     EXPECT_TRUE(QFile::exists(pathOf("sub/x.txt")));
-    EXPECT_EQ(m_window.lvListView->model()->rowCount(), listed);
-    EXPECT_EQ(m_window.tvTreeView->dropHighlight(), nullptr);
+    EXPECT_EQ(lvListView()->model()->rowCount(), listed);
+    EXPECT_EQ(tvTreeView()->dropHighlight(), nullptr);
 }
 
 TEST_F(MainWindowFileOps, DragNearTheTreesTopEdgeScrollsUntilItLeaves)
 {
     showWindow();
     const auto data = uriList({pathOf("b.txt")});
-    QWidget *viewport = m_window.tvTreeView->viewport();
+    QWidget *viewport = tvTreeView()->viewport();
     dragTo(viewport, QPoint(5, 1), *data, false);
-    EXPECT_TRUE(m_window.tvTreeView->autoScrolling());
+    EXPECT_TRUE(tvTreeView()->autoScrolling());
     QDragLeaveEvent leave;
     QApplication::sendEvent(viewport, &leave);
-    EXPECT_FALSE(m_window.tvTreeView->autoScrolling());
+    EXPECT_FALSE(tvTreeView()->autoScrolling());
 }
 
 } // namespace

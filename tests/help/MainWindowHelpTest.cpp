@@ -1,13 +1,12 @@
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Help.h"
-#include "app/HelpWindow.h"
-#include "app/frmAbout.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
+#include "app/help/frmAbout.h"
+#include "app/help/frmSplash.h"
+#include "app/mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 #include "support/Controls.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/frmOptions.h"
 
@@ -51,16 +50,16 @@ protected:
 
 TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHelp)
 {
-    window.StartUp();
+    window.startUp();
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(1204)));
+    EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(Text::T1204_HelpInitHelpFile)));
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Critical);
 
-    window.mnuHelpContents->trigger();
-    window.mnuHelpSearchForHelpOn->trigger();
+    child<QAction>(window, "mnuHelpContents")->trigger();
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     ASSERT_EQ(prompt.messages.size(), 3u);
     for (size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
+        EXPECT_EQ(prompt.messages[i].text, LoadText(Text::T1111_UnableToDisplayHelp));
         EXPECT_EQ(prompt.messages[i].icon, MessageIcon::Information);
         EXPECT_EQ(prompt.messages[i].title, window.windowTitle()) << "the main window's caption";
     }
@@ -70,12 +69,12 @@ TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHel
 // each at its own topic, and the wizard's stays usable while the wizard is open.
 TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
 {
-    window.StartUp();
+    window.startUp();
     Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
     ASSERT_FALSE(Help::HelpFolder().isEmpty());
     prompt.messages.clear();
 
-    window.mnuHelpContents->trigger();
+    child<QAction>(window, "mnuHelpContents")->trigger();
     QPointer<HelpWindow> help = Help::Window();
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->isVisible());
@@ -86,7 +85,7 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
               QStringLiteral("The main window"));
 
     help->showPage(QStringLiteral("intro.html"));
-    window.mnuHelpSearchForHelpOn->trigger();
+    child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     EXPECT_EQ(Help::Window(), help.data());
     EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
@@ -104,7 +103,7 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
         prompt.answer(platform::Answer::Yes); // close the wizard
         wizard->close();
     });
-    window.mnuBuild->trigger();
+    child<QAction>(window, "mnuBuild")->trigger();
     EXPECT_TRUE(wizardAsked);
     ASSERT_EQ(prompt.messages.size(), 1u) << "only the wizard's question on closing";
 
@@ -115,8 +114,8 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
 
 TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 {
-    window.StartUp();
-    window.mnuHelpAbout->trigger();
+    window.startUp();
+    child<QAction>(window, "mnuHelpAbout")->trigger();
     QPointer<frmAbout> about = window.findChild<frmAbout *>();
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->isVisible());
@@ -129,8 +128,8 @@ TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 
 TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptions)
 {
-    window.StartUp();
-    QPointer<frmSplash> splash = window.findChild<frmSplash *>();
+    window.startUp();
+    QPointer<frmSplash> splash = window.splash();
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible()) << "it stays for its minimum time";
     EXPECT_EQ(options(), nullptr);
@@ -145,8 +144,8 @@ TEST_F(MainWindowHelp, SplashShowsDuringStartUpAndAFirstStartThenAsksForTheOptio
 TEST_F(MainWindowHelp, LaterStartsOpenNoOptions)
 {
     Config::SaveSerialSettings();
-    window.StartUp();
-    QPointer<frmSplash> splash = window.findChild<frmSplash *>();
+    window.startUp();
+    QPointer<frmSplash> splash = window.splash();
     ASSERT_TRUE(splash);
     QTest::mouseClick(child<QLabel>(splash, "lblProductName(0)"), Qt::LeftButton);
     EXPECT_EQ(options(), nullptr);

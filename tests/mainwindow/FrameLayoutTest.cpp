@@ -1,5 +1,5 @@
-#include "app/FrameLayout.h"
-#include "app/Twips.h"
+#include "app/mainwindow/FrameLayout.h"
+#include "app/core/Twips.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +139,18 @@ TEST(FrameLayout, VeryLowWindowGivesEmptyPanesNotNegativeOnes)
     EXPECT_EQ(g->tree.height, 0);
     EXPECT_EQ(g->list.height, 0);
     EXPECT_EQ(g->splitter.height, 0);
+}
+
+// At the minimum height the panes keep their minimum, with the toolbar shown or hidden.
+TEST(FrameLayout, MinimumHeightLeavesThePanesTheirMinimum)
+{
+    for (const bool toolbar : {true, false}) {
+        const int minimum = FrameLayout::MinimumInnerHeight(window(8000, 0, toolbar));
+        float x = 2000;
+        const auto g = FrameLayout::SizeControls(window(8000, minimum, toolbar), x);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->tree.height, FrameLayout::kMinimumPaneHeight) << toolbar;
+    }
 }
 
 TEST(FrameLayout, DraggedBarStopsShortOfTheEdges)

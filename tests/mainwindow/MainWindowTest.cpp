@@ -1,11 +1,12 @@
-#include "app/Config.h"
-#include "app/PathLabel.h"
-#include "app/SplitterGrip.h"
-#include "app/frmMain.h"
+#include "app/core/Config.h"
+#include "app/mainwindow/PathLabel.h"
+#include "app/mainwindow/SplitterGrip.h"
+#include "app/mainwindow/frmMain.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "platform/NativeName.h"
+#include "support/Controls.h"
 #include "support/HardNames.h"
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
@@ -63,13 +64,35 @@ protected:
     // The window shown at a size in twips.
     void show(int widthTwips, int heightTwips)
     {
-        const TwipsScale scale = window.Scale();
+        const TwipsScale scale = window.twipsScale();
         window.resize(scale.toPixelsX(widthTwips), scale.toPixelsY(heightTwips));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    int pixelsX(int twips) const { return window.Scale().toPixelsX(twips); }
+    // The started window shown, placed once it is framed.
+    void showStarted()
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+    }
+
+    // Resizes the window so that its frame, borders included, has that size.
+    void resizeFrame(int width, int height)
+    {
+        window.resize(QSize(width, height) - (window.frameGeometry().size() - window.size()));
+    }
+
+    static void storeGeometry(int left, int top, int width, int height)
+    {
+        storeDisplay("Left", left);
+        storeDisplay("Top", top);
+        storeDisplay("Width", width);
+        storeDisplay("Height", height);
+    }
+
+    int pixelsX(int twips) const { return window.twipsScale().toPixelsX(twips); }
 
     void mouse(QWidget *target, QEvent::Type type, int x, Qt::MouseButtons buttons)
     {
@@ -78,6 +101,11 @@ protected:
                           Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
+
+    FolderTree *tvTreeView() const { return child<FolderTree>(window, "tvTreeView"); }
+    FileList *lvListView() const { return child<FileList>(window, "lvListView"); }
+    QFrame *picFile() const { return child<QFrame>(window, "picFile"); }
+    QFrame *picSplitter() const { return child<QFrame>(window, "picSplitter"); }
 
     ScriptedPrompt prompt; // answers the start-up's note that there is no help file
     frmMain window;
@@ -89,43 +117,45 @@ TEST_F(MainWindow, PanesFillTheSpaceBetweenToolbarAndStrip)
     float x = 3000;
     window.SizeControls(x);
 
-    EXPECT_EQ(window.tvTreeView->x(), 0);
-    EXPECT_EQ(window.tvTreeView->width(), pixelsX(3000));
-    EXPECT_EQ(window.lvListView->x(), pixelsX(3040));
-    EXPECT_EQ(window.imgSplitter->x(), pixelsX(3000));
-    EXPECT_EQ(window.tvTreeView->y(), window.tbToolBar->height() + window.Scale().toPixelsY(20));
-    EXPECT_EQ(window.lvListView->geometry().top(), window.tvTreeView->geometry().top());
-    EXPECT_EQ(window.lvListView->height(), window.tvTreeView->height());
+    EXPECT_EQ(tvTreeView()->x(), 0);
+    EXPECT_EQ(tvTreeView()->width(), pixelsX(3000));
+    EXPECT_EQ(lvListView()->x(), pixelsX(3040));
+    EXPECT_EQ(child<SplitterGrip>(window, "imgSplitter")->x(), pixelsX(3000));
+    EXPECT_EQ(tvTreeView()->y(),
+              child<QToolBar>(window, "tbToolBar")->height() + window.twipsScale().toPixelsY(20));
+    EXPECT_EQ(lvListView()->geometry().top(), tvTreeView()->geometry().top());
+    EXPECT_EQ(lvListView()->height(), tvTreeView()->height());
 
     // From the bottom edge up: status bar, progress bar, strip; the panes reach the strip.
     const int inner = window.centralWidget()->height();
-    EXPECT_EQ(window.sbStatusBar->geometry().bottom(), inner - 1);
-    EXPECT_EQ(window.Progress->geometry().bottom(), window.sbStatusBar->y() - 1);
-    EXPECT_EQ(window.picFile->geometry().bottom(), window.Progress->y() - 1);
-    EXPECT_NEAR(window.tvTreeView->geometry().bottom(), window.picFile->y(), 2);
-    EXPECT_EQ(window.StatusText(), QStringLiteral("Idle"));
+    EXPECT_EQ(child<QStatusBar>(window, "sbStatusBar")->geometry().bottom(), inner - 1);
+    EXPECT_EQ(child<QProgressBar>(window, "Progress")->geometry().bottom(),
+              child<QStatusBar>(window, "sbStatusBar")->y() - 1);
+    EXPECT_EQ(picFile()->geometry().bottom(), child<QProgressBar>(window, "Progress")->y() - 1);
+    EXPECT_NEAR(tvTreeView()->geometry().bottom(), picFile()->y(), 2);
+    EXPECT_EQ(window.statusText(), QStringLiteral("Idle"));
 }
 
 TEST_F(MainWindow, LongPathWrapsAndTheStripGrows)
 {
     show(8000, 4000);
-    const int oneLine = window.picFile->height();
-    window.CurrentFileLabel()->setPath(
+    const int oneLine = picFile()->height();
+    window.currentFileLabel()->setPath(
         QStringLiteral("/home/technician/Documents/Korvex/Site readings/2026/December/"
                        "boiler-house-north/analyzer-logged-data-0001.txt"));
     window.SizeControls();
-    EXPECT_GT(window.picFile->height(), oneLine);
-    EXPECT_LE(window.lblFile[1]->geometry().right(), window.picFile->width());
-    EXPECT_NEAR(window.tvTreeView->geometry().bottom(), window.picFile->y(), 2);
+    EXPECT_GT(picFile()->height(), oneLine);
+    EXPECT_LE(child<QLabel>(window, "lblFile(1)")->geometry().right(), picFile()->width());
+    EXPECT_NEAR(tvTreeView()->geometry().bottom(), picFile()->y(), 2);
 }
 
 TEST_F(MainWindow, LongNameWithoutBlanksStaysWithinTheStrip)
 {
     show(8000, 4000);
     const QString path = NativeName::decode("/data/\xFF\xFE line\nfeed/" + HardName::Long);
-    window.CurrentFileLabel()->setPath(path);
+    window.currentFileLabel()->setPath(path);
     window.SizeControls();
-    const QLabel *label = window.lblFile[1];
+    const QLabel *label = child<QLabel>(window, "lblFile(1)");
     QString shown = label->text();
     shown.remove(QChar(0x200B));
     EXPECT_EQ(shown, QString::fromUtf8("/data/\uFFFD\uFFFD line\u21B5feed/") +
@@ -147,30 +177,51 @@ TEST_F(MainWindow, LongNameWithoutBlanksStaysWithinTheStrip)
     layout.endLayout();
     EXPECT_GE(lines, 2);
     EXPECT_GE(label->height(), lines * label->fontMetrics().lineSpacing());
-    EXPECT_LE(label->geometry().right(), window.picFile->width());
+    EXPECT_LE(label->geometry().right(), picFile()->width());
+}
+
+// A settings file can hold megabytes where a path belongs: the strip shows no more than the
+// longest path a file can have, its start and its end, and lays that out at once.
+TEST_F(MainWindow, MegabytePathIsShownCutInTheMiddle)
+{
+    const QString path = QStringLiteral("/data/") + QString(5 * 1024 * 1024, QLatin1Char('a')) +
+                         QStringLiteral("/end.txt");
+    QString shown = PathLabel::shownText(path);
+    shown.remove(QChar(0x200B));
+    EXPECT_LE(shown.size(), 4097);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/data/aaa")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("aaa/end.txt")));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+
+    show(8000, 4000);
+    window.currentFileLabel()->setPath(path);
+    window.SizeControls();
+    EXPECT_EQ(window.currentFileLabel()->path(), path);
+    EXPECT_EQ(window.currentFileLabel()->text(), PathLabel::shownText(path));
 }
 
 TEST_F(MainWindow, NarrowWindowIsWidenedTo3000)
 {
     show(8000, 4000);
-    window.resize(window.Scale().toPixelsX(2000), window.height());
+    window.resize(window.twipsScale().toPixelsX(2000), window.height());
     EXPECT_EQ(window.frameGeometry().width(), pixelsX(3000)) << "borders included";
-    EXPECT_EQ(window.tvTreeView->width(), pixelsX(1500));
+    EXPECT_EQ(tvTreeView()->width(), pixelsX(1500));
 }
 
 TEST_F(MainWindow, HidingTheToolbarMovesThePanesToTheTop)
 {
     show(8000, 4000);
-    const int shownTop = window.tvTreeView->y();
-    const int shownHeight = window.tvTreeView->height();
-    window.tbToolBar->hide();
+    const int shownTop = tvTreeView()->y();
+    const int shownHeight = tvTreeView()->height();
+    child<QToolBar>(window, "tbToolBar")->hide();
     window.SizeControls();
-    EXPECT_EQ(window.tvTreeView->y(), 0);
-    EXPECT_EQ(window.lvListView->y(), 0);
-    EXPECT_NEAR(window.tvTreeView->height(), shownHeight + window.tbToolBar->height(), 1);
-    window.tbToolBar->show();
+    EXPECT_EQ(tvTreeView()->y(), 0);
+    EXPECT_EQ(lvListView()->y(), 0);
+    EXPECT_NEAR(tvTreeView()->height(),
+                shownHeight + child<QToolBar>(window, "tbToolBar")->height(), 1);
+    child<QToolBar>(window, "tbToolBar")->show();
     window.SizeControls();
-    EXPECT_EQ(window.tvTreeView->y(), shownTop);
+    EXPECT_EQ(tvTreeView()->y(), shownTop);
 }
 
 TEST_F(MainWindow, SplitterDragMovesOnlyTheBarUntilRelease)
@@ -178,24 +229,24 @@ TEST_F(MainWindow, SplitterDragMovesOnlyTheBarUntilRelease)
     show(8000, 4000);
     float x = 3000;
     window.SizeControls(x);
-    SplitterGrip *grip = window.imgSplitter;
+    SplitterGrip *grip = child<SplitterGrip>(window, "imgSplitter");
 
     mouse(grip, QEvent::MouseButtonPress, 1, Qt::LeftButton);
-    ASSERT_TRUE(window.picSplitter->isVisible());
-    EXPECT_EQ(window.picSplitter->x(), grip->x());
-    EXPECT_EQ(window.picSplitter->width(), window.Scale().toPixelsX(75));
+    ASSERT_TRUE(picSplitter()->isVisible());
+    EXPECT_EQ(picSplitter()->x(), grip->x());
+    EXPECT_EQ(picSplitter()->width(), window.twipsScale().toPixelsX(75));
 
-    mouse(grip, QEvent::MouseMove, window.Scale().toPixelsX(1000), Qt::LeftButton);
-    EXPECT_NEAR(window.picSplitter->x(), pixelsX(4000), 1);
-    EXPECT_EQ(window.tvTreeView->width(), pixelsX(3000)) << "the panes wait for the release";
+    mouse(grip, QEvent::MouseMove, window.twipsScale().toPixelsX(1000), Qt::LeftButton);
+    EXPECT_NEAR(picSplitter()->x(), pixelsX(4000), 1);
+    EXPECT_EQ(tvTreeView()->width(), pixelsX(3000)) << "the panes wait for the release";
 
     // To the far left: the bar stops at 500, the tree at 1500 once released.
     mouse(grip, QEvent::MouseMove, -grip->x() - 50, Qt::LeftButton);
-    EXPECT_EQ(window.picSplitter->x(), pixelsX(500));
+    EXPECT_EQ(picSplitter()->x(), pixelsX(500));
     mouse(grip, QEvent::MouseButtonRelease, -grip->x() - 50, Qt::NoButton);
-    EXPECT_FALSE(window.picSplitter->isVisible());
-    EXPECT_EQ(window.tvTreeView->width(), pixelsX(1500));
-    EXPECT_EQ(window.SplitterLeft(), 1500.0f);
+    EXPECT_FALSE(picSplitter()->isVisible());
+    EXPECT_EQ(tvTreeView()->width(), pixelsX(1500));
+    EXPECT_EQ(window.splitterLeft(), 1500.0f);
 }
 
 TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)
@@ -203,20 +254,20 @@ TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)
     show(8000, 4000);
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.tvTreeView->setFocus();
-    QSignalSpy deletes(window.mnuFileDelete, &QAction::triggered);
-    QSignalSpy news(window.mnuFileNew, &QAction::triggered);
+    tvTreeView()->setFocus();
+    QSignalSpy deletes(child<QAction>(window, "mnuFileDelete"), &QAction::triggered);
+    QSignalSpy news(child<QAction>(window, "mnuFileNew"), &QAction::triggered);
 
-    QTest::keyClick(window.tvTreeView, Qt::Key_Delete);
+    QTest::keyClick(tvTreeView(), Qt::Key_Delete);
     EXPECT_EQ(deletes.count(), 1);
-    QTest::keyClick(window.tvTreeView, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(tvTreeView(), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(deletes.count(), 2);
     prompt.chooseFile(std::nullopt); // New asks for the new file's name
-    QTest::keyClick(window.tvTreeView, Qt::Key_Insert);
+    QTest::keyClick(tvTreeView(), Qt::Key_Insert);
     EXPECT_EQ(news.count(), 1);
 
     // An in-place rename keeps the editing keys to itself.
-    auto *editor = new QLineEdit(window.tvTreeView);
+    auto *editor = new QLineEdit(tvTreeView());
     editor->show();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Delete);
@@ -232,17 +283,18 @@ TEST_F(MainWindow, KeyWhoseCommandTakesTheFocusRunsItOnce)
     show(8000, 4000);
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QSignalSpy deletes(window.mnuFileDelete, &QAction::triggered);
-    QSignalSpy news(window.mnuFileNew, &QAction::triggered);
+    QSignalSpy deletes(child<QAction>(window, "mnuFileDelete"), &QAction::triggered);
+    QSignalSpy news(child<QAction>(window, "mnuFileNew"), &QAction::triggered);
     const auto loseFocus = [] {
         if (QWidget *focus = QApplication::focusWidget())
             focus->clearFocus();
     };
-    QObject::connect(window.mnuFileDelete, &QAction::triggered, &window, loseFocus);
-    QObject::connect(window.mnuFileNew, &QAction::triggered, &window, loseFocus);
+    QObject::connect(child<QAction>(window, "mnuFileDelete"), &QAction::triggered, &window,
+                     loseFocus);
+    QObject::connect(child<QAction>(window, "mnuFileNew"), &QAction::triggered, &window, loseFocus);
 
     for (QWidget *pane :
-         {static_cast<QWidget *>(window.lvListView), static_cast<QWidget *>(window.tvTreeView)}) {
+         {static_cast<QWidget *>(lvListView()), static_cast<QWidget *>(tvTreeView())}) {
         pane->setFocus();
         QTest::keyRelease(pane, Qt::Key_Delete);
         pane->setFocus();
@@ -258,17 +310,17 @@ TEST_F(MainWindow, FolderButtonsAnswerTheirAccessKeys)
     show(8000, 4000);
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QSignalSpy desktop(window.cmdDesktop, &QPushButton::clicked);
-    QSignalSpy documents(window.cmdMyDocuments, &QPushButton::clicked);
+    QSignalSpy desktop(child<QPushButton>(window, "cmdDesktop"), &QPushButton::clicked);
+    QSignalSpy documents(child<QPushButton>(window, "cmdMyDocuments"), &QPushButton::clicked);
     // A button pressed by its access key shows itself pressed for a moment, then clicks.
     QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(desktop.wait(2000));
     QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(documents.wait(2000));
     EXPECT_EQ(desktop.count(), 1);
-    EXPECT_EQ(window.cmdDesktop->width(), pixelsX(975));
-    EXPECT_EQ(window.cmdMyDocuments->width(), pixelsX(1215));
-    EXPECT_EQ(window.cmdMyDocuments->pos(), QPoint(0, 0));
+    EXPECT_EQ(child<QPushButton>(window, "cmdDesktop")->width(), pixelsX(975));
+    EXPECT_EQ(child<QPushButton>(window, "cmdMyDocuments")->width(), pixelsX(1215));
+    EXPECT_EQ(child<QPushButton>(window, "cmdMyDocuments")->pos(), QPoint(0, 0));
 }
 
 TEST_F(MainWindow, ToolbarReportsButtonsAndDropDownEntriesByKey)
@@ -277,30 +329,30 @@ TEST_F(MainWindow, ToolbarReportsButtonsAndDropDownEntriesByKey)
     // the box that says the port cannot be opened.
     QSignalSpy clicks(&window, &frmMain::toolbarButtonClicked);
     QSignalSpy entries(&window, &frmMain::toolbarButtonMenuClicked);
-    window.ToolbarButton(QStringLiteral("Abort"))->trigger();
-    window.GetButtonMenu().at(3)->trigger();
+    window.toolbarButton(QStringLiteral("Abort"))->trigger();
+    window.getButtonMenu().at(3)->trigger();
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("Abort"));
     ASSERT_EQ(entries.count(), 1);
     EXPECT_EQ(entries.at(0).at(0).toString(), QStringLiteral("GetKelRoute_New"));
-    EXPECT_EQ(window.ToolbarButton(QStringLiteral("No such key")), nullptr);
+    EXPECT_EQ(window.toolbarButton(QStringLiteral("No such key")), nullptr);
 }
 
 TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
 {
-    window.StartUp();
-    EXPECT_EQ(window.width(), pixelsX(8000));
-    EXPECT_EQ(window.height(), window.Scale().toPixelsY(4000));
-    EXPECT_EQ(window.SplitterLeft(), 2000.0f);
-    const QRect screen = window.screen()->geometry();
-    EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2.0, 1) << "centred";
-    EXPECT_NEAR(window.y(), (screen.height() - window.height()) / 2.0, 1) << "centred";
+    window.startUp();
+    EXPECT_EQ(window.splitterLeft(), 2000.0f);
     EXPECT_FALSE(window.FocusInTree);
     // The hourglass stays while the start-up folder is read.
-    ASSERT_TRUE(waitForListing(*window.Browser()));
+    ASSERT_TRUE(waitForListing(*window.browser()));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    showStarted();
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(frame.width(), pixelsX(8000));
+    EXPECT_EQ(frame.height(), window.twipsScale().toPixelsY(4000));
+    const QRect screen = window.screen()->geometry();
+    EXPECT_NEAR(frame.x(), (screen.width() - frame.width()) / 2.0, 1) << "centred";
+    EXPECT_NEAR(frame.y(), (screen.height() - frame.height()) / 2.0, 1) << "centred";
     window.close();
 
     ASSERT_TRUE(QFile::exists(settingsFile()));
@@ -316,28 +368,75 @@ TEST_F(MainWindow, FirstStartOpensAtTheDefaultsAndClosingStoresEverySection)
               QStringLiteral("False"));
 }
 
-TEST_F(MainWindow, StoredGeometryIsRestoredAndWrittenBack)
+// The stored Left, Top, Width and Height are the outer frame, borders and title bar included.
+TEST_F(MainWindow, StoredGeometryIsTheFrameRestoredAndWrittenBack)
 {
-    storeDisplay("Left", 600);
-    storeDisplay("Top", 450);
-    storeDisplay("Width", 9000);
-    storeDisplay("Height", 5000);
+    storeGeometry(600, 450, 9000, 5000);
     storeDisplay("Split", 100);
-    window.StartUp();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.x(), pixelsX(600));
-    EXPECT_EQ(window.y(), window.Scale().toPixelsY(450));
-    EXPECT_EQ(window.width(), pixelsX(9000));
-    EXPECT_EQ(window.tvTreeView->width(), pixelsX(1500)) << "a stored Split of 100";
+    window.startUp();
+    showStarted();
+    const TwipsScale scale = window.twipsScale();
+    EXPECT_EQ(window.frameGeometry(),
+              QRect(pixelsX(600), scale.toPixelsY(450), pixelsX(9000), scale.toPixelsY(5000)));
+    EXPECT_EQ(tvTreeView()->width(), pixelsX(1500)) << "a stored Split of 100";
 
-    window.resize(window.Scale().toPixelsX(10500), window.height());
+    resizeFrame(pixelsX(10500), window.frameGeometry().height());
     window.close();
     EXPECT_EQ(storedDisplay("Width"), QStringLiteral("10500"));
     EXPECT_EQ(storedDisplay("Height"), QStringLiteral("5000"));
     EXPECT_EQ(storedDisplay("Left"), QStringLiteral("600"));
     EXPECT_EQ(storedDisplay("Top"), QStringLiteral("450"));
     EXPECT_EQ(storedDisplay("Split"), QStringLiteral("1500"));
+}
+
+// Starting and closing without touching the window, again and again, changes nothing stored,
+// even for values that fall between two pixels.
+TEST_F(MainWindow, StartAndExitCyclesKeepTheStoredGeometry)
+{
+    storeGeometry(1507, 1493, 9011, 6004);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        frmMain restarted;
+        restarted.startUp();
+        restarted.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted));
+        QCoreApplication::processEvents();
+        restarted.close();
+    }
+    EXPECT_EQ(storedDisplay("Left"), QStringLiteral("1507"));
+    EXPECT_EQ(storedDisplay("Top"), QStringLiteral("1493"));
+    EXPECT_EQ(storedDisplay("Width"), QStringLiteral("9011"));
+    EXPECT_EQ(storedDisplay("Height"), QStringLiteral("6004"));
+}
+
+// Hand-edited sizes below the minimum open at the minimum: 3000 twips wide, and high enough for
+// the menus, the toolbar, the panes, the strip and the status bar.
+TEST_F(MainWindow, StoredSizeBelowTheMinimumOpensAtTheMinimum)
+{
+    const struct
+    {
+        int width, height;
+        bool narrow, low;
+    } sizes[] = {{-32768, 4000, true, false},
+                 {8000, -5, false, true},
+                 {0, 0, true, true},
+                 {2985, 300, true, true}};
+    for (const auto &size : sizes) {
+        frmMain restored;
+        storeGeometry(600, 450, size.width, size.height);
+        restored.startUp();
+        restored.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&restored));
+        const QRect frame = restored.frameGeometry();
+        EXPECT_EQ(frame.width() == restored.twipsScale().toPixelsX(3000), size.narrow)
+            << size.width;
+        EXPECT_EQ(restored.height() == restored.minimumHeight(), size.low) << size.height;
+        const QWidget *tree = child<FolderTree>(restored, "tvTreeView");
+        EXPECT_GT(tree->height(), 0) << size.height;
+        EXPECT_GT(tree->y(), child<QToolBar>(restored, "tbToolBar")->geometry().bottom());
+        EXPECT_GE(child<QFrame>(restored, "picFile")->y(), tree->geometry().bottom());
+        EXPECT_EQ(child<QStatusBar>(restored, "sbStatusBar")->geometry().bottom(),
+                  restored.centralWidget()->height() - 1);
+    }
 }
 
 // A place stored on a screen that is gone (a monitor unplugged, an edited settings file) would
@@ -350,27 +449,25 @@ TEST_F(MainWindow, StoredPlaceOffEveryScreenOpensCentred)
     } places[] = {{-30000, -20000}, {32000, 300}, {300, 32000}, {-9500, 300}};
     for (const auto &place : places) {
         frmMain restored;
-        storeDisplay("Left", place.left);
-        storeDisplay("Top", place.top);
-        storeDisplay("Width", 9000);
-        storeDisplay("Height", 5000);
-        restored.StartUp();
+        storeGeometry(place.left, place.top, 9000, 5000);
+        restored.startUp();
+        restored.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&restored));
+        const QRect frame = restored.frameGeometry();
         const QRect screen = restored.screen()->geometry();
-        EXPECT_NEAR(restored.x(), (screen.width() - restored.width()) / 2.0, 1) << place.left;
-        EXPECT_NEAR(restored.y(), (screen.height() - restored.height()) / 2.0, 1) << place.top;
-        EXPECT_EQ(restored.width(), restored.Scale().toPixelsX(9000));
+        EXPECT_NEAR(frame.x(), (screen.width() - frame.width()) / 2.0, 1) << place.left;
+        EXPECT_NEAR(frame.y(), (screen.height() - frame.height()) / 2.0, 1) << place.top;
+        EXPECT_EQ(frame.width(), restored.twipsScale().toPixelsX(9000));
     }
 }
 
 TEST_F(MainWindow, SizeBeyondSixteenBitsKeepsTheStoredValue)
 {
-    storeDisplay("Width", 9000);
-    storeDisplay("Height", 5000);
-    window.StartUp();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.resize(window.Scale().toPixelsX(40005), window.Scale().toPixelsY(6000));
-    ASSERT_GT(window.width(), pixelsX(32767));
+    storeGeometry(0, 0, 9000, 5000);
+    window.startUp();
+    showStarted();
+    resizeFrame(window.twipsScale().toPixelsX(40005), window.twipsScale().toPixelsY(6000));
+    ASSERT_GT(window.frameGeometry().width(), pixelsX(32767));
     window.close();
     EXPECT_EQ(storedDisplay("Width"), QStringLiteral("9000"));
     EXPECT_EQ(storedDisplay("Height"), QStringLiteral("6000"));
@@ -384,10 +481,10 @@ TEST_F(MainWindow, ClosingMinimisedKeepsTheLoadedGeometryAndReopensMinimised)
     storeDisplay("Height", 5000);
     storeDisplay("Split", 2500);
     storeDisplay("ViewMode", 1);
-    window.StartUp();
+    window.startUp();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.resize(window.Scale().toPixelsX(12000), window.Scale().toPixelsY(7000));
+    window.resize(window.twipsScale().toPixelsX(12000), window.twipsScale().toPixelsY(7000));
     window.move(0, 0);
     float x = 4000;
     window.SizeControls(x);
@@ -403,7 +500,7 @@ TEST_F(MainWindow, ClosingMinimisedKeepsTheLoadedGeometryAndReopensMinimised)
     EXPECT_EQ(storedDisplay("ViewMode"), QStringLiteral("1"));
 
     frmMain next;
-    next.StartUp();
+    next.startUp();
     EXPECT_TRUE(next.windowState().testFlag(Qt::WindowMinimized));
 }
 

@@ -1,5 +1,6 @@
-#include "app/Catalogue.h"
-#include "app/frmMain.h"
+#include "app/core/Catalogue.h"
+#include "app/mainwindow/frmMain.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>
@@ -23,14 +24,9 @@ protected:
         // The start-up tells that there is no help file; the box needs no answer.
         ScriptedPrompt prompt;
         s_window = std::make_unique<frmMain>();
-        s_window->StartUp();
+        s_window->startUp();
     }
     static void TearDownTestSuite() { s_window.reset(); }
-
-    static QAction *item(const char *name)
-    {
-        return s_window->findChild<QAction *>(QLatin1String(name));
-    }
 
     static std::unique_ptr<frmMain> s_window;
 };
@@ -87,8 +83,7 @@ TEST_F(MainWindowTexts, MenuItemsHaveTheirTextsAndShortcuts)
         {"mnuPopupPaste", 1013, {}},
     };
     for (const MenuItem &expected : items) {
-        QAction *action = item(expected.name);
-        ASSERT_NE(action, nullptr) << expected.name;
+        const QAction *action = child<QAction>(*s_window, QLatin1String(expected.name));
         EXPECT_EQ(action->text(), LoadText(expected.text)) << expected.name;
         EXPECT_EQ(action->shortcut(), expected.shortcut) << expected.name;
     }
@@ -99,25 +94,27 @@ TEST_F(MainWindowTexts, MenuBarHoldsTheFiveMenusWindowAndStripTheirTexts)
     QStringList titles;
     for (QAction *menu : s_window->menuBar()->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, (QStringList{LoadText(1000), LoadText(1009), LoadText(1017), LoadText(1028),
-                                   LoadText(1036)}));
+    EXPECT_EQ(titles, (QStringList{LoadText(Text::T1000_File), LoadText(Text::T1009_Edit),
+                                   LoadText(Text::T1017_View), LoadText(Text::T1028_Transfer),
+                                   LoadText(Text::T1036_Help)}));
     // The product name, then the analyzer model the commands are set up for.
-    EXPECT_EQ(s_window->windowTitle(), LoadText(1060) + QStringLiteral(" - ") + LoadText(1128));
-    EXPECT_EQ(s_window->lblFile[0]->text(), LoadText(1098));
+    EXPECT_EQ(s_window->windowTitle(), LoadText(Text::T1060_KorvexZelmora) + QStringLiteral(" - ") +
+                                           LoadText(Text::T1128_ORVISDaxlume));
+    EXPECT_EQ(child<QLabel>(*s_window, "lblFile(0)")->text(), LoadText(Text::T1098_CurrentFile));
 }
 
 TEST_F(MainWindowTexts, RecentFilesAndCutStartHidden)
 {
-    for (QAction *recent : s_window->mnuFileMRU) {
+    for (QAction *recent : childArray<QAction>(*s_window, "mnuFileMRU")) {
         EXPECT_FALSE(recent->isVisible());
         EXPECT_TRUE(recent->text().isEmpty());
     }
-    EXPECT_FALSE(s_window->mnuEditCut->isVisible());
-    EXPECT_FALSE(s_window->mnuEditCut->isEnabled());
-    EXPECT_TRUE(s_window->mnuViewToolbar->isChecked());
+    EXPECT_FALSE(child<QAction>(*s_window, "mnuEditCut")->isVisible());
+    EXPECT_FALSE(child<QAction>(*s_window, "mnuEditCut")->isEnabled());
+    EXPECT_TRUE(child<QAction>(*s_window, "mnuViewToolbar")->isChecked());
     // The recent files sit between two separators.
-    const QList<QAction *> file = s_window->mnuFile->actions();
-    const qsizetype first = file.indexOf(s_window->mnuFileMRU[0]);
+    const QList<QAction *> file = child<QMenu>(*s_window, "mnuFile")->actions();
+    const qsizetype first = file.indexOf(child<QAction>(*s_window, "mnuFileMRU(0)"));
     ASSERT_GT(first, 0);
     EXPECT_TRUE(file.at(first - 1)->isSeparator());
     EXPECT_TRUE(file.at(first + 5)->isSeparator());
@@ -146,7 +143,7 @@ TEST_F(MainWindowTexts, ToolbarButtonsInOrderWithTheirToolTips)
         {nullptr, 0},
         {"Help", 1052},
     };
-    const QList<QAction *> actions = s_window->tbToolBar->actions();
+    const QList<QAction *> actions = child<QToolBar>(*s_window, "tbToolBar")->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(buttons)));
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const auto &[key, tip] = buttons[i];
@@ -154,7 +151,7 @@ TEST_F(MainWindowTexts, ToolbarButtonsInOrderWithTheirToolTips)
             EXPECT_TRUE(actions[i]->isSeparator()) << i;
             continue;
         }
-        EXPECT_EQ(actions[i], s_window->ToolbarButton(QLatin1String(key))) << key;
+        EXPECT_EQ(actions[i], s_window->toolbarButton(QLatin1String(key))) << key;
         EXPECT_EQ(actions[i]->toolTip(), LoadText(tip)) << key;
         EXPECT_EQ(actions[i]->isCheckable(), QLatin1String(key).startsWith(QLatin1String("View")))
             << key;
@@ -170,15 +167,16 @@ TEST_F(MainWindowTexts, GetButtonDropsDownItsThirteenEntries)
         {"GetDaxUserLib", 1145},   {"GetDaxRptDef", 1146}, {"GetDaxLoc", 1147},
         {"GetDaxSupLoc", 1148},
     };
-    const QList<QAction *> &menu = s_window->GetButtonMenu();
+    const QList<QAction *> &menu = s_window->getButtonMenu();
     ASSERT_EQ(menu.size(), 13);
     for (qsizetype i = 0; i < menu.size(); ++i) {
         EXPECT_EQ(menu[i]->objectName(), QLatin1String(entries[i].first));
         EXPECT_EQ(menu[i]->text(), LoadText(entries[i].second)) << entries[i].first;
     }
-    QAction *get = s_window->ToolbarButton(QStringLiteral("Get"));
+    QAction *get = s_window->toolbarButton(QStringLiteral("Get"));
     EXPECT_EQ(get->menu()->actions(), menu);
-    const auto *button = qobject_cast<QToolButton *>(s_window->tbToolBar->widgetForAction(get));
+    const auto *button =
+        qobject_cast<QToolButton *>(child<QToolBar>(*s_window, "tbToolBar")->widgetForAction(get));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
 }

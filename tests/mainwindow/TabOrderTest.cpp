@@ -4,8 +4,8 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/PathLabel.h"
-#include "app/frmMain.h"
+#include "app/mainwindow/PathLabel.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "route/RouteTemplate.h"
@@ -82,7 +82,7 @@ protected:
 TEST_F(TabOrder, MainWindowVisitsTreeListAndStripInEveryViewMode)
 {
     frmMain window;
-    window.StartUp();
+    window.startUp();
     window.show();
     // The splash takes the focus for its five seconds; a click would close it as well.
     for (QWidget *splash : QApplication::topLevelWidgets()) {
@@ -91,16 +91,16 @@ TEST_F(TabOrder, MainWindowVisitsTreeListAndStripInEveryViewMode)
     }
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(QApplication::focusWidget(), window.lvListView->currentView());
+    EXPECT_EQ(QApplication::focusWidget(), child<FileList>(window, "lvListView")->currentView());
     EXPECT_FALSE(window.FocusInTree);
     for (int mode = 0; mode < kViewModeCount; ++mode) {
         SCOPED_TRACE(mode);
         window.SetViewMode(mode);
-        window.tvTreeView->setFocus(Qt::TabFocusReason);
+        child<FolderTree>(window, "tvTreeView")->setFocus(Qt::TabFocusReason);
         const std::pair<QString, QWidget *> stops[] = {
-            {"lvListView", window.lvListView->currentView()},
-            {"lblFile(1)", window.picFile},
-            {"tvTreeView", window.tvTreeView},
+            {"lvListView", child<FileList>(window, "lvListView")->currentView()},
+            {"lblFile(1)", child<QFrame>(window, "picFile")},
+            {"tvTreeView", child<FolderTree>(window, "tvTreeView")},
         };
         for (const auto &[name, framed] : stops) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -121,11 +121,11 @@ TEST_F(TabOrder, StripCopiesThePathAsText)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const QString path = QStringLiteral("/data/a rather long folder name/route 7.txt");
-    window.CurrentFileLabel()->setPath(path);
-    QSignalSpy fileCopies(window.mnuEditCopy, &QAction::triggered);
+    window.currentFileLabel()->setPath(path);
+    QSignalSpy fileCopies(child<QAction>(window, "mnuEditCopy"), &QAction::triggered);
     QApplication::clipboard()->clear();
-    window.CurrentFileLabel()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window.CurrentFileLabel(), Qt::Key_C, Qt::ControlModifier);
+    window.currentFileLabel()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.currentFileLabel(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), path);
     EXPECT_EQ(fileCopies.size(), 0);
 }

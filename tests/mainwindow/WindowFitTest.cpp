@@ -5,7 +5,7 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAbstractButton>
@@ -157,14 +157,16 @@ TEST_F(WindowFit, OptionsDialog)
 TEST_F(WindowFit, MainWindow)
 {
     frmMain window;
-    window.StartUp();
+    window.startUp();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     SCOPED_TRACE(dpi(window));
     // The two folder buttons lie under the toolbar by design; only their access keys are used.
-    EXPECT_EQ(misfits(window.centralWidget(), 0, {window.cmdDesktop, window.cmdMyDocuments}),
+    EXPECT_EQ(misfits(window.centralWidget(), 0,
+                      {child<QPushButton>(window, "cmdDesktop"),
+                       child<QPushButton>(window, "cmdMyDocuments")}),
               QStringList());
-    EXPECT_EQ(misfits(window.picFile, 0), QStringList());
+    EXPECT_EQ(misfits(child<QFrame>(window, "picFile"), 0), QStringList());
 }
 
 } // namespace

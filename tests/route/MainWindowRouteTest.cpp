@@ -2,9 +2,9 @@
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/frmMain.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAction>
@@ -34,7 +34,7 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
                            QStringLiteral("Files"), QStringLiteral("StartupDir"), start.path());
     ScriptedPrompt prompt;
     frmMain window;
-    window.StartUp();
+    window.startUp();
     prompt.messages.clear();
 
     const QString path = start.path() + QStringLiteral("/route.txt");
@@ -53,8 +53,8 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
         prompt.answer(Answer::Yes); // close the wizard
         QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
     });
-    window.mnuBuild->trigger();
-    ASSERT_TRUE(waitForListing(*window.Browser()));
+    child<QAction>(window, "mnuBuild")->trigger();
+    ASSERT_TRUE(waitForListing(*window.browser()));
 
     ASSERT_TRUE(opened);
     ASSERT_EQ(prompt.saves.size(), 1u);

@@ -3,6 +3,7 @@
 // Tests reach a window's controls as a user's script would: by the name the window gives each
 // control, its objectName ("mnuFileOpen", "txtRunID", "cmbType(3)"), never through the window's
 // members.
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <gtest/gtest.h>
@@ -37,4 +38,30 @@ Control *child(const QObject *window, const QString &name,
                std::source_location where = std::source_location::current())
 {
     return child<Control>(*window, name, where);
+}
+
+// An element of a control array, named with its index: child<QAction>(window, "mnuFileMRU", 2)
+// is "mnuFileMRU(2)".
+template <class Control>
+Control *child(const QObject &window, const QString &name, qsizetype index,
+               std::source_location where = std::source_location::current())
+{
+    return child<Control>(window, name + QStringLiteral("(%1)").arg(index), where);
+}
+
+// All the elements of a control array, from index 0 up to the first one missing; an array
+// with no element fails the test.
+template <class Control>
+QList<Control *> childArray(const QObject &window, const QString &name,
+                            std::source_location where = std::source_location::current())
+{
+    QList<Control *> elements;
+    const auto element = [&] {
+        return window.findChild<Control *>(name + QStringLiteral("(%1)").arg(elements.size()));
+    };
+    for (Control *next = element(); next; next = element())
+        elements.append(next);
+    if (elements.isEmpty())
+        child<Control>(window, name + QStringLiteral("(0)"), where);
+    return elements;
 }

@@ -100,17 +100,13 @@ bool writeNativeFile(const QString &path, const QByteArray &bytes)
 
 bool existsNative(const QString &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return ::lstat(NativeName::encode(path).constData(), &info) == 0;
 }
 
 void removeNativeTree(const QByteArray &path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat(path.constData(), &info) != 0)
         return;
     if (!S_ISDIR(info.st_mode)) {

@@ -1,6 +1,6 @@
 #include "transfer/AdapterWatch.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
 #include "transfer/TransferState.h"
 
 #include <QCoreApplication>
@@ -87,8 +87,8 @@ TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
     QSignalSpy changed(&watch, &AdapterWatch::portsChanged);
 
     const QString link = plug(0, "KEL_0001");
-    EXPECT_EQ(linesOfNextChange(watch),
-              QStringList{LoadText(1482) + " Korvex Sim KEL 0001 (" + link + ")"});
+    EXPECT_EQ(linesOfNextChange(watch), QStringList{LoadText(Text::T1482_SerialAdapterPluggedIn) +
+                                                    " Korvex Sim KEL 0001 (" + link + ")"});
     ASSERT_EQ(offers.count(), 1);
     const QString question = offers.first().at(0).toString();
     EXPECT_TRUE(question.contains("COM2")) << question.toStdString();
@@ -101,8 +101,8 @@ TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
     EXPECT_FALSE(watch.offering());
 
     unplug(0, "KEL_0001");
-    EXPECT_EQ(linesOfNextChange(watch),
-              QStringList{LoadText(1483) + " Korvex Sim KEL 0001 (" + link + ")"});
+    EXPECT_EQ(linesOfNextChange(watch), QStringList{LoadText(Text::T1483_SerialAdapterUnplugged) +
+                                                    " Korvex Sim KEL 0001 (" + link + ")"});
     // Back again: its COM number's device is there once more, so nothing is offered.
     plug(0, "KEL_0001");
     EXPECT_EQ(linesOfNextChange(watch).size(), 1);

@@ -1,6 +1,6 @@
-#include "app/Config.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "app/core/Config.h"
+#include "app/help/frmSplash.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -53,7 +53,7 @@ void storeSerialSettings(AnalyzerModel model)
     store("Serial", "Kel_Baud", QStringLiteral("9600"));
 }
 
-template <std::size_t N> bool allVisible(const std::array<QAction *, N> &items, bool visible)
+bool allVisible(const QList<QAction *> &items, bool visible)
 {
     return std::all_of(items.begin(), items.end(),
                        [visible](QAction *item) { return item->isVisible() == visible; });
@@ -90,8 +90,8 @@ protected:
     std::unique_ptr<frmMain> startWindow()
     {
         auto window = std::make_unique<frmMain>();
-        window->StartUp();
-        EXPECT_TRUE(waitForListing(*window->Browser()));
+        window->startUp();
+        EXPECT_TRUE(waitForListing(*window->browser()));
         window->show();
         QCoreApplication::processEvents();
         return window;
@@ -100,7 +100,7 @@ protected:
     // A click on the splash closes it at once.
     static void dismissSplash(frmMain &window)
     {
-        auto *splash = window.findChild<frmSplash *>();
+        auto *splash = window.splash();
         ASSERT_NE(splash, nullptr);
         QTest::mouseClick(splash, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -128,20 +128,20 @@ TEST_F(MainWindowTransfer, MenusFollowTheModelChosenInTheOptions)
     storeSerialSettings(KelAnalyzer);
     auto window = startWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvexZelmora - KEL-500"));
-    EXPECT_TRUE(allVisible(window->mnuTransferKEL, true));
-    EXPECT_TRUE(allVisible(window->mnuPopupKEL, true));
-    EXPECT_TRUE(allVisible(window->mnuTransferDax, false));
-    EXPECT_TRUE(allVisible(window->mnuPopupDax, false));
-    EXPECT_TRUE(window->mnuBuild->isVisible());
-    EXPECT_TRUE(window->mnuEditBar1->isVisible());
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuTransferKEL"), true));
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuPopupKEL"), true));
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuTransferDax"), false));
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuPopupDax"), false));
+    EXPECT_TRUE(child<QAction>(*window, "mnuBuild")->isVisible());
+    EXPECT_TRUE(child<QAction>(*window, "mnuEditBar1")->isVisible());
     QStringList shownEntries;
-    for (QAction *entry : window->GetButtonMenu())
+    for (QAction *entry : window->getButtonMenu())
         if (entry->isVisible())
             shownEntries << entry->objectName();
     EXPECT_EQ(shownEntries.join(QLatin1Char(' ')),
               QStringLiteral("GetKelLog GetKelCal GetKelRoute_All GetKelRoute_New GetKelSetup"));
 
-    window->mnuEditOptions->trigger();
+    child<QAction>(*window, "mnuEditOptions")->trigger();
     ASSERT_NE(openOptions(*window), nullptr);
     EXPECT_TRUE(openOptions(*window)->isModal());
     click(openOptions(*window), "optAnalyzer(0)");
@@ -149,14 +149,14 @@ TEST_F(MainWindowTransfer, MenusFollowTheModelChosenInTheOptions)
     EXPECT_EQ(openOptions(*window), nullptr) << "the dialog is gone once closed";
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvexZelmora - ORVIS Daxlume"));
-    EXPECT_TRUE(allVisible(window->mnuTransferKEL, false));
-    EXPECT_TRUE(allVisible(window->mnuPopupKEL, false));
-    EXPECT_TRUE(allVisible(window->mnuTransferDax, true));
-    EXPECT_TRUE(allVisible(window->mnuPopupDax, true));
-    EXPECT_FALSE(window->mnuBuild->isVisible());
-    EXPECT_FALSE(window->mnuEditBar1->isVisible());
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuTransferKEL"), false));
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuPopupKEL"), false));
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuTransferDax"), true));
+    EXPECT_TRUE(allVisible(childArray<QAction>(*window, "mnuPopupDax"), true));
+    EXPECT_FALSE(child<QAction>(*window, "mnuBuild")->isVisible());
+    EXPECT_FALSE(child<QAction>(*window, "mnuEditBar1")->isVisible());
     int daxEntries = 0;
-    for (QAction *entry : window->GetButtonMenu())
+    for (QAction *entry : window->getButtonMenu())
         daxEntries += entry->isVisible() && entry->objectName().startsWith("GetDax") ? 1 : 0;
     EXPECT_EQ(daxEntries, 8);
     EXPECT_EQ(stored("Serial", "Analyzer"), QStringLiteral("0"));
@@ -169,15 +169,15 @@ TEST_F(MainWindowTransfer, CancellingTheOptionsStillRefreshesTheMenus)
     const QString mendalo = folder.filePath(QStringLiteral("mendalo"));
     QFile(mendalo).open(QIODevice::WriteOnly);
     auto window = startWindow();
-    QAction *mendaloButton = window->ToolbarButton(QStringLiteral("Mendalo"));
+    QAction *mendaloButton = window->toolbarButton(QStringLiteral("Mendalo"));
     EXPECT_FALSE(mendaloButton->isVisible());
 
     // Mendalo installed while the program runs shows up once the options close.
     Config::MendaloPath = mendalo;
-    window->ShowOptions();
+    window->showOptions();
     closeOptions(*window, "cmdCancel");
-    EXPECT_TRUE(window->mnuFileOpenMD->isVisible());
-    EXPECT_TRUE(window->mnuPopupOpenMD->isVisible());
+    EXPECT_TRUE(child<QAction>(*window, "mnuFileOpenMD")->isVisible());
+    EXPECT_TRUE(child<QAction>(*window, "mnuPopupOpenMD")->isVisible());
     EXPECT_TRUE(mendaloButton->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KorvexZelmora - ORVIS Daxlume"));
     EXPECT_EQ(stored("Serial", "Compat"), QString()) << "Cancel saves nothing";
@@ -192,18 +192,18 @@ TEST_F(MainWindowTransfer, ToolbarButtonsReachTheirMenuCommands)
         const char *key;
         QAction *command;
     } buttons[] = {
-        {"New", window->mnuFileNew},
-        {"Open", window->mnuFileOpen},
-        {"Print", window->mnuFilePrint},
-        {"Mendalo", window->mnuFileOpenMD},
-        {"Copy", window->mnuEditCopy},
-        {"Paste", window->mnuEditPaste},
-        {"Delete", window->mnuFileDelete},
-        {"View Large Icons", window->mnuListViewMode[0]},
-        {"View Small Icons", window->mnuListViewMode[1]},
-        {"View List", window->mnuListViewMode[2]},
-        {"View Details", window->mnuListViewMode[3]},
-        {"Help", window->mnuHelpContents},
+        {"New", child<QAction>(*window, "mnuFileNew")},
+        {"Open", child<QAction>(*window, "mnuFileOpen")},
+        {"Print", child<QAction>(*window, "mnuFilePrint")},
+        {"Mendalo", child<QAction>(*window, "mnuFileOpenMD")},
+        {"Copy", child<QAction>(*window, "mnuEditCopy")},
+        {"Paste", child<QAction>(*window, "mnuEditPaste")},
+        {"Delete", child<QAction>(*window, "mnuFileDelete")},
+        {"View Large Icons", child<QAction>(*window, "mnuListViewMode(0)")},
+        {"View Small Icons", child<QAction>(*window, "mnuListViewMode(1)")},
+        {"View List", child<QAction>(*window, "mnuListViewMode(2)")},
+        {"View Details", child<QAction>(*window, "mnuListViewMode(3)")},
+        {"Help", child<QAction>(*window, "mnuHelpContents")},
     };
     // Only the routing is under test here: the commands themselves do nothing.
     std::vector<std::unique_ptr<QSignalSpy>> spies;
@@ -212,7 +212,7 @@ TEST_F(MainWindowTransfer, ToolbarButtonsReachTheirMenuCommands)
         spies.push_back(std::make_unique<QSignalSpy>(button.command, &QAction::triggered));
     }
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        window->ToolbarButton(QLatin1String(buttons[i].key))->trigger();
+        window->toolbarButton(QLatin1String(buttons[i].key))->trigger();
         for (std::size_t j = 0; j < spies.size(); ++j)
             EXPECT_EQ(spies[j]->count(), j <= i ? 1 : 0)
                 << buttons[i].key << " reached " << buttons[j].key;
@@ -228,17 +228,17 @@ TEST_F(MainWindowTransfer, ErrorLogAndAbortCommandsReachTheTransfers)
     storeSerialSettings(KelAnalyzer);
     auto window = startWindow();
     const std::size_t notes = m_prompt.messages.size();
-    window->mnuTransferErrors->trigger();
+    child<QAction>(*window, "mnuTransferErrors")->trigger();
     ASSERT_EQ(m_prompt.messages.size(), notes + 1);
     EXPECT_EQ(m_prompt.messages.back().text,
               QStringLiteral("No errors occurred during the last transfer"));
 
     // Abort with nothing running does nothing at all.
-    window->mnuTransferAbort->trigger();
-    window->ToolbarButton(QStringLiteral("Abort"))->trigger();
+    child<QAction>(*window, "mnuTransferAbort")->trigger();
+    window->toolbarButton(QStringLiteral("Abort"))->trigger();
     EXPECT_EQ(m_prompt.messages.size(), notes + 1);
     EXPECT_EQ(m_beeps, 0);
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Idle"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Idle"));
 }
 
 TEST_F(MainWindowTransfer, TransferCommandsOnlyBeepWhileATransferRuns)
@@ -247,16 +247,16 @@ TEST_F(MainWindowTransfer, TransferCommandsOnlyBeepWhileATransferRuns)
     auto window = startWindow();
     Transfer::TransferMode = TransferState::Receiving;
 
-    window->ToolbarButton(QStringLiteral("Get"))->trigger();
-    window->GetButtonMenu().first()->trigger();
-    window->mnuTransferKEL[0]->trigger();
-    window->mnuPopupDax[3]->trigger();
-    window->mnuTransferSend->trigger();
-    window->ToolbarButton(QStringLiteral("Send"))->trigger();
+    window->toolbarButton(QStringLiteral("Get"))->trigger();
+    window->getButtonMenu().first()->trigger();
+    child<QAction>(*window, "mnuTransferKEL(0)")->trigger();
+    child<QAction>(*window, "mnuPopupDax(3)")->trigger();
+    child<QAction>(*window, "mnuTransferSend")->trigger();
+    window->toolbarButton(QStringLiteral("Send"))->trigger();
     EXPECT_EQ(m_beeps, 6);
     EXPECT_FALSE(window->transferController()->port().isOpen());
 
-    window->mnuEditOptions->trigger();
+    child<QAction>(*window, "mnuEditOptions")->trigger();
     EXPECT_EQ(openOptions(*window), nullptr) << "no options while a transfer runs";
 }
 
@@ -285,7 +285,7 @@ TEST_F(MainWindowTransfer, OptionsTestTheDeviceShownForThePort)
     ASSERT_FALSE(line.isEmpty());
     auto window = startWindow();
     const std::size_t notes = m_prompt.messages.size();
-    window->ShowOptions();
+    window->showOptions();
     frmOptions *options = openOptions(*window);
     auto *device = child<QComboBox>(options, "cboDevice");
     const struct
@@ -331,25 +331,26 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
     const std::size_t notes = m_prompt.messages.size();
     QSignalSpy ended(window->transferController(), &TransferController::transferEnded);
 
-    window->mnuTransferKEL[0]->trigger();
+    child<QAction>(*window, "mnuTransferKEL(0)")->trigger();
     ASSERT_TRUE(ended.wait(10000));
-    ASSERT_TRUE(waitForListing(*window->Browser()));
+    ASSERT_TRUE(waitForListing(*window->browser()));
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_prompt.saves[0].title, QStringLiteral("Save Logged Data"));
     EXPECT_EQ(m_prompt.saves[0].startFolder, folder.path());
     QFile received(saved);
     ASSERT_TRUE(received.open(QIODevice::ReadOnly));
     EXPECT_EQ(received.readAll(), logged);
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Complete"));
-    EXPECT_EQ(window->Browser()->SelectedFilePath(), saved);
-    EXPECT_TRUE(window->tvTreeView->isEnabled() && window->lvListView->isEnabled());
+    EXPECT_EQ(window->statusText(), QStringLiteral("Transfer Complete"));
+    EXPECT_EQ(window->browser()->SelectedFilePath(), saved);
+    EXPECT_TRUE(child<FolderTree>(*window, "tvTreeView")->isEnabled() &&
+                child<FileList>(*window, "lvListView")->isEnabled());
 
-    window->mnuTransferSend->trigger();
+    child<QAction>(*window, "mnuTransferSend")->trigger();
     ASSERT_TRUE(ended.wait(10000));
     const QString stored = analyzer.waitForLine(QStringLiteral("received "));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("received %1 ").arg(logged.size())))
         << stored.toStdString();
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Complete"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Transfer Complete"));
     EXPECT_EQ(Config::Files.RecentFiles[0], saved);
     EXPECT_EQ(m_prompt.messages.size(), notes) << m_prompt.messages.back().text.toStdString();
 }
@@ -364,7 +365,7 @@ TEST_F(MainWindowTransfer, ClosingDuringAReceiveAbortsItAndClosesThePort)
     store("Ports", "COM1", line);
     auto window = startWindow();
     m_prompt.chooseFile(std::nullopt); // the aborted receive still offers to save
-    window->mnuTransferKEL[1]->trigger();
+    child<QAction>(*window, "mnuTransferKEL(1)")->trigger();
     ASSERT_FALSE(analyzer.waitForLine(QStringLiteral("request 12")).isEmpty());
     ASSERT_EQ(Transfer::TransferMode, TransferState::Receiving);
 
@@ -372,7 +373,7 @@ TEST_F(MainWindowTransfer, ClosingDuringAReceiveAbortsItAndClosesThePort)
     EXPECT_EQ(Transfer::TransferMode, TransferState::Idle);
     EXPECT_FALSE(window->transferController()->port().isOpen());
     EXPECT_FALSE(analyzer.waitForLine(QStringLiteral("abort")).isEmpty()) << "the analyzer got 01h";
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Transfer Aborted"));
+    EXPECT_EQ(window->statusText(), QStringLiteral("Transfer Aborted"));
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"
 #include "transfer/frmTransferHistory.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -79,9 +80,12 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
               QStringList({m_folder.filePath("new.txt"), m_folder.filePath("gone.txt"),
                            m_folder.filePath("changed.txt"), m_folder.filePath("old.txt")}));
     EXPECT_EQ(column(frmTransferHistory::Now),
-              QStringList({LoadText(1476), LoadText(1478), LoadText(1477), LoadText(1476)}));
+              QStringList({LoadText(Text::T1476_Matches), LoadText(Text::T1478_Missing),
+                           LoadText(Text::T1477_Changed), LoadText(Text::T1476_Matches)}));
     EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->isVisibleTo(m_history.get()));
-    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->text().startsWith(LoadText(1464)));
+    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")
+                    ->text()
+                    .startsWith(LoadText(Text::T1464_FilesThatNoLonger)));
     EXPECT_TRUE(
         child<QLabel>(*m_history, "lblSummary")->text().endsWith(m_folder.filePath("changed.txt")));
 
@@ -94,11 +98,46 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
     EXPECT_EQ(m_opened, QStringList{m_folder.path()});
 }
 
+// A send that ended early took only the start of its file: that start is what the record's
+// SHA-256 covers, so an untouched file matches and a change within that start shows.
+TEST_F(TransferHistoryTest, SendThatEndedEarlyIsCheckedOverWhatWasSent)
+{
+    const QByteArray content = "the part that went out, and the rest that never did";
+    for (const char *name : {"untouched.txt", "edited.txt"}) {
+        TransferRecordEntry entry = transferred(name, content, 0);
+        entry.direction = "send";
+        entry.kind.clear();
+        entry.bytes = 8;
+        entry.sha256 =
+            QCryptographicHash::hash(content.left(8), QCryptographicHash::Sha256).toHex();
+        entry.ending = "aborted at the PC";
+        QString error;
+        ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
+    }
+    QFile edited(m_folder.filePath("edited.txt"));
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    edited.write("THE");
+    edited.close();
+
+    open();
+    QStringList states;
+    for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row) {
+        const auto *table = child<QTableWidget>(*m_history, "tblHistory");
+        if (table->item(row, frmTransferHistory::Direction)->text() == "send")
+            states << QFileInfo(table->item(row, frmTransferHistory::File)->text()).fileName() +
+                          " " + table->item(row, frmTransferHistory::Now)->text();
+    }
+    states.sort();
+    EXPECT_EQ(states, QStringList({"edited.txt " + LoadText(Text::T1477_Changed),
+                                   "untouched.txt " + LoadText(Text::T1476_Matches)}));
+}
+
 TEST_F(TransferHistoryTest, EmptyRecordSaysSo)
 {
     open();
     EXPECT_EQ(child<QTableWidget>(*m_history, "tblHistory")->rowCount(), 0);
-    EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(), LoadText(1480));
+    EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(),
+              LoadText(Text::T1480_NoTransferHasBeen));
 }
 
 // Names with tabs, line feeds, "%" and bytes that are not UTF-8 come back as themselves.

@@ -1,0 +1,33 @@
+#include "Program.h"
+
+#include "app/core/Catalogue.h"
+#include "frmMain.h"
+
+#include "platform/IconTheme.h"
+#include "platform/Prompt.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+bool ClaimSingleInstance(platform::SingleInstance &instance)
+{
+    if (instance.tryAcquire())
+        return true;
+    platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
+                               LoadText(Text::T1200_AnotherInstanceOfKorvexZelmora));
+    return false;
+}
+
+int RunProgram(QApplication &app)
+{
+    platform::SingleInstance instance{QString::fromLatin1(kInstanceLockName)};
+    if (!ClaimSingleInstance(instance))
+        return EXIT_FAILURE;
+    platform::prepareIconTheme();
+    frmMain window;
+    window.startUp();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace platform {
+
+// A window's place is its outer frame, title bar and borders included, as the user sees it.
+// Qt moves a window by its client area once its native window exists, and the window manager
+// adds the frame only when it maps the window, so before that nobody knows where the client
+// area must go for the frame to land in a given place.
+//
+// Puts the top-level window's frame at `frame` (pixels; a size below the window's minimum
+// becomes that minimum): now, as far as the frame is known, and again once the window system
+// has framed the window and shows it in its normal state, which is at once or, for a window
+// that starts minimized or maximized, when the user first restores it.
+void placeFrame(QWidget *window, const QRect &frame);
+
+// The frame's margins around the client area, as far as they are known yet (none before the
+// window manager has framed the window).
+QMargins frameMargins(const QWidget *window);
+
+} // namespace platform

@@ -377,15 +377,16 @@ void FileBrowser::renameFile(int row, const QString &typedName)
     FileListModel *model = m_list->model();
     const QString oldPath = model->entry(row).path;
     // Enter on the unchanged name changes nothing, not even "README" into "README.txt". A name
-    // whose bytes are not UTF-8 is edited as it is shown; left as shown, it keeps its bytes.
-    if (typedName == ShownName(model->entry(row).name))
+    // whose bytes are not UTF-8 is edited as it is shown; what is left as shown keeps its bytes.
+    const QString edited = browser::editedName(model->entry(row).name, typedName);
+    if (edited == model->entry(row).name)
         return;
-    QString name = typedName;
+    QString name = edited;
     if (FileExtension(name).isEmpty())
         name += QStringLiteral(".txt");
     if (name == model->entry(row).name)
         return;
-    const QString newPath = browser::renameInPlace(oldPath, typedName, name);
+    const QString newPath = browser::renameInPlace(oldPath, edited, name);
     if (newPath.isEmpty())
         return;
     model->renameEntry(row, newPath);

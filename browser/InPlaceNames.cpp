@@ -86,4 +86,18 @@ QString renameInPlace(const QString &oldPath, const QString &typedName, const QS
     return newPath;
 }
 
+QString editedName(const QString &name, const QString &typed)
+{
+    const QString shown = ShownName(name);
+    const qsizetype shortest = qMin(shown.size(), typed.size());
+    qsizetype head = 0;
+    while (head < shortest && shown[head] == typed[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head &&
+           shown[shown.size() - 1 - tail] == typed[typed.size() - 1 - tail])
+        ++tail;
+    return name.left(head) + typed.mid(head, typed.size() - head - tail) + name.right(tail);
+}
+
 } // namespace browser

@@ -28,13 +28,13 @@ AdapterWatch::AdapterWatch(const QString &deviceFolder, QObject *parent)
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
             [this] { m_settle.start(kSettleMs); });
     watchFolders();
-    // What is plugged in at the start is looked at once the window is up: asking the system
-    // for its serial ports takes a few milliseconds.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_scanned)
-            m_adapters = platform::serialAdapters(m_folder);
-        m_scanned = true;
-    });
+}
+
+void AdapterWatch::lookAtStart()
+{
+    if (!m_scanned)
+        m_adapters = platform::serialAdapters(m_folder);
+    m_scanned = true;
 }
 
 // serial and serial/by-id come with the first USB adapter and go with the last.

@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -27,7 +28,8 @@ int RunProgram(QApplication &app)
         return EXIT_FAILURE;
     platform::prepareIconTheme();
     frmMain window;
-    window.startUp();
+    window.startUpToShow();
     window.show();
+    QTimer::singleShot(0, &window, &frmMain::finishStartUp);
     return app.exec();
 }

@@ -98,6 +98,12 @@ frmMain::~frmMain()
 
 void frmMain::startUp()
 {
+    startUpToShow();
+    finishStartUp();
+}
+
+void frmMain::startUpToShow()
+{
     beginBusyPointer();
     showSplash();
     localizeMainWindow();
@@ -110,12 +116,17 @@ void frmMain::startUp()
     UpdateFiles();
     setTransferIdle();
     enablePanes();
+}
+
+void frmMain::finishStartUp()
+{
     LoadDriveTree();
     showFirstFolder();
     setFocusInList();
     startUpTransfer();
     endBusyPointer();
     splashMainLoaded();
+    startAdapterWatch();
 }
 
 void frmMain::beginBusyPointer()

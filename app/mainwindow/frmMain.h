@@ -52,9 +52,17 @@ public:
     // this order: busy pointer, (splash), localize the window, (help file), load the settings,
     // place the window, (view mode, list columns, menus and buttons for the analyzer model,
     // current file), transfer idle, enable the panes, (drive tree, first folder), focus in the
-    // list, (serial port, progress), normal pointer, (the splash may go). The steps in
-    // parentheses are added by the subsystems that own them, each as one call in its place.
+    // list, (serial port, progress), normal pointer, (the splash may go, then the first look at
+    // the serial adapters plugged in). The steps in parentheses are added by the subsystems
+    // that own them, each as one call in its place.
     void startUp();
+    // The same in two halves, so that the program can show the window between them: the first
+    // ends with the window laid out and the panes enabled, the second fills the tree and the
+    // list, and ends with the splash allowed to go. Reading the drives and walking the tree to
+    // the first folder then costs the window nothing before it is on the screen; run in the
+    // event loop's first turn, it is normally done before the window's first paint.
+    void startUpToShow();
+    void finishStartUp();
 
     // Lays the window out for splitter position x (twips), which is clamped in place.
     void SizeControls(float &x);
@@ -271,6 +279,7 @@ private:
     // Transfers (frmMainTransfer.cpp).
     void createTransfer();
     void startUpTransfer();
+    void startAdapterWatch();
     void shutDownTransfer();
     void sendSelectedFile();
     void tbToolBar_ButtonClick(const QString &key);

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -99,6 +100,12 @@ void frmMain::startUpTransfer()
 {
     m_transfer->InitCommX();
     m_transfer->UpdateProgress();
+}
+
+void frmMain::startAdapterWatch()
+{
+    // After the window's first paint, which it would hold up.
+    QTimer::singleShot(0, m_adapters, &AdapterWatch::lookAtStart);
 }
 
 void frmMain::shutDownTransfer()

@@ -3,6 +3,7 @@
 #include "app/core/Catalogue.h"
 #include "app/core/Config.h"
 #include "app/core/Paths.h"
+#include "browser/InPlaceNames.h"
 #include "platform/NativeName.h"
 #include "support/FileContents.h"
 #include "support/HardNames.h"
@@ -301,8 +302,11 @@ TEST_F(FileListTest, HardNamesAreShownSelectedAndRenamedByTheirBytes)
     shownText(HardName::Latin1);
     renameSelectedFile(QString::fromUtf8("\uFFFD\uFFFD-latin1.txt"));
     EXPECT_TRUE(existsNative(latin1));
-    renameSelectedFile("-renamed 100%.txt");
+    renameSelectedFile(QString::fromUtf8("\uFFFD\uFFFD-latin1.txtx"));
     EXPECT_FALSE(existsNative(latin1));
+    EXPECT_TRUE(existsNative(latin1 + 'x'));
+    renameSelectedFile("-renamed 100%.txt");
+    EXPECT_FALSE(existsNative(latin1 + 'x'));
     EXPECT_EQ(contentsOf(folder + "/-renamed 100%.txt"), HardName::Latin1);
     EXPECT_EQ(Config::Files.Current, folder + "/-renamed 100%.txt");
     shownText(HardName::LineFeed);
@@ -316,9 +320,40 @@ TEST_F(FileListTest, HardNamesAreShownSelectedAndRenamedByTheirBytes)
     EXPECT_EQ(node->text(0), QString::fromUtf8("dossier \uFFFDt\uFFFD"));
     clickFolder(inner.mid(m_volume.path().size() + 1));
     EXPECT_EQ(m_list.model()->rowCount(), 0);
+    ASSERT_TRUE(m_tree.renameFolder(node, QString::fromUtf8("vieux dossier \uFFFDt\uFFFD")));
+    const QString older = folder + '/' + NativeName::decode("vieux dossier \xE9t\xE9");
+    EXPECT_TRUE(existsNative(older));
+    node = m_tree.nodeForKey(PathKey(older));
+    ASSERT_NE(node, nullptr);
     ASSERT_TRUE(m_tree.renameFolder(node, QString::fromUtf8("dossier \u00e9t\u00e9")));
-    EXPECT_FALSE(existsNative(inner));
+    EXPECT_FALSE(existsNative(older));
     EXPECT_TRUE(QFileInfo(folder + QString::fromUtf8("/dossier \u00e9t\u00e9")).isDir());
+}
+
+TEST(InPlaceNameTest, WhatTheEditLeftAsShownKeepsTheNamesOwnCharacters)
+{
+    const QString latin1 = NativeName::decode(HardName::Latin1);
+    const QString escapes = latin1.left(2);
+    const struct
+    {
+        QString name, typed, edited;
+    } cases[] = {
+        {latin1, QString::fromUtf8("\uFFFD\uFFFD-latin1.txtx"), latin1 + 'x'},
+        {latin1, QString::fromUtf8("\uFFFD\uFFFD-new.txt"), escapes + "-new.txt"},
+        {latin1, QString::fromUtf8("old\uFFFD\uFFFD-latin1.txt"), "old" + latin1},
+        {latin1, QString::fromUtf8("\uFFFD-latin1.txt"), latin1.left(1) + latin1.mid(2)},
+        // A replacement character typed where there was none is the user's own.
+        {latin1, QString::fromUtf8("\uFFFD\uFFFD\uFFFD-latin1.txt"),
+         escapes + QChar(0xFFFD) + latin1.mid(2)},
+        {"line\nfeed.txt", QString::fromUtf8("line\u21B5feed2.txt"), "line\nfeed2.txt"},
+        {"line\nfeed.txt", "other.txt", "other.txt"},
+        {latin1, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(NativeName::encode(browser::editedName(c.name, c.typed)),
+                  NativeName::encode(c.edited));
+    }
 }
 
 TEST_F(FileListTest, RenameThatFailsLeavesTheOldName)

@@ -82,7 +82,7 @@ protected:
 TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
 {
     AdapterWatch watch(m_dev.path());
-    QCoreApplication::processEvents(); // its first look, at what is there at the start
+    watch.lookAtStart();
     QSignalSpy offers(&watch, &AdapterWatch::offered);
     QSignalSpy changed(&watch, &AdapterWatch::portsChanged);
 
@@ -113,7 +113,7 @@ TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
 TEST_F(AdapterWatchTest, NoOfferForTwoAdaptersOrDuringATransfer)
 {
     AdapterWatch watch(m_dev.path());
-    QCoreApplication::processEvents(); // its first look, at what is there at the start
+    watch.lookAtStart();
     QSignalSpy offers(&watch, &AdapterWatch::offered);
     plug(1, "A");
     plug(2, "B");

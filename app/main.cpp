@@ -1,6 +1,6 @@
 // KorvexZelmora: the PC companion of the KEL and DAX gas analyzers.
-#include "CommandLine.h"
-#include "Program.h"
+#include "app/mainwindow/CommandLine.h"
+#include "app/mainwindow/Program.h"
 
 #include "platform/WindowScale.h"
 

@@ -1,6 +1,6 @@
 #include "DriveNodes.h"
 
-#include "app/Paths.h"
+#include "app/core/Paths.h"
 
 namespace browser {
 

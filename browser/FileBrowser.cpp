@@ -4,10 +4,10 @@
 #include "InPlaceNames.h"
 #include "PathWalk.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "platform/Beep.h"
 #include "platform/Memory.h"
 #include "platform/Prompt.h"
@@ -205,7 +205,8 @@ void FileBrowser::finishListing(const browser::FolderListing::Progress &progress
     if (state == State::NotFound) {
         // Removed by another program: say so and show what is left of the tree.
         platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::Ok,
-                                   LoadText(1222), LoadText(1160));
+                                   LoadText(Text::T1222_TheSpecifiedPathWas),
+                                   LoadText(Text::T1160_Error));
         Config::Files.Current = m_listedParent;
         Refresh();
         emit listingFinished();
@@ -213,7 +214,7 @@ void FileBrowser::finishListing(const browser::FolderListing::Progress &progress
     }
     if (state == State::Failed) {
         const bool denied = error == EACCES || error == EPERM;
-        ShowError(LoadText(1309),
+        ShowError(LoadText(Text::T1309_FolderSelection),
                   PendingError{denied ? kPermissionDenied : kPathFileAccessError,
                                QStringLiteral("KorvexZelmora"), qt_error_string(error)});
         emit listingFinished();
@@ -301,8 +302,9 @@ bool FileBrowser::AddFileToList(const QString &path)
 {
     std::optional<FileEntry> entry = browser::fileEntry(path, *m_types, m_icons);
     if (!entry) {
-        ShowError(LoadText(1311), PendingError{kFileNotFound, QStringLiteral("KorvexZelmora"),
-                                               qt_error_string(ENOENT)});
+        ShowError(
+            LoadText(Text::T1311_AddingFilesToListing),
+            PendingError{kFileNotFound, QStringLiteral("KorvexZelmora"), qt_error_string(ENOENT)});
         return false;
     }
     // A file copied over one that is listed replaces its item; one that the listing of its
@@ -324,7 +326,7 @@ bool FileBrowser::SelectedFileGone()
     if (PathExists(model->entry(row).path, 0))
         return false;
     platform::prompt().message(platform::MessageIcon::Information, platform::MessageButtons::Ok,
-                               LoadText(1209));
+                               LoadText(Text::T1209_TheSelectedFileNo));
     model->removeEntry(row);
     m_list->selectRow(qMin(row, model->rowCount() - 1));
     Config::Files.Current = SelectedFilePath();
@@ -375,15 +377,16 @@ void FileBrowser::renameFile(int row, const QString &typedName)
     FileListModel *model = m_list->model();
     const QString oldPath = model->entry(row).path;
     // Enter on the unchanged name changes nothing, not even "README" into "README.txt". A name
-    // whose bytes are not UTF-8 is edited as it is shown; left as shown, it keeps its bytes.
-    if (typedName == ShownName(model->entry(row).name))
+    // whose bytes are not UTF-8 is edited as it is shown; what is left as shown keeps its bytes.
+    const QString edited = browser::editedName(model->entry(row).name, typedName);
+    if (edited == model->entry(row).name)
         return;
-    QString name = typedName;
+    QString name = edited;
     if (FileExtension(name).isEmpty())
         name += QStringLiteral(".txt");
     if (name == model->entry(row).name)
         return;
-    const QString newPath = browser::renameInPlace(oldPath, typedName, name);
+    const QString newPath = browser::renameInPlace(oldPath, edited, name);
     if (newPath.isEmpty())
         return;
     model->renameEntry(row, newPath);

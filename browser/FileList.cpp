@@ -2,7 +2,7 @@
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
-#include "app/Twips.h"
+#include "app/core/Twips.h"
 
 #include <QDateTime>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "FileListModel.h"
 #include "IconStore.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -116,13 +116,13 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     switch (section) {
     case browser::NameColumn:
-        return LoadText(1131);
+        return LoadText(Text::T1131_Name);
     case browser::SizeColumn:
-        return LoadText(1132);
+        return LoadText(Text::T1132_Size);
     case browser::TypeColumn:
-        return LoadText(1133);
+        return LoadText(Text::T1133_Type);
     case browser::ModifiedColumn:
-        return LoadText(1134);
+        return LoadText(Text::T1134_Modified);
     case browser::SortSizeColumn:
         return QStringLiteral("SortSize");
     case browser::SortDateColumn:

@@ -1,7 +1,7 @@
 #include "FolderListing.h"
 #include "FileListModel.h"
 
-#include "app/Paths.h"
+#include "app/core/Paths.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

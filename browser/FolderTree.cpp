@@ -7,8 +7,8 @@
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
-#include "app/Paths.h"
-#include "app/Twips.h"
+#include "app/core/Paths.h"
+#include "app/core/Twips.h"
 #include "transfer/TransferStatus.h"
 
 #include <QHeaderView>
@@ -267,11 +267,12 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     const QString oldPath = pathOf(node);
     if (oldPath.isEmpty() || !node->parent() || newName == node->text(0))
         return false;
-    const QString newPath = browser::renameInPlace(oldPath, newName, newName);
+    const QString name = browser::editedName(FileNamePart(oldPath), newName);
+    const QString newPath = browser::renameInPlace(oldPath, name, name);
     if (newPath.isEmpty())
         return false;
     m_nodes.remove(keyOf(node));
-    node->setText(0, ShownName(newName));
+    node->setText(0, ShownName(name));
     node->setData(0, PathRole, newPath);
     node->setData(0, KeyRole, PathKey(newPath));
     m_nodes.insert(PathKey(newPath), node);

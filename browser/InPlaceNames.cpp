@@ -1,7 +1,7 @@
 #include "InPlaceNames.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 
@@ -59,7 +59,7 @@ void showWarning(const QString &text)
 
 void showRenameFailed(const QString &reason)
 {
-    showWarning(LoadText(1168) + QStringLiteral("\r\n") + reason);
+    showWarning(LoadText(Text::T1168_ErrorRenamingFileNot) + QStringLiteral("\r\n") + reason);
 }
 
 } // namespace
@@ -72,18 +72,32 @@ QString renameInPlace(const QString &oldPath, const QString &typedName, const QS
     }
     QString newPath = ChildPath(folderOf(oldPath), name);
     if (pathTaken(newPath)) {
-        showWarning(LoadText(1169));
+        showWarning(LoadText(Text::T1169_NewFileNameAlready));
         return {};
     }
     // A name taken meanwhile is refused, so what lies there stays intact.
     if (!renameWithoutReplacing(oldPath, newPath)) {
         if (errno == EEXIST)
-            showWarning(LoadText(1169));
+            showWarning(LoadText(Text::T1169_NewFileNameAlready));
         else
             showRenameFailed(qt_error_string(errno));
         return {};
     }
     return newPath;
+}
+
+QString editedName(const QString &name, const QString &typed)
+{
+    const QString shown = ShownName(name);
+    const qsizetype shortest = qMin(shown.size(), typed.size());
+    qsizetype head = 0;
+    while (head < shortest && shown[head] == typed[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head &&
+           shown[shown.size() - 1 - tail] == typed[typed.size() - 1 - tail])
+        ++tail;
+    return name.left(head) + typed.mid(head, typed.size() - head - tail) + name.right(tail);
 }
 
 } // namespace browser

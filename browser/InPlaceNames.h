@@ -11,4 +11,10 @@ namespace browser {
 // nothing was renamed.
 QString renameInPlace(const QString &oldPath, const QString &typedName, const QString &name);
 
+// The name that an edit in place of name means. The editor starts from name as ShownName shows
+// it, one character for each of name's, so the start and the end that the user left as they
+// were take name's own characters (a byte that is not UTF-8, a line feed) and only the changed
+// middle is the typed text.
+QString editedName(const QString &name, const QString &typed);
+
 } // namespace browser

@@ -1,6 +1,6 @@
 #include "PathWalk.h"
 
-#include "app/Paths.h"
+#include "app/core/Paths.h"
 
 #include <QDir>
 

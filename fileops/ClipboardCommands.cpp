@@ -4,10 +4,10 @@
 #include "CopySession.h"
 #include "cClipFiles.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/FileSystem.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Paths.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
 
@@ -51,7 +51,8 @@ void ClipboardCommands::Paste()
     } catch (const AppError &error) {
         // What was copied stays copied; the tree and the list are left as they are.
         platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                                   LoadText(1166) + QStringLiteral("\r\n") + error.description());
+                                   LoadText(Text::T1166_ErrorCopyingFilePaste) +
+                                       QStringLiteral("\r\n") + error.description());
         return;
     }
     if (folderPasted) {
@@ -99,7 +100,7 @@ QString ClipboardCommands::FreeCopyPath(const QString &folder, const QString &so
     for (int n = 1; m_fileSystem.FileExists(candidate); ++n) {
         if (n > kMostCopies) {
             platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                                       LoadText(1165));
+                                       LoadText(Text::T1165_TooManyCopiesOf));
             return {};
         }
         candidate = ChildPath(folder, NumberedCopyName(n, FileNamePart(source)));

@@ -1,7 +1,7 @@
 #include "CopyChecks.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/Prompt.h"
 
 bool LiesInside(const QString &path, const QString &folder)
@@ -20,32 +20,35 @@ bool CopyTargetExists(const QString &folder)
     if (PathExists(folder, kDirectoryAttribute))
         return true;
     platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                               LoadText(1181));
+                               LoadText(Text::T1181_DestinationDirectoryDoesNot));
     return false;
 }
 
 QString NumberedCopyName(int n, const QString &name)
 {
-    return LoadText(1163) + QStringLiteral(" (") + QString::number(n) + QStringLiteral(") ") +
-           LoadText(1164) + QLatin1Char(' ') + name;
+    return LoadText(Text::T1163_Copy) + QStringLiteral(" (") + QString::number(n) +
+           QStringLiteral(") ") + LoadText(Text::T1164_Of) + QLatin1Char(' ') + name;
 }
 
 void ShowFolderUnderneath(const QString &name)
 {
     platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(1241) + QLatin1Char(' ') + ShownName(name) +
-                                   QStringLiteral(": ") + LoadText(1242));
+                               LoadText(Text::T1241_CouldNotCopy) + QLatin1Char(' ') +
+                                   ShownName(name) + QStringLiteral(": ") +
+                                   LoadText(Text::T1242_TheDestinationFolderIs));
 }
 
 void ShowSourceMissing(const QString &path)
 {
     platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(1178) + QStringLiteral("\r\n") + ShownName(path));
+                               LoadText(Text::T1178_SourceFileDoesNot) + QStringLiteral("\r\n") +
+                                   ShownName(path));
 }
 
 bool ConfirmOverwrite(const QString &name)
 {
     return platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::YesNo,
-                                      ShownName(name) + QLatin1Char(' ') + LoadText(1180)) ==
+                                      ShownName(name) + QLatin1Char(' ') +
+                                          LoadText(Text::T1180_AlreadyExistsOverwrite)) ==
            platform::Answer::Yes;
 }

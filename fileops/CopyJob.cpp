@@ -1,6 +1,6 @@
 #include "CopyJob.h"
 
-#include "app/FileSystem.h"
+#include "app/core/FileSystem.h"
 
 #include <QElapsedTimer>
 #include <QThread>

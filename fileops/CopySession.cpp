@@ -1,7 +1,7 @@
 #include "CopySession.h"
 #include "CopyJob.h"
 
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 
@@ -75,7 +75,7 @@ void CopySession::WaitFor(CopyJob &job)
 void CopySession::ShowWindow()
 {
     platform::ProgressRequest request;
-    request.text = LoadText(1370);
+    request.text = LoadText(Text::T1370_Copying);
     // The window stays for the session's later copies: Cancel stops whichever runs.
     request.cancel = [this] {
         m_cancelled = true;
@@ -95,9 +95,10 @@ void CopySession::ShowProgress(const QString &file, qint64 done, qint64 total)
         return;
     const QLocale locale;
     const QString bytes =
-        LoadText(1371).arg(locale.formattedDataSize(done, 1, QLocale::DataSizeTraditionalFormat),
-                           locale.formattedDataSize(total, 1, QLocale::DataSizeTraditionalFormat));
-    m_window->setProgress(LoadText(1370) + QLatin1Char('\n') + NativeName::displayed(file) +
-                              QLatin1Char('\n') + bytes,
+        LoadText(Text::T1371_Of)
+            .arg(locale.formattedDataSize(done, 1, QLocale::DataSizeTraditionalFormat),
+                 locale.formattedDataSize(total, 1, QLocale::DataSizeTraditionalFormat));
+    m_window->setProgress(LoadText(Text::T1370_Copying) + QLatin1Char('\n') +
+                              NativeName::displayed(file) + QLatin1Char('\n') + bytes,
                           done, total);
 }

@@ -3,11 +3,11 @@
 #include "CopyChecks.h"
 #include "CopySession.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/FileSystem.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Paths.h"
 #include "platform/DropFiles.h"
 #include "platform/Prompt.h"
 
@@ -73,7 +73,9 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
             break; // what was copied before stays and is shown
     }
     // A copy that failed is always told, so no one takes the drop for done.
-    ShowError(LoadText(target == Pane::List ? 1305 : 1390), lastError);
+    ShowError(LoadText(target == Pane::List ? Text::T1305_LvListViewOLEDragDrop
+                                            : Text::T1390_TvTreeViewOLEDragDrop),
+              lastError);
     if (lastCopied.isEmpty())
         return false;
     if (folderCopied) {
@@ -130,8 +132,9 @@ bool DropCommands::ConfirmReplace(Pane target, bool folder, const QString &desti
     if (folder && folderThere)
         return platform::prompt().message(
                    platform::MessageIcon::None, platform::MessageButtons::YesNo,
-                   LoadText(1202) + QLatin1Char(' ') + ShownName(FileBaseName(destination)) +
-                       QStringLiteral("\r\n\r\n") + LoadText(1203)) == platform::Answer::Yes;
+                   LoadText(Text::T1202_ThisFolderAlreadyContains) + QLatin1Char(' ') +
+                       ShownName(FileBaseName(destination)) + QStringLiteral("\r\n\r\n") +
+                       LoadText(Text::T1203_IfTheFilesIn)) == platform::Answer::Yes;
     // A file onto a folder of its name, or the reverse, is not asked about: the copy fails.
     return folder || !fileThere || ConfirmOverwrite(FileNamePart(destination));
 }

@@ -1,11 +1,11 @@
 #include "ItemCommands.h"
 #include "BrowserView.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/FileSystem.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Paths.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
 
@@ -14,7 +14,7 @@ namespace {
 void showCannotDelete()
 {
     platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(1162));
+                               LoadText(Text::T1162_CanNotDeleteFile));
 }
 
 } // namespace
@@ -47,7 +47,8 @@ void ItemCommands::DeleteFolder()
 {
     const QString folder = m_view.SelectedFolder();
     // A folder another program removed meanwhile only leaves the tree.
-    if (PathExists(folder, kDirectoryAttribute) && !RecycleConfirmed(1208, folder))
+    if (PathExists(folder, kDirectoryAttribute) &&
+        !RecycleConfirmed(Text::T1208_AreYouSureYou, folder))
         return;
     m_view.RemoveSelectedNode();
 }
@@ -59,7 +60,7 @@ void ItemCommands::DeleteFile()
         return;
     }
     const QString path = m_view.SelectedFilePath();
-    if (PathExists(path, 0) && !RecycleConfirmed(1207, path))
+    if (PathExists(path, 0) && !RecycleConfirmed(Text::T1207_AreYouSureYou, path))
         return;
     m_view.RemoveSelectedItem();
     // The current file follows the list's new selection, or becomes the folder when the list
@@ -82,8 +83,8 @@ void ItemCommands::New()
     if (Transfer::transferRunning())
         return;
     platform::SaveFileRequest request;
-    request.title = LoadText(1041);
-    request.filter = LoadText(1112);
+    request.title = LoadText(Text::T1041_CreateNewFile);
+    request.filter = LoadText(Text::T1112_TextFilesTxtTxt);
     request.startFolder = m_view.SelectedFolder();
     request.overwritePrompt = true;
     request.createPrompt = true;

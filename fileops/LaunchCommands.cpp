@@ -2,10 +2,10 @@
 #include "BrowserView.h"
 #include "ShellLaunch.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
@@ -34,7 +34,7 @@ void LaunchCommands::Print()
     if (!PathExists(key, 0))
         return;
     if (!ShellPrint(key))
-        showError(platform::MessageIcon::Critical, LoadText(1219));
+        showError(platform::MessageIcon::Critical, LoadText(Text::T1219_CanNotPrintSelected));
 }
 
 void LaunchCommands::OpenWithMendalo()
@@ -47,14 +47,15 @@ void LaunchCommands::OpenWithMendalo()
     QString error;
     if (!platform::startProgram(program, {m_view.SelectedFilePath()}, LaunchFolder(program),
                                 &error))
-        ShowError(LoadText(1201), PendingError{StartFailureNumber(program),
-                                               QStringLiteral("KorvexZelmora"), error});
+        ShowError(
+            LoadText(Text::T1201_OpenWithMendalo),
+            PendingError{StartFailureNumber(program), QStringLiteral("KorvexZelmora"), error});
 }
 
 void LaunchCommands::OpenWebPage(const QString &address)
 {
     if (!ShellOpen(address))
-        showError(platform::MessageIcon::Critical, LoadText(1154));
+        showError(platform::MessageIcon::Critical, LoadText(Text::T1154_CanNotLoadDefault));
 }
 
 void LaunchCommands::OpenRecentFile(int slot)
@@ -64,8 +65,9 @@ void LaunchCommands::OpenRecentFile(int slot)
     const QString path =
         slot >= 0 && slot < kRecentFileCount ? Config::Files.RecentFiles[slot] : QString();
     if (path.isEmpty()) {
-        showError(platform::MessageIcon::Critical, LoadText(1135) + QStringLiteral("\r\n") + path,
-                  QStringLiteral("mnuRecent_Click() ") + LoadText(1109));
+        showError(platform::MessageIcon::Critical,
+                  LoadText(Text::T1135_RecentFilePathDoes) + QStringLiteral("\r\n") + path,
+                  QStringLiteral("mnuRecent_Click() ") + LoadText(Text::T1109_ProgramError));
         return;
     }
     if (PathExists(path, 0)) {
@@ -79,5 +81,5 @@ void LaunchCommands::OpenRecentFile(int slot)
     Config::DelRecentFile(slot);
     m_view.UpdateFiles();
     showError(platform::MessageIcon::Information,
-              LoadText(1136) + QStringLiteral("\r\n") + ShownName(path));
+              LoadText(Text::T1136_FileNoLongerExists) + QStringLiteral("\r\n") + ShownName(path));
 }

@@ -1,7 +1,7 @@
 #include "ShellLaunch.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
 
@@ -42,9 +42,9 @@ int shellCodeText(int code)
 void showCannotOpen(int number, const QString &description)
 {
     platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                               LoadText(1159) + QStringLiteral("\r\n") + LoadText(1160) +
-                                   QStringLiteral(" (") + QString::number(number) +
-                                   QStringLiteral("): ") + description);
+                               LoadText(Text::T1159_TheSelectedFileCan) + QStringLiteral("\r\n") +
+                                   LoadText(Text::T1160_Error) + QStringLiteral(" (") +
+                                   QString::number(number) + QStringLiteral("): ") + description);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ bool ShellLaunch(const QString &command, const QStringList &parameters, const QS
     if (command.startsWith(QLatin1Char('/')) && !platform::isNativeProgram(command)) {
         platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
                                    LoadText(shellCodeText(platform::kShellNoAssociation)),
-                                   LoadText(1220));
+                                   LoadText(Text::T1220_ApplicationLaunchError));
         return false;
     }
     QString error;
@@ -93,7 +93,8 @@ bool ShellLaunch(const QString &command, const QStringList &parameters, const QS
         return false;
     }
     platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(shellCodeText(result.code)), LoadText(1220));
+                               LoadText(shellCodeText(result.code)),
+                               LoadText(Text::T1220_ApplicationLaunchError));
     return true;
 }
 

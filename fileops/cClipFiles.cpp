@@ -1,8 +1,8 @@
 #include "cClipFiles.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/Clipboard.h"
 #include "platform/DropFiles.h"
 #include "platform/Prompt.h"
@@ -13,7 +13,7 @@ namespace {
 void showCopyAborted(int stepText)
 {
     platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::Ok,
-                               LoadText(stepText) + LoadText(1237));
+                               LoadText(stepText) + LoadText(Text::T1237_CopyAborted));
 }
 
 } // namespace
@@ -29,7 +29,7 @@ bool cClipFiles::GetClipboardFiles(platform::Clipboard &clipboard)
             Append(path);
         return Count() > 0;
     } catch (const AppError &error) {
-        FatalError(LoadText(1318), error.error());
+        FatalError(LoadText(Text::T1318_CClipFilesGetClipboardFiles), error.error());
         return false;
     }
 }
@@ -42,15 +42,15 @@ bool cClipFiles::AddClipboardFile(platform::Clipboard &clipboard, const QString 
         case platform::Clipboard::Result::Done:
             return true;
         case platform::Clipboard::Result::NotOpened:
-            showCopyAborted(1239);
+            showCopyAborted(Text::T1239_CouldNotOpenThe);
             return false;
         case platform::Clipboard::Result::NotSet:
-            showCopyAborted(1236);
+            showCopyAborted(Text::T1236_CouldNotAddFile);
             return false;
         }
         return false;
     } catch (const AppError &error) {
-        FatalError(LoadText(1319), error.error());
+        FatalError(LoadText(Text::T1319_CClipFilesAddClipboardFile), error.error());
         return false;
     }
 }

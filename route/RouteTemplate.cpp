@@ -1,6 +1,6 @@
 #include "RouteTemplate.h"
 
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "platform/Prompt.h"
 
 #include <algorithm>
@@ -84,7 +84,7 @@ int numberValue(const QString &text)
 RouteTemplate::RouteTemplate(QObject *parent) : QObject(parent)
 {
     m_selectedItems.fill(-1);
-    m_comment.label = LoadText(1303);
+    m_comment.label = LoadText(Text::T1303_Comment);
     for (int row = 0; row < kDisplayRowCount; ++row)
         m_rows[row].colour = kRowColours[row];
     m_fields[0].type = tagTypeName();
@@ -136,7 +136,8 @@ void RouteTemplate::leaveType(int slot)
 {
     unlock(slot);
     if (slot > 0)
-        showCheck({BoxKind::FieldType, slot}, singleUsePasses(slot), LoadText(1261), true);
+        showCheck({BoxKind::FieldType, slot}, singleUsePasses(slot),
+                  LoadText(Text::T1261_OnlyOneFieldOf), true);
     RebuildDependents();
 }
 
@@ -148,10 +149,10 @@ void RouteTemplate::runTypeChangeChecks(int slot)
     const FieldType type = fieldTypeOf(m_fields[slot].type);
     if (isSingleUse(type)) {
         if (!singleUsePasses(slot))
-            showCheck(box, false, LoadText(1261), true);
+            showCheck(box, false, LoadText(Text::T1261_OnlyOneFieldOf), true);
     } else if (type == FieldType::PickList) {
         if (pickListFieldCount() > kMaxPickListFields)
-            showCheck(box, false, LoadText(1286), true);
+            showCheck(box, false, LoadText(Text::T1286_NoMoreThanPick), true);
     } else {
         showCheck(box, true, {}, false);
     }
@@ -200,9 +201,12 @@ void RouteTemplate::leaveWidth(int slot)
 {
     const Box box{BoxKind::FieldWidth, slot};
     const int highest = slot == 0 ? 16 : 60;
-    if (showCheck(box, inRange(numberValue(m_fields[slot].width), 1, highest),
-                  LoadText(slot == 0 ? 1321 : 1259), true))
-        showCheck(box, widthTotal() <= kMaxWidthTotal, LoadText(1260), true);
+    if (showCheck(
+            box, inRange(numberValue(m_fields[slot].width), 1, highest),
+            LoadText(slot == 0 ? Text::T1321_WidthMustBeBetween : Text::T1259_WidthMustBeBetween),
+            true))
+        showCheck(box, widthTotal() <= kMaxWidthTotal, LoadText(Text::T1260_TotalOfAllWidths),
+                  true);
     RebuildDependents();
 }
 
@@ -216,7 +220,8 @@ void RouteTemplate::leaveLabel(int slot)
 {
     const RouteField &f = m_fields[slot];
     const bool checked = !f.width.isEmpty() && isUsedType(f.type);
-    showCheck({BoxKind::FieldLabel, slot}, !checked || !f.label.isEmpty(), LoadText(1287), false);
+    showCheck({BoxKind::FieldLabel, slot}, !checked || !f.label.isEmpty(),
+              LoadText(Text::T1287_LabelCannotBeBlank), false);
     RebuildDependents();
 }
 
@@ -235,7 +240,7 @@ void RouteTemplate::setCommentWidth(const QString &text)
 void RouteTemplate::leaveCommentWidth()
 {
     showCheck({BoxKind::CommentWidth, 0}, inRange(numberValue(m_comment.width), 1, 60),
-              LoadText(1259), true);
+              LoadText(Text::T1259_WidthMustBeBetween), true);
     RebuildDependents();
 }
 
@@ -317,16 +322,17 @@ void RouteTemplate::runDisplayCheck(int row, DisplayValue which)
     bool passed = false;
     switch (which) {
     case DisplayValue::Line:
-        passed = showCheck({BoxKind::DisplayLine, row}, inRange(value, 1, highest), LoadText(1270),
-                           false);
+        passed = showCheck({BoxKind::DisplayLine, row}, inRange(value, 1, highest),
+                           LoadText(Text::T1270_DisplayLineMustBe), false);
         break;
     case DisplayValue::Start:
-        passed = showCheck({BoxKind::DisplayStart, row}, inRange(value, 1, highest), LoadText(1271),
-                           false);
+        passed = showCheck({BoxKind::DisplayStart, row}, inRange(value, 1, highest),
+                           LoadText(Text::T1271_StartColumnMustBe), false);
         break;
     case DisplayValue::Length:
-        passed = showCheck({BoxKind::DisplayLength, row}, inRange(value, 1, highest),
-                           LoadText(1272) + QString::number(highest), false);
+        passed =
+            showCheck({BoxKind::DisplayLength, row}, inRange(value, 1, highest),
+                      LoadText(Text::T1272_DisplayLengthMustBe) + QString::number(highest), false);
         break;
     }
     if (passed)
@@ -370,12 +376,13 @@ void RouteTemplate::addItem()
     }
     if (m_selectedPickList < 0 || m_selectedPickList >= kItemStoreCount) {
         platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                                   LoadText(1285), LoadText(1160));
+                                   LoadText(Text::T1285_MustSelectPickList),
+                                   LoadText(Text::T1160_Error));
         return;
     }
     QStringList &store = m_itemStores[m_selectedPickList];
     if (store.size() >= kMaxItems) {
-        m_status = LoadText(1282);
+        m_status = LoadText(Text::T1282_PickListsCannotHave);
         emit attention(true);
     } else {
         m_status.clear();
@@ -403,7 +410,8 @@ void RouteTemplate::moveItem(int step)
 {
     if (m_selectedPickList < 0) {
         platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                                   LoadText(1323), LoadText(1322));
+                                   LoadText(Text::T1323_SelectAPickList),
+                                   LoadText(Text::T1322_Attention));
         emit attention(false);
         return;
     }
@@ -521,7 +529,7 @@ int RouteTemplate::ComputeDisplayLayout()
         if (first < 0)
             continue;
         if (last >= kCellCount) {
-            m_status = LoadText(1273);
+            m_status = LoadText(Text::T1273_EntryDoesNotFit);
             m_misfits[row] = true;
             misfit = row;
             emit attention(true);
@@ -579,17 +587,17 @@ CheckResult RouteTemplate::CheckTemplate()
     }
     for (const Box &box : order) {
         if (isRed(box))
-            return failCheck(1324, box, 1160);
+            return failCheck(Text::T1324_FixErrorBeforeSaving, box, Text::T1160_Error);
     }
 
     // 2 to 4. Run ID and tag.
     if (m_runId.isEmpty())
-        return failCheck(1288, {BoxKind::RunId, 0});
+        return failCheck(Text::T1288_TheRunIDMust, {BoxKind::RunId, 0});
     const RouteField &tag = m_fields[0];
     if (tag.type != tagTypeName())
-        return failCheck(1289, {BoxKind::FieldType, 0});
+        return failCheck(Text::T1289_TheFirstRouteField, {BoxKind::FieldType, 0});
     if (tag.width.isEmpty() || tag.label.isEmpty())
-        return failCheck(1290, {BoxKind::FieldWidth, 0});
+        return failCheck(Text::T1290_WidthAndLabelMust, {BoxKind::FieldWidth, 0});
 
     // 5. How many of each limited type.
     // The single-use messages 1292 to 1295 follow the order of their types.
@@ -612,31 +620,32 @@ CheckResult RouteTemplate::CheckTemplate()
         if (!isUsedType(f.type))
             continue;
         if (f.width.isEmpty() || f.label.isEmpty())
-            return failCheck(1290, {BoxKind::FieldWidth, slot});
+            return failCheck(Text::T1290_WidthAndLabelMust, {BoxKind::FieldWidth, slot});
         if (fieldTypeOf(f.type) == FieldType::Unknown)
-            return failCheck(1291, {BoxKind::FieldType, slot});
+            return failCheck(Text::T1291_UnrecognizedRouteFieldType, {BoxKind::FieldType, slot});
     }
 
     // 7. Comment.
     if (m_comment.included && (m_comment.width.isEmpty() || m_comment.label.isEmpty()))
-        return failCheck(1300, {BoxKind::CommentWidth, 0});
+        return failCheck(Text::T1300_CommentWidthOrLabel, {BoxKind::CommentWidth, 0});
 
     // 8. Field pick lists and their items.
     const bool fieldItems = anyFieldItems();
     const bool pickListFields = pickListFieldCount() > 0;
     if (fieldItems && !pickListFields)
-        return failCheck(1296, {BoxKind::FieldType, 1});
+        return failCheck(Text::T1296_PickListContentsExist, {BoxKind::FieldType, 1});
     if (pickListFields && !fieldItems)
-        return failCheck(1297, {BoxKind::PickLists, 0});
+        return failCheck(Text::T1297_PickListDefinedButItem, {BoxKind::PickLists, 0});
 
     // 9 and 10. The grid as last painted.
     if (std::find(m_cellColors.begin(), m_cellColors.end(), kOverlap) != m_cellColors.end()) {
-        if (const CheckResult result = askToGoOn(1327); !result.passed)
+        if (const CheckResult result = askToGoOn(Text::T1327_OverlapDetectedContinueSaved);
+            !result.passed)
             return result;
     }
     if (std::all_of(m_cellColors.begin(), m_cellColors.end(),
                     [](const QColor &c) { return c == kFree; })) {
-        if (const CheckResult result = askToGoOn(1328); !result.passed)
+        if (const CheckResult result = askToGoOn(Text::T1328_NoDisplayDataEntered); !result.passed)
             return result;
     }
 
@@ -645,7 +654,7 @@ CheckResult RouteTemplate::CheckTemplate()
         const DisplayEntry &entry = m_rows[row];
         if (entry.hasField() &&
             (entry.line.isEmpty() || entry.start.isEmpty() || entry.length.isEmpty()))
-            return failCheck(1299, {BoxKind::DisplayLine, row});
+            return failCheck(Text::T1299_RequiredFieldsNotFilled, {BoxKind::DisplayLine, row});
     }
     return {};
 }

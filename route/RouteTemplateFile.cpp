@@ -1,9 +1,9 @@
 #include "RouteTemplateFile.h"
 #include "RouteTemplate.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/FileSystem.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/FileSystem.h"
 #include "platform/Prompt.h"
 
 namespace route {
@@ -115,8 +115,8 @@ SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSyst
     const QByteArray text = FormatTemplate(routeTemplate);
 
     platform::SaveFileRequest request;
-    request.title = LoadText(1041);
-    request.filter = LoadText(1112);
+    request.title = LoadText(Text::T1041_CreateNewFile);
+    request.filter = LoadText(Text::T1112_TextFilesTxtTxt);
     request.startFolder = startFolder;
     request.overwritePrompt = true;
     const std::optional<QString> path = platform::prompt().saveFile(request);
@@ -126,7 +126,7 @@ SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSyst
     try {
         WriteTemplateFile(fileSystem, *path, text);
     } catch (const AppError &error) {
-        ShowError(LoadText(1302), error.error());
+        ShowError(LoadText(Text::T1302_SavingFile), error.error());
         return SaveResult::WriteFailed;
     }
     if (showFile)

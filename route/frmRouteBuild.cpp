@@ -5,10 +5,10 @@
 #include "RouteTemplateFile.h"
 #include "SpinButton.h"
 
-#include "app/Catalogue.h"
-#include "app/FocusFrame.h"
-#include "app/Help.h"
-#include "app/Localize.h"
+#include "app/core/Catalogue.h"
+#include "app/help/Help.h"
+#include "app/ui/FocusFrame.h"
+#include "app/ui/Localize.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
 #include "platform/WindowScale.h"
@@ -132,7 +132,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
       m_flash(new FormFlash(this))
 {
     setObjectName(QStringLiteral("frmRouteBuild"));
-    setWindowTitle(textNumber(1246));
+    setWindowTitle(textNumber(Text::T1246_BuildRouteFileTemplate));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     platform::keepFixedBorder(this);
@@ -285,16 +285,16 @@ void frmRouteBuild::buildFrame()
     buildDisplayPage(m_SSTab1->widget(DisplayPage));
     buildPickListPage(m_SSTab1->widget(PickListsPage));
 
-    QPushButton *previous = addButton(this, 1248, 120, 7200, 855);
+    QPushButton *previous = addButton(this, Text::T1248_Previous, 120, 7200, 855);
     previous->setObjectName(QStringLiteral("cmdPrevTab"));
-    QPushButton *next = addButton(this, 1249, 1080, 7200, 855);
+    QPushButton *next = addButton(this, Text::T1249_Next, 1080, 7200, 855);
     next->setObjectName(QStringLiteral("cmdNextTab"));
     next->setDefault(true);
-    QPushButton *help = addButton(this, 1052, 4320, 7200, 735);
+    QPushButton *help = addButton(this, Text::T1052_Help, 4320, 7200, 735);
     help->setObjectName(QStringLiteral("cmdHelp"));
-    QPushButton *cancel = addButton(this, 1068, 5160, 7200, 735);
+    QPushButton *cancel = addButton(this, Text::T1068_Cancel, 5160, 7200, 735);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    QPushButton *save = addButton(this, 1196, 6000, 7200, 735);
+    QPushButton *save = addButton(this, Text::T1196_Save, 6000, 7200, 735);
     save->setObjectName(QStringLiteral("cmdSave"));
     connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
@@ -356,7 +356,7 @@ void frmRouteBuild::buildFieldsPage(QWidget *page)
     }
 
     addLabel(page, "Label13", 1275, 120, 6360);
-    m_chkComment = new QCheckBox(textNumber(1276), page);
+    m_chkComment = new QCheckBox(textNumber(Text::T1276_Include), page);
     m_chkComment->setObjectName(QStringLiteral("chkComment"));
     place(m_chkComment, 120, 6600, 0, 0);
     addLabel(page, "Label14", 1256, 1200, 6600);
@@ -433,9 +433,9 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
     m_txtAddListItem = addTextBox(page, 16, 2520, 1440, 1815, 375);
     m_txtAddListItem->setObjectName(QStringLiteral("txtAddListItem"));
     limitCharacters(m_txtAddListItem, CharacterSet::ItemText);
-    m_cmdAddItem = addButton(page, 1279, 2520, 1920, 855);
+    m_cmdAddItem = addButton(page, Text::T1279_Add, 2520, 1920, 855);
     m_cmdAddItem->setObjectName(QStringLiteral("cmdAddItem"));
-    m_cmdRemoveItem = addButton(page, 1280, 3480, 1920, 855);
+    m_cmdRemoveItem = addButton(page, Text::T1280_Remove, 3480, 1920, 855);
     m_cmdRemoveItem->setObjectName(QStringLiteral("cmdRemoveItem"));
     m_cmdMoveItemUp = new QToolButton(page);
     m_cmdMoveItemUp->setObjectName(QStringLiteral("cmdMoveItemUp"));
@@ -820,9 +820,9 @@ void frmRouteBuild::save()
 
 void frmRouteBuild::reject()
 {
-    const platform::Answer answer =
-        platform::prompt().message(platform::MessageIcon::Question, platform::MessageButtons::YesNo,
-                                   LoadText(1283), LoadText(1284));
+    const platform::Answer answer = platform::prompt().message(
+        platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+        LoadText(Text::T1283_CloseWizardUnsavedData), LoadText(Text::T1284_ConfirmClose));
     if (answer == platform::Answer::Yes)
         QDialog::reject();
 }

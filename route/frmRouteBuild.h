@@ -2,8 +2,8 @@
 
 #include "RouteTemplate.h"
 
-#include "app/FileSystem.h"
-#include "app/Twips.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Twips.h"
 
 #include <QDialog>
 

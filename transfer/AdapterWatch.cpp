@@ -1,7 +1,7 @@
 #include "AdapterWatch.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
 #include "transfer/TransferState.h"
 
 #include <QFileInfo>
@@ -28,13 +28,13 @@ AdapterWatch::AdapterWatch(const QString &deviceFolder, QObject *parent)
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
             [this] { m_settle.start(kSettleMs); });
     watchFolders();
-    // What is plugged in at the start is looked at once the window is up: asking the system
-    // for its serial ports takes a few milliseconds.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_scanned)
-            m_adapters = platform::serialAdapters(m_folder);
-        m_scanned = true;
-    });
+}
+
+void AdapterWatch::lookAtStart()
+{
+    if (!m_scanned)
+        m_adapters = platform::serialAdapters(m_folder);
+    m_scanned = true;
 }
 
 // serial and serial/by-id come with the first USB adapter and go with the last.
@@ -58,12 +58,14 @@ void AdapterWatch::rescan()
     QList<platform::SerialDevice> came;
     for (const platform::SerialDevice &adapter : m_adapters)
         if (!contains(now, adapter))
-            emit statusLine(LoadText(1483) + QLatin1Char(' ') + describedDevice(adapter));
+            emit statusLine(LoadText(Text::T1483_SerialAdapterUnplugged) + QLatin1Char(' ') +
+                            describedDevice(adapter));
     for (const platform::SerialDevice &adapter : now) {
         if (contains(m_adapters, adapter))
             continue;
         came << adapter;
-        emit statusLine(LoadText(1482) + QLatin1Char(' ') + describedDevice(adapter));
+        emit statusLine(LoadText(Text::T1482_SerialAdapterPluggedIn) + QLatin1Char(' ') +
+                        describedDevice(adapter));
     }
     m_adapters = now;
     if (came.size() == 1 && !Transfer::transferRunning())
@@ -80,9 +82,10 @@ void AdapterWatch::offerFor(const platform::SerialDevice &adapter)
         return;
     m_offeredPort = port;
     m_offeredDevice = adapter.path;
-    emit offered(LoadText(1484).arg(QStringLiteral("COM%1").arg(port),
-                                    mapped.isEmpty() ? QStringLiteral("\"\"") : mapped,
-                                    describedDevice(adapter)));
+    emit offered(LoadText(Text::T1484_StandsForWhichIs)
+                     .arg(QStringLiteral("COM%1").arg(port),
+                          mapped.isEmpty() ? QStringLiteral("\"\"") : mapped,
+                          describedDevice(adapter)));
 }
 
 void AdapterWatch::acceptOffer()

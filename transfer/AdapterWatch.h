@@ -27,6 +27,11 @@ public:
     void dismissOffer();
     bool offering() const { return m_offeredPort > 0; }
 
+    // What is plugged in at the start, the ground for what comes and goes later. Asking the
+    // system for its serial ports takes several milliseconds: the main window does it once it
+    // is up. A change seen before then is taken as that first look.
+    void lookAtStart();
+
     // Looks at the folders now instead of waiting for the change to settle.
     void rescan();
 

@@ -1,6 +1,6 @@
 #include "AnalyzerModels.h"
 
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsRecords.h"
+#include "app/core/SettingsRecords.h"
 
 #include <QString>
 #include <QtGlobal>

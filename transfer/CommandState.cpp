@@ -1,7 +1,7 @@
 #include "CommandState.h"
 
 #include "AnalyzerModels.h"
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "TransferController.h"
 
-#include "app/AppError.h"
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
 #include "transfer/AnalyzerModels.h"
@@ -127,7 +127,8 @@ void TransferController::InitCommX()
 bool TransferController::TestPort(int portNumber)
 {
     if (Transfer::transferRunning()) {
-        showMessage(MessageIcon::Critical, LoadText(1174), LoadText(1109));
+        showMessage(MessageIcon::Critical, LoadText(Text::T1174_CanNotCallTestPort),
+                    LoadText(Text::T1109_ProgramError));
         return false;
     }
     const QString remembered = m_port.device();
@@ -224,9 +225,9 @@ void TransferController::startFailed(const AppError &error)
     Cursor_Normal();
     emit panesEnabled(true);
     closeFiles();
-    showMessage(MessageIcon::Critical, LoadText(1107) + QStringLiteral(" (") +
-                                           QString::number(error.number()) + QStringLiteral("): ") +
-                                           error.description());
+    showMessage(MessageIcon::Critical, LoadText(Text::T1107_ErrorWhileOpeningFile) +
+                                           QStringLiteral(" (") + QString::number(error.number()) +
+                                           QStringLiteral("): ") + error.description());
 }
 
 // Text 1106, and on a second line what the user can do about it.
@@ -235,14 +236,14 @@ void TransferController::reportOpenFailure()
     QString why;
     switch (m_port.openFailure()) {
     case platform::SerialPort::OpenFailure::Permission:
-        why = LoadText(1360);
+        why = LoadText(Text::T1360_YourUserMayNot);
         break;
     case platform::SerialPort::OpenFailure::NoDevice:
     case platform::SerialPort::OpenFailure::NotFound:
-        why = LoadText(1361);
+        why = LoadText(Text::T1361_ThePortsDeviceDoes);
         break;
     case platform::SerialPort::OpenFailure::InUse:
-        why = LoadText(1362);
+        why = LoadText(Text::T1362_ThePortIsIn);
         break;
     default:
         why = m_port.openErrorText();
@@ -250,7 +251,8 @@ void TransferController::reportOpenFailure()
     }
     const QString device =
         m_port.device().isEmpty() ? QString() : m_port.device() + QStringLiteral(": ");
-    showMessage(MessageIcon::Warning, LoadText(1106) + kLineBreak + device + why);
+    showMessage(MessageIcon::Warning,
+                LoadText(Text::T1106_CantOpenSerialPort) + kLineBreak + device + why);
 }
 
 bool TransferController::RxStart(quint8 code)
@@ -322,7 +324,7 @@ void TransferController::onIncomingFailure(const AppError &error)
     ErrWrite(error.description());
     AbortTransfer();
     Cursor_Normal();
-    FatalError(LoadText(1308), error.error());
+    FatalError(LoadText(Text::T1308_FrmMainCommXIncomingData), error.error());
 }
 
 void TransferController::receiveIncoming()
@@ -416,7 +418,8 @@ bool TransferController::RxEnd()
     closeFiles();
     ErrShow();
     if (!m_rxWriteError.isEmpty())
-        tellWhereDataIs(MessageIcon::Critical, LoadText(1364) + QLatin1Char(' ') + m_rxWriteError);
+        tellWhereDataIs(MessageIcon::Critical, LoadText(Text::T1364_TheReceivedDataCould) +
+                                                   QLatin1Char(' ') + m_rxWriteError);
 
     const std::optional<QString> chosen = platform::prompt().saveFile(saveRequest());
     const bool saved = chosen && saveReceived(*chosen);
@@ -432,8 +435,8 @@ bool TransferController::RxEnd()
 platform::SaveFileRequest TransferController::saveRequest() const
 {
     platform::SaveFileRequest request;
-    request.title = LoadText(1196) + QLatin1Char(' ') + DataKindName(RxFile.Code);
-    request.filter = LoadText(1112);
+    request.title = LoadText(Text::T1196_Save) + QLatin1Char(' ') + DataKindName(RxFile.Code);
+    request.filter = LoadText(Text::T1112_TextFilesTxtTxt);
     request.startFolder = m_selectedFolder ? m_selectedFolder() : QString();
     const QString selected = m_selectedFile ? m_selectedFile() : QString();
     request.fileName = selected.isEmpty() ? QString() : FileNamePart(selected);
@@ -470,7 +473,8 @@ bool TransferController::saveReceived(const QString &path)
 
 void TransferController::tellWhereDataIs(MessageIcon icon, const QString &why)
 {
-    const QString where = LoadText(1365) + QLatin1Char(' ') + RxFile.Path;
+    const QString where =
+        LoadText(Text::T1365_EverythingReceivedSoFar) + QLatin1Char(' ') + RxFile.Path;
     showMessage(icon, why.isEmpty() ? where : why + kLineBreak + where);
 }
 
@@ -487,7 +491,7 @@ bool TransferController::TxStart(const QString &path)
             setMode(TransferState::Idle);
             emit panesEnabled(true);
             Cursor_Normal();
-            showMessage(MessageIcon::Information, LoadText(1108));
+            showMessage(MessageIcon::Information, LoadText(Text::T1108_FileIsEmptyNothing));
             return false;
         }
         m_hash.reset();
@@ -606,7 +610,7 @@ void TransferController::onCommsTick()
         setMode(TransferState::Idle);
         Transfer::TransferAborted = true;
         m_ending = Ending::TimedOut;
-        ErrWrite(LoadText(1157));
+        ErrWrite(LoadText(Text::T1157_NoDataReceivedFor));
         RxEnd();
         break;
     }
@@ -641,7 +645,7 @@ void TransferController::AbortTransfer()
         m_port.ClearOutput();
         UpdateProgress();
         m_port.SendByte(Protocol::kAbort);
-        ErrWrite(LoadText(1215));
+        ErrWrite(LoadText(Text::T1215_TransferAbortedAtPC));
         Delay(static_cast<float>(m_timings.abortPauseMs));
         TxEnd();
         break;
@@ -653,11 +657,11 @@ void TransferController::AbortTransfer()
 void TransferController::onLineError()
 {
     if (m_port.framingError())
-        ErrWrite(LoadText(1113) + kLineBreak);
+        ErrWrite(LoadText(Text::T1113_FramingError) + kLineBreak);
     if (m_port.overrunError())
-        ErrWrite(LoadText(1114) + kLineBreak);
+        ErrWrite(LoadText(Text::T1114_OverrunError) + kLineBreak);
     if (m_port.parityError())
-        ErrWrite(LoadText(1115) + kLineBreak);
+        ErrWrite(LoadText(Text::T1115_ParityError) + kLineBreak);
     m_port.ResetLine();
 }
 
@@ -669,7 +673,7 @@ void TransferController::onLineLost(const QString &reason)
         drainReceived();
     if (!Transfer::transferRunning())
         return;
-    ErrWrite(LoadText(1363) + QLatin1Char(' ') + reason + kLineBreak);
+    ErrWrite(LoadText(Text::T1363_TheConnectionToThe) + QLatin1Char(' ') + reason + kLineBreak);
     const TransferState mode = Transfer::TransferMode;
     setMode(TransferState::Idle);
     Transfer::TransferAborted = true;
@@ -706,11 +710,11 @@ bool TransferController::ErrShow()
         log.Close();
         platform::TextRequest request;
         request.icon = MessageIcon::Information;
-        request.title = LoadText(1152);
+        request.title = LoadText(Text::T1152_ErrorsDuringTransfer);
         request.text = QString::fromLatin1(text);
         if (size > text.size())
-            request.footnote =
-                LoadText(1460).arg(size).arg(text.size()) + QLatin1Char(' ') + ErrFile.Path;
+            request.footnote = LoadText(Text::T1460_TheLogHoldsBytes).arg(size).arg(text.size()) +
+                               QLatin1Char(' ') + ErrFile.Path;
         platform::prompt().showText(request);
         return true;
     } catch (const AppError &) {
@@ -723,7 +727,7 @@ void TransferController::ViewTransferErrors()
     if (Transfer::transferRunning())
         return;
     if (!ErrShow())
-        showMessage(MessageIcon::Information, LoadText(1199));
+        showMessage(MessageIcon::Information, LoadText(Text::T1199_NoErrorsOccurredDuring));
 }
 
 void TransferController::ShutDown()
@@ -738,17 +742,17 @@ void TransferController::UpdateProgress()
     int percent = 0;
     switch (Transfer::TransferMode) {
     case TransferState::Idle:
-        text = LoadText(Transfer::TransferAborted    ? 1103
-                        : Transfer::TransferComplete ? 1104
-                                                     : 1105);
+        text = LoadText(Transfer::TransferAborted    ? Text::T1103_TransferAborted
+                        : Transfer::TransferComplete ? Text::T1104_TransferComplete
+                                                     : Text::T1105_Idle);
         m_shownProgress.reset();
         break;
     case TransferState::Receiving: {
         const qint64 shown = RxFile.Count / 100 * 100;
         if (!showsNewProgress(shown))
             return;
-        text = LoadText(1101) + QLatin1Char(' ') + QString::number(shown) + QLatin1Char(' ') +
-               LoadText(1102);
+        text = LoadText(Text::T1101_Receiving) + QLatin1Char(' ') + QString::number(shown) +
+               QLatin1Char(' ') + LoadText(Text::T1102_Bytes);
         break;
     }
     case TransferState::Sending: {
@@ -760,8 +764,8 @@ void TransferController::UpdateProgress()
         if (!showsNewProgress(Transfer::SendDone ? -1 : static_cast<qint64>(clamped * 100.0f)))
             return;
         percent = static_cast<int>(clamped);
-        text = Transfer::SendDone ? LoadText(1099)
-                                  : LoadText(1100) + QLatin1Char(' ') +
+        text = Transfer::SendDone ? LoadText(Text::T1099_WaitingForAnalyzerResponse)
+                                  : LoadText(Text::T1100_Sending) + QLatin1Char(' ') +
                                         QString::number(clamped, 'f', 0) + QLatin1Char('%');
         break;
     }
@@ -836,6 +840,6 @@ void TransferController::recordTransfer(const QString &direction, const QString 
     if (m_record.append(entry, &error) || m_recordFailureTold)
         return;
     m_recordFailureTold = true;
-    showMessage(MessageIcon::Warning,
-                LoadText(1462) + QLatin1Char(' ') + m_record.path() + kLineBreak + error);
+    showMessage(MessageIcon::Warning, LoadText(Text::T1462_TheTransferRecordCould) +
+                                          QLatin1Char(' ') + m_record.path() + kLineBreak + error);
 }

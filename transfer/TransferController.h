@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppError.h"
-#include "app/FileSystem.h"
+#include "app/core/AppError.h"
+#include "app/core/FileSystem.h"
 #include "platform/Prompt.h"
 #include "platform/SerialPort.h"
 #include "transfer/TransferRecord.h"
@@ -33,7 +33,7 @@ struct TransferTimings
 // line errors, and the transfer error log "VELD.ERR". It owns the serial port and the timers
 // tmrComms and tmrCursor, and uses the transfer state and records of TransferState.h.
 //
-// The main window, in app/frmMainTransfer.cpp:
+// The main window, in app/mainwindow/frmMainTransfer.cpp:
 // - creates one controller and calls InitCommX() after the settings are loaded, and again after
 //   the options dialog stored new serial settings;
 // - sets the three callbacks: setSelectedFolder (the tree's selected folder), setSelectedFile

@@ -1,9 +1,9 @@
 #include "frmOptions.h"
 
 #include "AnalyzerModels.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Localize.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/ui/Localize.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
 #include "platform/WindowScale.h"
@@ -53,7 +53,7 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
     : QDialog(owner), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(textNumber(1062));
+    setWindowTitle(textNumber(Text::T1062_Options));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     platform::keepFixedBorder(this);
@@ -64,9 +64,11 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
 
 void frmOptions::buildControls()
 {
-    auto *fraFile = named(new QGroupBox(textNumber(1126), this), "fraFile");
-    m_chkUseCurrentDir = named(new QCheckBox(textNumber(1125), fraFile), "chkUseCurrentDir");
-    m_cmdUseCurrent = named(new QPushButton(textNumber(1124), fraFile), "cmdUseCurrent");
+    auto *fraFile = named(new QGroupBox(textNumber(Text::T1126_StartupFilePath), this), "fraFile");
+    m_chkUseCurrentDir = named(new QCheckBox(textNumber(Text::T1125_UseLastUsedFolder), fraFile),
+                               "chkUseCurrentDir");
+    m_cmdUseCurrent =
+        named(new QPushButton(textNumber(Text::T1124_UseCurrentFolder), fraFile), "cmdUseCurrent");
     m_txtStartupDir = named(new QLineEdit(fraFile), "txtStartupDir");
     auto *fileLayout = new QGridLayout(fraFile);
     fileLayout->addWidget(m_chkUseCurrentDir, 0, 0);
@@ -74,14 +76,15 @@ void frmOptions::buildControls()
     fileLayout->addWidget(m_txtStartupDir, 1, 0, 1, 2);
     fileLayout->setColumnStretch(0, 1);
 
-    auto *fraAnalyzer = named(new QGroupBox(textNumber(1127), this), "fraAnalyzer");
-    m_optAnalyzer[DaxAnalyzer] =
-        named(new QRadioButton(textNumber(1128), fraAnalyzer), "optAnalyzer(0)");
+    auto *fraAnalyzer =
+        named(new QGroupBox(textNumber(Text::T1127_AnalyzerOptions), this), "fraAnalyzer");
+    m_optAnalyzer[DaxAnalyzer] = named(
+        new QRadioButton(textNumber(Text::T1128_ORVISDaxlume), fraAnalyzer), "optAnalyzer(0)");
     m_optAnalyzer[KelAnalyzer] =
-        named(new QRadioButton(textNumber(1129), fraAnalyzer), "optAnalyzer(1)");
-    auto *lblPort = named(new QLabel(textNumber(1172), fraAnalyzer), "lblPort");
+        named(new QRadioButton(textNumber(Text::T1129_KEL), fraAnalyzer), "optAnalyzer(1)");
+    auto *lblPort = named(new QLabel(textNumber(Text::T1172_Port), fraAnalyzer), "lblPort");
     m_cboPort = named(new QComboBox(fraAnalyzer), "cboPort");
-    auto *lblDevice = named(new QLabel(textNumber(1350), fraAnalyzer), "lblDevice");
+    auto *lblDevice = named(new QLabel(textNumber(Text::T1350_Device), fraAnalyzer), "lblDevice");
     m_cboDevice = named(new QComboBox(fraAnalyzer), "cboDevice");
     m_cboDevice->setEditable(true);
     m_cboDevice->setInsertPolicy(QComboBox::NoInsert);
@@ -91,8 +94,8 @@ void frmOptions::buildControls()
     m_lblDeviceState = named(new QLabel(fraAnalyzer), "lblDeviceState");
     m_lblDeviceState->setTextFormat(Qt::PlainText);
     m_lblDeviceState->setWordWrap(true);
-    m_cmdTest = named(new QPushButton(textNumber(1351), fraAnalyzer), "cmdTest");
-    auto *lblBaud = named(new QLabel(textNumber(1173), fraAnalyzer), "lblBaud");
+    m_cmdTest = named(new QPushButton(textNumber(Text::T1351_Test), fraAnalyzer), "cmdTest");
+    auto *lblBaud = named(new QLabel(textNumber(Text::T1173_Baud), fraAnalyzer), "lblBaud");
     m_cboBaud = named(new QComboBox(fraAnalyzer), "cboBaud");
     m_chkCompat =
         named(new QCheckBox(QStringLiteral("Serial Compatibility Mode"), fraAnalyzer), "chkCompat");
@@ -112,9 +115,9 @@ void frmOptions::buildControls()
     analyzerLayout->addWidget(m_lblDeviceState, 2, 2, 1, 3);
     analyzerLayout->addWidget(m_chkCompat, 3, 0, 1, 5);
 
-    m_cmdOK = named(new QPushButton(textNumber(1069), this), "cmdOK");
-    m_cmdCancel = named(new QPushButton(textNumber(1068), this), "cmdCancel");
-    m_cmdApply = named(new QPushButton(textNumber(1067), this), "cmdApply");
+    m_cmdOK = named(new QPushButton(textNumber(Text::T1069_OK), this), "cmdOK");
+    m_cmdCancel = named(new QPushButton(textNumber(Text::T1068_Cancel), this), "cmdCancel");
+    m_cmdApply = named(new QPushButton(textNumber(Text::T1067_Apply), this), "cmdApply");
     // The dialog has no default button. A button that took the focus would otherwise stay the
     // default after it, looking focused still, and Enter in the folder box would press it.
     for (QPushButton *button : findChildren<QPushButton *>())
@@ -239,11 +242,11 @@ void frmOptions::showDeviceState()
 {
     const QString device = m_working.PortDevices[selectedPort() - 1];
     if (!QFileInfo::exists(device)) {
-        m_lblDeviceState->setText(LoadText(1488));
+        m_lblDeviceState->setText(LoadText(Text::T1488_MissingNothingIsPlugged));
         return;
     }
     const int item = m_cboDevice->findData(device);
-    m_lblDeviceState->setText(LoadText(1487) + QLatin1Char(' ') +
+    m_lblDeviceState->setText(LoadText(Text::T1487_Present) + QLatin1Char(' ') +
                               (item < 0 ? device : m_cboDevice->itemText(item)));
 }
 

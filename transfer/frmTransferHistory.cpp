@@ -1,7 +1,7 @@
 #include "frmTransferHistory.h"
 
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/NativeName.h"
 
 #include <QDialogButtonBox>
@@ -51,7 +51,7 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     : QDialog(owner), m_openFolder(std::move(openFolder))
 {
     setObjectName(QStringLiteral("frmTransferHistory"));
-    setWindowTitle(LoadText(1463));
+    setWindowTitle(LoadText(Text::T1463_TransferHistory));
     auto *layout = new QVBoxLayout(this);
     m_lblSummary = new QLabel(this);
     m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
@@ -91,7 +91,7 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
 
 void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
 {
-    m_lblSummary->setText(entries.isEmpty() ? LoadText(1480) : QString());
+    m_lblSummary->setText(entries.isEmpty() ? LoadText(Text::T1480_NoTransferHasBeen) : QString());
     m_lblSummary->setVisible(entries.isEmpty());
     m_tblHistory->setRowCount(int(entries.size()));
     for (int row = 0; row < entries.size(); ++row) {
@@ -112,7 +112,7 @@ void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
                               new SortedItem(QString::number(entry.bytes), entry.bytes));
         m_tblHistory->setItem(row, Sha256, textItem(QString::fromLatin1(entry.sha256)));
         m_tblHistory->setItem(row, Ending, textItem(entry.ending));
-        m_tblHistory->setItem(row, Now, textItem(LoadText(1479)));
+        m_tblHistory->setItem(row, Now, textItem(LoadText(Text::T1479_Checking)));
     }
     m_tblHistory->setSortingEnabled(true);
     m_tblHistory->sortItems(When, Qt::DescendingOrder);
@@ -137,7 +137,7 @@ void frmTransferHistory::showMatch(int index, FileMatchCheck::Match match)
         if (match != FileMatchCheck::Match::Changed)
             return;
         m_lblSummary->setText(m_lblSummary->text().isEmpty()
-                                  ? LoadText(1464) + QLatin1Char(' ') +
+                                  ? LoadText(Text::T1464_FilesThatNoLonger) + QLatin1Char(' ') +
                                         m_tblHistory->item(row, File)->text()
                                   : m_lblSummary->text() + QStringLiteral(", ") +
                                         m_tblHistory->item(row, File)->text());

@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "transfer/TransferState.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "support/ListingWait.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include "browser/FileBrowser.h"

@@ -1,8 +1,9 @@
 #include "BrowserFixture.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
+#include "browser/InPlaceNames.h"
 #include "platform/NativeName.h"
 #include "support/FileContents.h"
 #include "support/HardNames.h"
@@ -67,7 +68,7 @@ TEST_F(FileListTest, ColumnsOfAnItem)
     EXPECT_EQ(column(1, browser::TypeColumn), QStringLiteral("plain text document"));
     EXPECT_EQ(column(1, browser::SortDateColumn), QStringLiteral("37827.6354166667"));
     EXPECT_EQ(m_list.model()->headerData(browser::NameColumn, Qt::Horizontal, Qt::DisplayRole),
-              LoadText(1131));
+              LoadText(Text::T1131_Name));
     EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortSizeColumn));
     EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortDateColumn));
     EXPECT_FALSE(m_list.detailView()->isColumnHidden(browser::ModifiedColumn));
@@ -165,8 +166,9 @@ TEST_F(FileListTest, AddingAMissingFileIsReportedAndAListedOneIsReplaced)
     showFolder("data");
     EXPECT_FALSE(m_browser.AddFileToList(pathOf("data/none.txt")));
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].title, LoadText(1160) + QLatin1Char(' ') + LoadText(1218) +
-                                              QLatin1Char(' ') + LoadText(1311));
+    EXPECT_EQ(m_prompt.messages[0].title, LoadText(Text::T1160_Error) + QLatin1Char(' ') +
+                                              LoadText(Text::T1218_In) + QLatin1Char(' ') +
+                                              LoadText(Text::T1311_AddingFilesToListing));
     makeFile("data/a.txt", "12345");
     EXPECT_TRUE(m_browser.AddFileToList(pathOf("data/a.txt")));
     EXPECT_EQ(listedNames(), QStringList({"a.txt"}));
@@ -219,7 +221,7 @@ TEST_F(FileListTest, UnreadableFolderIsReportedAndUnreadableFileListed)
     clickFolder("data/locked");
     EXPECT_EQ(m_list.model()->rowCount(), 0);
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(1309)));
+    EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(Text::T1309_FolderSelection)));
     EXPECT_EQ(Config::Files.Current, QString());
     QFile::setPermissions(pathOf("data/locked"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -252,12 +254,13 @@ TEST_F(FileListTest, RenamingAFileInPlace)
     waitForListing();
 
     renameSelectedFile("taken");
-    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(Text::T1169_NewFileNameAlready)}));
     EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
     // An empty name is refused as typed, though ".txt" would be a name.
     renameSelectedFile("");
     ASSERT_EQ(messageTexts().size(), 2);
-    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(Text::T1168_ErrorRenamingFileNot) +
+                                             QStringLiteral("\r\n")));
     EXPECT_FALSE(QFile::exists(pathOf("data/.txt")));
     EXPECT_EQ(selectedName(), QStringLiteral("report.dat"));
     QFile taken(pathOf("data/taken.txt"));
@@ -299,8 +302,11 @@ TEST_F(FileListTest, HardNamesAreShownSelectedAndRenamedByTheirBytes)
     shownText(HardName::Latin1);
     renameSelectedFile(QString::fromUtf8("\uFFFD\uFFFD-latin1.txt"));
     EXPECT_TRUE(existsNative(latin1));
-    renameSelectedFile("-renamed 100%.txt");
+    renameSelectedFile(QString::fromUtf8("\uFFFD\uFFFD-latin1.txtx"));
     EXPECT_FALSE(existsNative(latin1));
+    EXPECT_TRUE(existsNative(latin1 + 'x'));
+    renameSelectedFile("-renamed 100%.txt");
+    EXPECT_FALSE(existsNative(latin1 + 'x'));
     EXPECT_EQ(contentsOf(folder + "/-renamed 100%.txt"), HardName::Latin1);
     EXPECT_EQ(Config::Files.Current, folder + "/-renamed 100%.txt");
     shownText(HardName::LineFeed);
@@ -314,9 +320,40 @@ TEST_F(FileListTest, HardNamesAreShownSelectedAndRenamedByTheirBytes)
     EXPECT_EQ(node->text(0), QString::fromUtf8("dossier \uFFFDt\uFFFD"));
     clickFolder(inner.mid(m_volume.path().size() + 1));
     EXPECT_EQ(m_list.model()->rowCount(), 0);
+    ASSERT_TRUE(m_tree.renameFolder(node, QString::fromUtf8("vieux dossier \uFFFDt\uFFFD")));
+    const QString older = folder + '/' + NativeName::decode("vieux dossier \xE9t\xE9");
+    EXPECT_TRUE(existsNative(older));
+    node = m_tree.nodeForKey(PathKey(older));
+    ASSERT_NE(node, nullptr);
     ASSERT_TRUE(m_tree.renameFolder(node, QString::fromUtf8("dossier \u00e9t\u00e9")));
-    EXPECT_FALSE(existsNative(inner));
+    EXPECT_FALSE(existsNative(older));
     EXPECT_TRUE(QFileInfo(folder + QString::fromUtf8("/dossier \u00e9t\u00e9")).isDir());
+}
+
+TEST(InPlaceNameTest, WhatTheEditLeftAsShownKeepsTheNamesOwnCharacters)
+{
+    const QString latin1 = NativeName::decode(HardName::Latin1);
+    const QString escapes = latin1.left(2);
+    const struct
+    {
+        QString name, typed, edited;
+    } cases[] = {
+        {latin1, QString::fromUtf8("\uFFFD\uFFFD-latin1.txtx"), latin1 + 'x'},
+        {latin1, QString::fromUtf8("\uFFFD\uFFFD-new.txt"), escapes + "-new.txt"},
+        {latin1, QString::fromUtf8("old\uFFFD\uFFFD-latin1.txt"), "old" + latin1},
+        {latin1, QString::fromUtf8("\uFFFD-latin1.txt"), latin1.left(1) + latin1.mid(2)},
+        // A replacement character typed where there was none is the user's own.
+        {latin1, QString::fromUtf8("\uFFFD\uFFFD\uFFFD-latin1.txt"),
+         escapes + QChar(0xFFFD) + latin1.mid(2)},
+        {"line\nfeed.txt", QString::fromUtf8("line\u21B5feed2.txt"), "line\nfeed2.txt"},
+        {"line\nfeed.txt", "other.txt", "other.txt"},
+        {latin1, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(NativeName::encode(browser::editedName(c.name, c.typed)),
+                  NativeName::encode(c.edited));
+    }
 }
 
 TEST_F(FileListTest, RenameThatFailsLeavesTheOldName)
@@ -330,8 +367,9 @@ TEST_F(FileListTest, RenameThatFailsLeavesTheOldName)
     renameSelectedFile("new.txt");
     QFile::setPermissions(pathOf("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
-    EXPECT_GT(messageTexts()[0].size(), LoadText(1168).size() + 2);
+    EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(Text::T1168_ErrorRenamingFileNot) +
+                                             QStringLiteral("\r\n")));
+    EXPECT_GT(messageTexts()[0].size(), LoadText(Text::T1168_ErrorRenamingFileNot).size() + 2);
     EXPECT_EQ(selectedName(), QStringLiteral("old.txt"));
     EXPECT_TRUE(QFile::exists(pathOf("data/old.txt")));
 }
@@ -345,7 +383,7 @@ TEST_F(FileListTest, VanishedSelectedFileIsRemovedWithAMessage)
     m_list.currentView()->setFocus();
     ASSERT_TRUE(QFile::remove(pathOf("data/b.txt")));
     pressKey(Qt::Key_Down);
-    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1209)}));
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(Text::T1209_TheSelectedFileNo)}));
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Information);
     EXPECT_EQ(listedNames(), QStringList({"a.txt"}));
     EXPECT_EQ(Config::Files.Current, pathOf("data/a.txt"));

@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "transfer/TransferState.h"
 
 #include <QDir>
@@ -161,7 +161,7 @@ TEST_F(FolderTreeTest, FolderDeletedOutsideIsReportedAndTheParentShown)
     clickFolder("data/gone");
 
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1222));
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1222_TheSpecifiedPathWas));
     EXPECT_EQ(m_prompt.messages[0].title, QStringLiteral("Error"));
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::None);
     EXPECT_EQ(node("data/gone"), nullptr);
@@ -180,7 +180,7 @@ TEST_F(FolderTreeTest, RenamingAFolderInPlace)
     node("data/sub")->setExpanded(true);
 
     renameFolder("data", "other");
-    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1169)}));
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(Text::T1169_NewFileNameAlready)}));
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_NE(node("data"), nullptr);
     EXPECT_TRUE(QFileInfo(pathOf("data/sub")).isDir());
@@ -214,7 +214,8 @@ TEST_F(FolderTreeTest, ANameThatWouldLeaveTheFolderIsRefused)
     m_tree.show();
     renameFolder("data", "../escaped");
     ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(messageTexts()[0].startsWith(LoadText(Text::T1168_ErrorRenamingFileNot) +
+                                             QStringLiteral("\r\n")));
     EXPECT_TRUE(QFileInfo(pathOf("data")).isDir());
     EXPECT_EQ(node("data")->text(0), QStringLiteral("data"));
 
@@ -222,8 +223,9 @@ TEST_F(FolderTreeTest, ANameThatWouldLeaveTheFolderIsRefused)
     ASSERT_TRUE(QDir(pathOf("elsewhere")).removeRecursively());
     renameFolder("elsewhere", "moved");
     ASSERT_EQ(messageTexts().size(), 2);
-    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(1168) + QStringLiteral("\r\n")));
-    EXPECT_GT(messageTexts()[1].size(), LoadText(1168).size() + 2);
+    EXPECT_TRUE(messageTexts()[1].startsWith(LoadText(Text::T1168_ErrorRenamingFileNot) +
+                                             QStringLiteral("\r\n")));
+    EXPECT_GT(messageTexts()[1].size(), LoadText(Text::T1168_ErrorRenamingFileNot).size() + 2);
     EXPECT_EQ(node("elsewhere")->text(0), QStringLiteral("elsewhere"));
     EXPECT_FALSE(QFileInfo::exists(pathOf("moved")));
 }

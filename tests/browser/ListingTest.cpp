@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
 #include "browser/FolderReader.h"
 #include "platform/NativeName.h"
 
@@ -304,7 +304,7 @@ TEST_F(ListingTest, AFolderRemovedWhileItIsReadIsReportedAndItsParentShown)
 
     clickFolder("data/going");
     waitForListing();
-    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(1222)}));
+    ASSERT_EQ(messageTexts(), QList<QString>({LoadText(Text::T1222_TheSpecifiedPathWas)}));
     EXPECT_EQ(m_tree.nodeForKey(PathKey(pathOf("data/going"))), nullptr);
     EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
     EXPECT_EQ(listedNames(), QStringList({"stays.txt"}));
@@ -321,7 +321,7 @@ TEST_F(ListingTest, AFolderThatCannotBeReadIsReported)
 
     clickFolder("locked");
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(1309)));
+    EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(Text::T1309_FolderSelection)));
     EXPECT_TRUE(m_prompt.messages[0].text.contains(QStringLiteral("70"))) << "Permission denied";
     EXPECT_EQ(m_list.model()->rowCount(), 0);
     EXPECT_EQ(Config::Files.Current, QString());

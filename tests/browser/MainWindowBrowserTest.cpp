@@ -1,14 +1,13 @@
 #include "platform/NativeName.h"
 #include "support/Controls.h"
 #include "support/ListingWait.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/PathLabel.h"
-#include "app/Paths.h"
-#include "app/frmMain.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/core/Paths.h"
+#include "app/mainwindow/PathLabel.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
@@ -98,7 +97,8 @@ TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
     EXPECT_FALSE(window.FocusInTree);
     // The only box at start-up is the note that the test has no help file beside it.
     for (const platform::MessageRequest &message : m_prompt.messages)
-        EXPECT_TRUE(message.text.startsWith(LoadText(1204))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.startsWith(LoadText(Text::T1204_HelpInitHelpFile)))
+            << message.text.toStdString();
 }
 
 TEST_F(MainWindowBrowser, StartUpInTheLastPlaceWhenAskedTo)

@@ -3,7 +3,6 @@
 #include "fileops/cClipFiles.h"
 #include "platform/Clipboard.h"
 #include "platform/DropFiles.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/FileSystem.h"
+#include "app/core/FileSystem.h"
 #include "fileops/ClipboardCommands.h"
 #include "fileops/CopyChecks.h"
 #include "fileops/cClipFiles.h"
@@ -9,7 +9,6 @@
 #include "platform/DropFiles.h"
 #include "platform/NativeName.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"
 

@@ -1,11 +1,10 @@
 #include "FileOpsTestSupport.h"
 
-#include "app/AppError.h"
-#include "app/FileSystem.h"
+#include "app/core/AppError.h"
+#include "app/core/FileSystem.h"
 #include "fileops/CopySession.h"
 #include "platform/NativeName.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>

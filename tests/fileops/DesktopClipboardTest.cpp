@@ -3,8 +3,8 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/FileSystem.h"
-#include "app/Paths.h"
+#include "app/core/FileSystem.h"
+#include "app/core/Paths.h"
 #include "fileops/ClipboardCommands.h"
 #include "fileops/cClipFiles.h"
 #include "platform/Clipboard.h"
@@ -12,7 +12,6 @@
 #include "platform/NativeName.h"
 #include "support/DesktopProgram.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDeadlineTimer>

@@ -1,13 +1,12 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/Config.h"
-#include "app/FileSystem.h"
+#include "app/core/Config.h"
+#include "app/core/FileSystem.h"
 #include "fileops/DropCommands.h"
 #include "platform/DropFiles.h"
 #include "platform/NativeName.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

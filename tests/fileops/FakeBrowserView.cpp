@@ -1,6 +1,6 @@
 #include "FakeBrowserView.h"
 
-#include "app/Paths.h"
+#include "app/core/Paths.h"
 
 QString FakeBrowserView::SelectedListKey() const
 {

@@ -1,10 +1,9 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/Config.h"
-#include "app/FileSystem.h"
+#include "app/core/Config.h"
+#include "app/core/FileSystem.h"
 #include "fileops/ItemCommands.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"
 

@@ -1,13 +1,12 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/Config.h"
+#include "app/core/Config.h"
 #include "fileops/LaunchCommands.h"
 #include "fileops/ShellLaunch.h"
 #include "platform/Launcher.h"
 #include "support/FakePrograms.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"
 

@@ -1,13 +1,12 @@
 
-#include "app/Config.h"
-#include "app/frmMain.h"
+#include "app/core/Config.h"
+#include "app/mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "support/Controls.h"
 #include "support/FakePrograms.h"
 #include "support/ListingWait.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QAction>

@@ -1,8 +1,7 @@
-#include "app/Catalogue.h"
-#include "app/frmAbout.h"
+#include "app/core/Catalogue.h"
+#include "app/help/frmAbout.h"
 #include "support/Controls.h"
 #include "support/FakePrograms.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QLabel>
@@ -34,14 +33,16 @@ protected:
 
 TEST_F(AboutBox, ShowsTheCatalogueTextsTheVersionAndTheNameAsOneWord)
 {
-    EXPECT_EQ(m_about.windowTitle(), LoadText(1070));
+    EXPECT_EQ(m_about.windowTitle(), LoadText(Text::T1070_AboutKorvexZelmora));
     EXPECT_EQ(child<QLabel>(m_about, "lblVersion")->text(),
-              LoadText(1074) + QLatin1Char(' ') + QStringLiteral(KZ_EXPECTED_VERSION));
-    EXPECT_EQ(child<QLabel>(m_about, "lblDisclaimer")->text(), LoadText(1073));
-    EXPECT_EQ(child<QPushButton>(m_about, "cmdOK")->text(), LoadText(1072));
-    EXPECT_EQ(child<QPushButton>(m_about, "cmdSysInfo")->text(), LoadText(1071));
-    EXPECT_EQ(title(0)->text(), LoadText(1063));
-    EXPECT_EQ(title(1)->text(), LoadText(1064));
+              LoadText(Text::T1074_Version) + QLatin1Char(' ') +
+                  QStringLiteral(KZ_EXPECTED_VERSION));
+    EXPECT_EQ(child<QLabel>(m_about, "lblDisclaimer")->text(),
+              LoadText(Text::T1073_KorvexZelmoraIsATrademark));
+    EXPECT_EQ(child<QPushButton>(m_about, "cmdOK")->text(), LoadText(Text::T1072_OK));
+    EXPECT_EQ(child<QPushButton>(m_about, "cmdSysInfo")->text(), LoadText(Text::T1071_SystemInfo));
+    EXPECT_EQ(title(0)->text(), LoadText(Text::T1063_Korvex));
+    EXPECT_EQ(title(1)->text(), LoadText(Text::T1064_Zelmora));
     const QRect first = title(0)->geometry();
     EXPECT_EQ(title(1)->x(), first.x() + first.width());
     EXPECT_EQ(title(1)->y(), first.y());
@@ -75,7 +76,7 @@ TEST_F(AboutBox, SystemInformationStartsTheInstalledToolOrSaysItIsUnavailable)
     FakePrograms programs;
     QTest::mouseClick(child<QPushButton>(m_about, "cmdSysInfo"), Qt::LeftButton);
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1158));
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1158_SystemInformationIsUnavailable));
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::None);
     EXPECT_EQ(m_prompt.messages[0].buttons, platform::MessageButtons::Ok);
 

@@ -1,8 +1,7 @@
 // The help the build puts beside the program: found there, and every topic, keyword and link
 // in it leads to one of its pages.
-#include "app/Help.h"
-#include "app/HelpBook.h"
-#include "support/QtPrinters.h"
+#include "app/help/Help.h"
+#include "app/help/HelpBook.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>

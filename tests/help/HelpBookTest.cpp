@@ -1,7 +1,6 @@
 #include "HelpFixture.h"
 
-#include "app/HelpBook.h"
-#include "support/QtPrinters.h"
+#include "app/help/HelpBook.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,10 +2,9 @@
 // asked for from a modal window takes the user's clicks while that window is open.
 #include "HelpFixture.h"
 
-#include "app/Help.h"
-#include "app/HelpWindow.h"
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
 #include "support/Controls.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDialog>

@@ -1,10 +1,9 @@
 #include "HelpFixture.h"
 
-#include "app/Catalogue.h"
-#include "app/Help.h"
-#include "app/HelpWindow.h"
+#include "app/core/Catalogue.h"
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
 #include "support/Controls.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>
@@ -86,19 +85,20 @@ TEST_F(HelpTest, MissingHelpIsReportedAndTheMenuSaysThereIsNoHelp)
     EXPECT_TRUE(Help::HelpFolder().isEmpty());
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1204) + QLatin1Char(' ') + programFolder() +
-                                             QStringLiteral("/ZM.help\r\n") + dataHelp());
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1204_HelpInitHelpFile) + QLatin1Char(' ') +
+                                             programFolder() + QStringLiteral("/ZM.help\r\n") +
+                                             dataHelp());
 
     Help::ShowFromMenu(Help::HH_DISPLAY_TOC, Help::kMainWindowContext, QStringLiteral("Main"));
     ASSERT_EQ(m_prompt.messages.size(), 2u);
     EXPECT_EQ(m_prompt.messages[1].icon, MessageIcon::Information);
-    EXPECT_EQ(m_prompt.messages[1].text, LoadText(1111));
+    EXPECT_EQ(m_prompt.messages[1].text, LoadText(Text::T1111_UnableToDisplayHelp));
     EXPECT_EQ(m_prompt.messages[1].title, QStringLiteral("Main"));
 
     EXPECT_FALSE(Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT));
     ASSERT_EQ(m_prompt.messages.size(), 3u);
     EXPECT_EQ(m_prompt.messages[2].icon, MessageIcon::Critical);
-    EXPECT_EQ(m_prompt.messages[2].text, LoadText(1206));
+    EXPECT_EQ(m_prompt.messages[2].text, LoadText(Text::T1206_HelpShowNoHelp));
     EXPECT_EQ(Help::Window(), nullptr);
 }
 
@@ -109,8 +109,8 @@ TEST_F(HelpTest, HelpNameThatIsNoFolderIsAnInvalidPath)
     EXPECT_TRUE(Help::HelpFolder().isEmpty());
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(m_prompt.messages[0].text,
-              LoadText(1205) + QLatin1Char(' ') + programFolder() + QStringLiteral("/ZM.help"));
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1205_HelpInitHelpFile) + QLatin1Char(' ') +
+                                             programFolder() + QStringLiteral("/ZM.help"));
 }
 
 TEST_F(HelpTest, ContentsOpenAtTheOpeningPageAndFollowThePageShown)
@@ -120,9 +120,10 @@ TEST_F(HelpTest, ContentsOpenAtTheOpeningPageAndFollowThePageShown)
     HelpWindow &help = window();
     EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::ContentsTab);
     EXPECT_EQ(help.currentPage(), QStringLiteral("start.html"));
-    EXPECT_EQ(help.windowTitle(), LoadText(1060) + QLatin1Char(' ') + LoadText(1052));
+    EXPECT_EQ(help.windowTitle(),
+              LoadText(Text::T1060_KorvexZelmora) + QLatin1Char(' ') + LoadText(Text::T1052_Help));
     EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->tabText(HelpWindow::SearchTab),
-              LoadText(1400));
+              LoadText(Text::T1400_Search));
     EXPECT_TRUE(child<QTextBrowser>(help, "brwPage")
                     ->toPlainText()
                     .contains(QStringLiteral("Getting started")));
@@ -182,7 +183,9 @@ TEST_F(HelpTest, OneWindowShowsEachTopicAskedForAndComesBackAfterClosing)
 
     // A context number the help has no page for says so in the window.
     EXPECT_FALSE(Help::Show(2, Help::HH_HELP_CONTEXT));
-    EXPECT_TRUE(child<QTextBrowser>(first, "brwPage")->toPlainText().startsWith(LoadText(1407)));
+    EXPECT_TRUE(child<QTextBrowser>(first, "brwPage")
+                    ->toPlainText()
+                    .startsWith(LoadText(Text::T1407_TheHelpPageCould)));
     EXPECT_TRUE(m_prompt.messages.empty());
 
     first->close();
@@ -232,7 +235,8 @@ TEST_F(HelpTest, SearchListsThePagesFoundAndMarksTheWordOnThePageOpened)
 
     help.search(QStringLiteral("adapter receive"));
     ASSERT_EQ(child<QListWidget>(help, "lstTopics")->count(), 1);
-    EXPECT_EQ(child<QListWidget>(help, "lstTopics")->item(0)->text(), LoadText(1406));
+    EXPECT_EQ(child<QListWidget>(help, "lstTopics")->item(0)->text(),
+              LoadText(Text::T1406_NoTopicHoldsAll));
     QTest::keyClick(child<QListWidget>(help, "lstTopics"), Qt::Key_Return);
     EXPECT_EQ(help.currentPage(), QStringLiteral("send.html")) << "the note opens nothing";
 }

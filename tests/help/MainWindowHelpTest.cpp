@@ -1,13 +1,12 @@
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/Help.h"
-#include "app/HelpWindow.h"
-#include "app/frmAbout.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
+#include "app/help/frmAbout.h"
+#include "app/help/frmSplash.h"
+#include "app/mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 #include "support/Controls.h"
-#include "support/QtPrinters.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/frmOptions.h"
 
@@ -53,14 +52,14 @@ TEST_F(MainWindowHelp, MissingHelpIsToldAtStartUpAndContentsThenSaysThereIsNoHel
 {
     window.startUp();
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(1204)));
+    EXPECT_TRUE(prompt.messages[0].text.startsWith(LoadText(Text::T1204_HelpInitHelpFile)));
     EXPECT_EQ(prompt.messages[0].icon, MessageIcon::Critical);
 
     child<QAction>(window, "mnuHelpContents")->trigger();
     child<QAction>(window, "mnuHelpSearchForHelpOn")->trigger();
     ASSERT_EQ(prompt.messages.size(), 3u);
     for (size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(prompt.messages[i].text, LoadText(1111));
+        EXPECT_EQ(prompt.messages[i].text, LoadText(Text::T1111_UnableToDisplayHelp));
         EXPECT_EQ(prompt.messages[i].icon, MessageIcon::Information);
         EXPECT_EQ(prompt.messages[i].title, window.windowTitle()) << "the main window's caption";
     }

@@ -1,9 +1,8 @@
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/SplashSchedule.h"
-#include "app/frmSplash.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/help/SplashSchedule.h"
+#include "app/help/frmSplash.h"
 #include "support/Controls.h"
-#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -108,11 +107,13 @@ protected:
 TEST_F(SplashWindow, ShowsTheCatalogueTextsAndTheVersion)
 {
     const QPointer<frmSplash> splash = showSplash(SplashSchedule::kMinimumMs);
-    EXPECT_EQ(child<QLabel>(splash, "lblVersion")->text(),
-              LoadText(1057) + QLatin1Char(' ') + QStringLiteral(KZ_EXPECTED_VERSION));
-    EXPECT_EQ(child<QLabel>(splash, "lblCompanyProduct")->text(), LoadText(1059));
-    EXPECT_EQ(child<QLabel>(splash, "lblProductName(0)")->text(), LoadText(1063));
-    EXPECT_EQ(child<QLabel>(splash, "lblProductName(1)")->text(), LoadText(1064));
+    EXPECT_EQ(child<QLabel>(splash, "lblVersion")->text(), LoadText(Text::T1057_Version) +
+                                                               QLatin1Char(' ') +
+                                                               QStringLiteral(KZ_EXPECTED_VERSION));
+    EXPECT_EQ(child<QLabel>(splash, "lblCompanyProduct")->text(),
+              LoadText(Text::T1059_KorvexCorporation));
+    EXPECT_EQ(child<QLabel>(splash, "lblProductName(0)")->text(), LoadText(Text::T1063_Korvex));
+    EXPECT_EQ(child<QLabel>(splash, "lblProductName(1)")->text(), LoadText(Text::T1064_Zelmora));
     EXPECT_EQ(child<QLabel>(splash, "lblProductName(1)")->x(),
               child<QLabel>(splash, "lblProductName(0)")->x() +
                   child<QLabel>(splash, "lblProductName(0)")->width());

@@ -1,7 +1,6 @@
 // The program's command line, run as a user runs it: --help and --version answer without a
 // display and without touching the settings; anything else it does not know is refused.
-#include "app/Catalogue.h"
-#include "support/QtPrinters.h"
+#include "app/core/Catalogue.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,8 +79,10 @@ TEST_F(CommandLine, HelpAndVersionPrintAndEndWithoutADisplayOrTheSettings)
         const char *argument;
         QString start;
     } cases[] = {
-        {"--help", LoadText(1408) + QStringLiteral(" korvexzelmora [--help | --version]\n")},
-        {"-h", LoadText(1408) + QStringLiteral(" korvexzelmora [--help | --version]\n")},
+        {"--help",
+         LoadText(Text::T1408_Usage) + QStringLiteral(" korvexzelmora [--help | --version]\n")},
+        {"-h",
+         LoadText(Text::T1408_Usage) + QStringLiteral(" korvexzelmora [--help | --version]\n")},
         {"--version", QStringLiteral("KorvexZelmora " KZ_EXPECTED_VERSION "\n")},
     };
     for (const auto &test : cases) {
@@ -109,9 +110,9 @@ TEST_F(CommandLine, AnythingElseTheProgramDoesNotKnowIsRefusedWithExitCode2)
         const ProgramRun result = run(test.arguments, QStringLiteral("offscreen"));
         EXPECT_EQ(result.exitCode, 2) << test.refused;
         EXPECT_EQ(result.out, QString());
-        EXPECT_TRUE(result.err.startsWith(QStringLiteral("korvexzelmora: ") + LoadText(1412) +
-                                          QLatin1Char(' ') + QLatin1String(test.refused) +
-                                          QLatin1Char('\n')))
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("korvexzelmora: ") +
+                                          LoadText(Text::T1412_UnknownOption) + QLatin1Char(' ') +
+                                          QLatin1String(test.refused) + QLatin1Char('\n')))
             << qPrintable(result.err);
     }
     EXPECT_EQ(filesLeft(), QStringList()) << "no settings file and no lock";

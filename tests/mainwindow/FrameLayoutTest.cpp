@@ -1,5 +1,5 @@
-#include "app/FrameLayout.h"
-#include "app/Twips.h"
+#include "app/mainwindow/FrameLayout.h"
+#include "app/core/Twips.h"
 
 #include <gtest/gtest.h>
 

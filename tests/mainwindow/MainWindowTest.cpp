@@ -1,7 +1,7 @@
-#include "app/Config.h"
-#include "app/PathLabel.h"
-#include "app/SplitterGrip.h"
-#include "app/frmMain.h"
+#include "app/core/Config.h"
+#include "app/mainwindow/PathLabel.h"
+#include "app/mainwindow/SplitterGrip.h"
+#include "app/mainwindow/frmMain.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"

@@ -1,5 +1,5 @@
-#include "app/Catalogue.h"
-#include "app/frmMain.h"
+#include "app/core/Catalogue.h"
+#include "app/mainwindow/frmMain.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
@@ -94,11 +94,13 @@ TEST_F(MainWindowTexts, MenuBarHoldsTheFiveMenusWindowAndStripTheirTexts)
     QStringList titles;
     for (QAction *menu : s_window->menuBar()->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, (QStringList{LoadText(1000), LoadText(1009), LoadText(1017), LoadText(1028),
-                                   LoadText(1036)}));
+    EXPECT_EQ(titles, (QStringList{LoadText(Text::T1000_File), LoadText(Text::T1009_Edit),
+                                   LoadText(Text::T1017_View), LoadText(Text::T1028_Transfer),
+                                   LoadText(Text::T1036_Help)}));
     // The product name, then the analyzer model the commands are set up for.
-    EXPECT_EQ(s_window->windowTitle(), LoadText(1060) + QStringLiteral(" - ") + LoadText(1128));
-    EXPECT_EQ(child<QLabel>(*s_window, "lblFile(0)")->text(), LoadText(1098));
+    EXPECT_EQ(s_window->windowTitle(), LoadText(Text::T1060_KorvexZelmora) + QStringLiteral(" - ") +
+                                           LoadText(Text::T1128_ORVISDaxlume));
+    EXPECT_EQ(child<QLabel>(*s_window, "lblFile(0)")->text(), LoadText(Text::T1098_CurrentFile));
 }
 
 TEST_F(MainWindowTexts, RecentFilesAndCutStartHidden)

@@ -1,5 +1,5 @@
-#include "app/Catalogue.h"
-#include "app/Program.h"
+#include "app/core/Catalogue.h"
+#include "app/mainwindow/Program.h"
 
 #include "platform/SingleInstance.h"
 #include "support/ScriptedPrompt.h"
@@ -25,7 +25,7 @@ TEST(SingleInstance, SecondCopyIsRefusedWithText1200AndTheFirstKeepsItsLock)
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].icon, platform::MessageIcon::Critical);
     EXPECT_EQ(prompt.messages[0].buttons, platform::MessageButtons::Ok);
-    EXPECT_EQ(prompt.messages[0].text, LoadText(1200));
+    EXPECT_EQ(prompt.messages[0].text, LoadText(Text::T1200_AnotherInstanceOfKorvexZelmora));
     EXPECT_TRUE(prompt.messages[0].title.isEmpty()) << "the program's title";
 
     EXPECT_TRUE(QFile::exists(first.lockPath()));

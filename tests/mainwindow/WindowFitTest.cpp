@@ -5,7 +5,7 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/frmMain.h"
+#include "app/mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,7 @@
 // The Debian package built from this build tree and unpacked as dpkg would install it: what
 // it holds, what it depends on, and what the desktop's own tools make of its files.
-#include "app/Help.h"
-#include "app/HelpBook.h"
-#include "support/QtPrinters.h"
+#include "app/help/Help.h"
+#include "app/help/HelpBook.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>

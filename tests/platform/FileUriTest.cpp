@@ -1,7 +1,6 @@
 #include "platform/FileUri.h"
 #include "platform/NativeName.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "platform/NativeName.h"
 #include "support/FileContents.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -5,7 +5,6 @@
 #include "support/DesktopProgram.h"
 #include "support/FileContents.h"
 #include "support/HardNames.h"
-#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "RouteFixtures.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "route/RouteTemplate.h"
 
 #include <QSignalSpy>
@@ -92,7 +92,8 @@ TEST(CheckTemplate, EarlierStepsAreReportedFirst)
         c->fault(t);
         expectFailure(t, prompt, c->message, c->box);
         EXPECT_EQ(prompt.messages.back().icon, platform::MessageIcon::Warning);
-        EXPECT_EQ(prompt.messages.back().title, c->message == 1324 ? LoadText(1160) : QString());
+        EXPECT_EQ(prompt.messages.back().title,
+                  c->message == 1324 ? LoadText(Text::T1160_Error) : QString());
     }
 }
 
@@ -106,7 +107,7 @@ TEST(CheckTemplate, SeventhPickListFieldIsRefused)
                   QStringLiteral("L%1").arg(slot));
     t.leaveType(9); // clears the red of the change check
     addItems(t, 2, {QStringLiteral("A1")});
-    expectFailure(t, prompt, 1286, {BoxKind::FieldType, 9});
+    expectFailure(t, prompt, Text::T1286_NoMoreThanPick, {BoxKind::FieldType, 9});
 }
 
 TEST(CheckTemplate, FieldItemsNeedAPickListField)
@@ -115,7 +116,7 @@ TEST(CheckTemplate, FieldItemsNeedAPickListField)
     RouteTemplate t;
     buildWorkedExample(t);
     t.editTypeText(2, QStringLiteral("String")); // no rebuild: the Unit items stay
-    expectFailure(t, prompt, 1296, {BoxKind::FieldType, 1});
+    expectFailure(t, prompt, Text::T1296_PickListContentsExist, {BoxKind::FieldType, 1});
 }
 
 TEST(CheckTemplate, NamedListItemsAloneNeedNoPickListField)
@@ -126,7 +127,7 @@ TEST(CheckTemplate, NamedListItemsAloneNeedNoPickListField)
     t.chooseType(2, QStringLiteral("String")); // rebuild: display and field lists emptied
     prompt.answer(Answer::Yes);                // nothing on the display
     EXPECT_TRUE(t.CheckTemplate().passed);
-    EXPECT_EQ(prompt.messages.back().text, LoadText(1328));
+    EXPECT_EQ(prompt.messages.back().text, LoadText(Text::T1328_NoDisplayDataEntered));
 }
 
 TEST(CheckTemplate, PickListFieldWithoutItemsFailsEvenWithNamedItems)
@@ -136,7 +137,7 @@ TEST(CheckTemplate, PickListFieldWithoutItemsFailsEvenWithNamedItems)
     buildWorkedExample(t);
     t.leaveLabel(2); // rebuild: Unit emptied, LeakSource kept
     ASSERT_FALSE(t.items(0).isEmpty());
-    expectFailure(t, prompt, 1297, {BoxKind::PickLists, 0});
+    expectFailure(t, prompt, Text::T1297_PickListDefinedButItem, {BoxKind::PickLists, 0});
 }
 
 TEST(CheckTemplate, OverlapAndEmptyDisplayAsk)

@@ -2,9 +2,9 @@
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
-#include "app/frmMain.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "app/mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "RouteFixtures.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
-#include "app/FileSystem.h"
+#include "app/core/Catalogue.h"
+#include "app/core/FileSystem.h"
 #include "route/RouteTemplate.h"
 #include "route/RouteTemplateFile.h"
 #include "support/FileContents.h"
@@ -157,8 +157,8 @@ TEST_F(SaveTemplateTest, WritesTheFileAndShowsIt)
     EXPECT_EQ(save(), SaveResult::Saved);
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     const platform::SaveFileRequest &request = m_prompt.saves[0];
-    EXPECT_EQ(request.title, LoadText(1041));
-    EXPECT_EQ(request.filter, LoadText(1112));
+    EXPECT_EQ(request.title, LoadText(Text::T1041_CreateNewFile));
+    EXPECT_EQ(request.filter, LoadText(Text::T1112_TextFilesTxtTxt));
     EXPECT_EQ(request.startFolder, m_folder.path());
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_EQ(contentsOf(path), workedExampleFile());
@@ -180,7 +180,7 @@ TEST_F(SaveTemplateTest, FailedCheckShowsNoDialog)
     EXPECT_EQ(save(), SaveResult::CheckFailed);
     EXPECT_TRUE(m_prompt.saves.empty());
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1288));
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1288_TheRunIDMust));
 }
 
 // A folder that does not exist, and a name that is a folder: neither can take the file.
@@ -195,7 +195,7 @@ TEST_F(SaveTemplateTest, WriteFailureIsReportedAndChangesNothing)
         EXPECT_EQ(save(), SaveResult::WriteFailed);
         ASSERT_EQ(m_prompt.messages.size(), 1u);
         EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Warning);
-        EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(1302)));
+        EXPECT_TRUE(m_prompt.messages[0].title.endsWith(LoadText(Text::T1302_SavingFile)));
         EXPECT_FALSE(QFileInfo(path).isFile());
         EXPECT_TRUE(m_shown.isEmpty());
         EXPECT_EQ(FormatTemplate(m_template), workedExampleFile());

@@ -1,7 +1,7 @@
 #include "RouteFixtures.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "route/RouteTemplate.h"
 
 #include <QSignalSpy>
@@ -234,7 +234,7 @@ TEST(RouteTemplateChecks, TypeFeedbackFollowsTheKindOfChange)
     // A passing change to a single-use type leaves the feedback as it was.
     t.chooseType(2, QStringLiteral("Leak Rate"));
     EXPECT_TRUE(t.isRed(second));
-    EXPECT_EQ(t.statusText(), LoadText(1261));
+    EXPECT_EQ(t.statusText(), LoadText(Text::T1261_OnlyOneFieldOf));
     // Leaving the box checks again and clears it.
     t.leaveType(2);
     EXPECT_FALSE(t.isRed(second));
@@ -303,7 +303,7 @@ TEST(RouteTemplateRebuild, FailedWidthMessageSurvivesTheRebuild)
     buildWorkedExample(t);
     t.setWidthText(2, QStringLiteral("0"));
     t.leaveWidth(2);
-    EXPECT_EQ(t.statusText(), LoadText(1259));
+    EXPECT_EQ(t.statusText(), LoadText(Text::T1259_WidthMustBeBetween));
     EXPECT_TRUE(t.isRed({BoxKind::FieldWidth, 2}));
 }
 
@@ -324,7 +324,7 @@ TEST(RouteTemplateDisplay, ChoosingAFieldTakesItsWidth)
 
     // The maximum now limits the length and the spin arrows.
     t.setDisplayText(0, DisplayValue::Length, QStringLiteral("31"));
-    EXPECT_EQ(t.statusText(), LoadText(1272) + "30");
+    EXPECT_EQ(t.statusText(), LoadText(Text::T1272_DisplayLengthMustBe) + "30");
     t.stepDisplayValue(0, DisplayValue::Length, +1);
     EXPECT_EQ(t.displayRow(0).length, "30");
     t.setDisplayText(0, DisplayValue::Line, QStringLiteral("3"));
@@ -383,7 +383,7 @@ TEST(RouteTemplateLayout, RunContinuesOnTheNextLineAndFailsPastTheLastCell)
 
     QSignalSpy attention(&t, &RouteTemplate::attention);
     t.setDisplayText(0, DisplayValue::Line, QStringLiteral("3")); // cells 54 to 65
-    EXPECT_EQ(t.statusText(), LoadText(1273));
+    EXPECT_EQ(t.statusText(), LoadText(Text::T1273_EntryDoesNotFit));
     EXPECT_FALSE(attention.isEmpty());
     for (const BoxKind kind : {BoxKind::DisplayField, BoxKind::DisplayLine, BoxKind::DisplayStart,
                                BoxKind::DisplayLength})
@@ -447,15 +447,15 @@ TEST(RouteTemplatePickLists, AddRemoveAndMove)
     t.setItemEntry(QStringLiteral("Valve"));
     t.addItem(); // no list selected
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_EQ(prompt.messages[0].text, LoadText(1285));
-    EXPECT_EQ(prompt.messages[0].title, LoadText(1160));
+    EXPECT_EQ(prompt.messages[0].text, LoadText(Text::T1285_MustSelectPickList));
+    EXPECT_EQ(prompt.messages[0].title, LoadText(Text::T1160_Error));
     EXPECT_EQ(prompt.messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(t.itemEntry(), "Valve");
 
     t.moveItem(-1);
     ASSERT_EQ(prompt.messages.size(), 2u);
-    EXPECT_EQ(prompt.messages[1].text, LoadText(1323));
-    EXPECT_EQ(prompt.messages[1].title, LoadText(1322));
+    EXPECT_EQ(prompt.messages[1].text, LoadText(Text::T1323_SelectAPickList));
+    EXPECT_EQ(prompt.messages[1].title, LoadText(Text::T1322_Attention));
     ASSERT_EQ(attention.size(), 1);
     EXPECT_FALSE(attention[0].at(0).toBool()); // a beep, no flash
 
@@ -470,7 +470,7 @@ TEST(RouteTemplatePickLists, AddRemoveAndMove)
         sixteen << QStringLiteral("Item %1").arg(i);
     addItems(t, 1, sixteen + QStringList{QStringLiteral("Extra")});
     EXPECT_EQ(t.items(1), sixteen);
-    EXPECT_EQ(t.statusText(), LoadText(1282));
+    EXPECT_EQ(t.statusText(), LoadText(Text::T1282_PickListsCannotHave));
     EXPECT_EQ(attention.size(), 2);
     EXPECT_EQ(t.itemEntry(), "");
 
@@ -507,5 +507,5 @@ TEST(RouteTemplatePickLists, NameWithoutItemStoreCannotTakeItems)
     addItems(t, 8, {QStringLiteral("A")});
     EXPECT_EQ(t.shownItemStore(), -1);
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_EQ(prompt.messages[0].text, LoadText(1285));
+    EXPECT_EQ(prompt.messages[0].text, LoadText(Text::T1285_MustSelectPickList));
 }

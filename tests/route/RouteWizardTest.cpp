@@ -1,7 +1,7 @@
 #include "RouteFixtures.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "platform/Beep.h"
 #include "route/ColorSquare.h"
 #include "route/FormFlash.h"
@@ -187,13 +187,13 @@ TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
 {
     EXPECT_EQ(page(), RunIdPage);
     EXPECT_EQ(QApplication::focusWidget(), box("txtRunID"));
-    EXPECT_EQ(m_wizard.windowTitle(), LoadText(1246));
+    EXPECT_EQ(m_wizard.windowTitle(), LoadText(Text::T1246_BuildRouteFileTemplate));
     QTabWidget *tabs = child<QTabWidget>("SSTab1");
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(tabs->tabText(p), LoadText(1250 + p));
-    EXPECT_EQ(child<QPushButton>("cmdNextTab")->text(), LoadText(1249));
+    EXPECT_EQ(child<QPushButton>("cmdNextTab")->text(), LoadText(Text::T1249_Next));
     EXPECT_TRUE(child<QPushButton>("cmdNextTab")->isDefault());
-    EXPECT_EQ(child<QCheckBox>("chkComment")->text(), LoadText(1276));
+    EXPECT_EQ(child<QCheckBox>("chkComment")->text(), LoadText(Text::T1276_Include));
 
     EXPECT_EQ(combo("cmbType(0)")->currentText(), "Tag");
     EXPECT_EQ(combo("cmbType(0)")->count(), 1);
@@ -206,7 +206,7 @@ TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
                              "txtCommentWidth", "txtCommentLabel"})
         EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(child<QCheckBox>("chkEditable(5)")->isChecked());
-    EXPECT_EQ(box("txtCommentLabel")->text(), LoadText(1303));
+    EXPECT_EQ(box("txtCommentLabel")->text(), LoadText(Text::T1303_Comment));
     EXPECT_FALSE(child<QListWidget>("lstItems(0)")->isHidden());
     EXPECT_TRUE(child<QListWidget>("lstItems(1)")->isHidden());
     EXPECT_EQ(child<QListWidget>("lstPickLists")->count(), 2);
@@ -324,7 +324,7 @@ TEST_F(RouteWizardTest, FailedWidthCheckFlashesBeepsAndTakesTheFocusBack)
     typeAndLeave(width, "0");
 
     EXPECT_EQ(width->palette().color(QPalette::Text), kRedText);
-    EXPECT_EQ(status(), LoadText(1259));
+    EXPECT_EQ(status(), LoadText(Text::T1259_WidthMustBeBetween));
     EXPECT_EQ(m_beeps, beepsBefore + 1);
     EXPECT_TRUE(flash->isRunning());
     EXPECT_EQ(m_wizard.palette().color(QPalette::Window),
@@ -342,8 +342,8 @@ TEST_F(RouteWizardTest, FailedWidthCheckFlashesBeepsAndTakesTheFocusBack)
     click("cmdNextTab");
     click("cmdSave");
     ASSERT_FALSE(m_prompt.messages.empty());
-    EXPECT_EQ(m_prompt.messages.back().text, LoadText(1324));
-    EXPECT_EQ(m_prompt.messages.back().title, LoadText(1160));
+    EXPECT_EQ(m_prompt.messages.back().text, LoadText(Text::T1324_FixErrorBeforeSaving));
+    EXPECT_EQ(m_prompt.messages.back().title, LoadText(Text::T1160_Error));
     EXPECT_TRUE(m_prompt.saves.empty());
     EXPECT_EQ(page(), RouteFieldsPage);
     EXPECT_EQ(QApplication::focusWidget(), width);
@@ -395,7 +395,7 @@ TEST_F(RouteWizardTest, DisplayPageShowsCellsOverlapsAndLineErrors)
     line->selectAll();
     QTest::keyClicks(line, "4");
     EXPECT_EQ(line->palette().color(QPalette::Text), kRedText);
-    EXPECT_EQ(status(), LoadText(1270));
+    EXPECT_EQ(status(), LoadText(Text::T1270_DisplayLineMustBe));
     EXPECT_EQ(QApplication::focusWidget(), line);
     EXPECT_EQ(cellColour(8), QColor(0, 0, 0)); // the grid keeps its picture
 
@@ -416,7 +416,7 @@ TEST_F(RouteWizardTest, PickListPageAddsAndMovesItems)
     click("cmdNextTab");
     click("cmdMoveItemUp");
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1323));
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1323_SelectAPickList));
     EXPECT_EQ(m_beeps, 1);
 
     addItems(1, {"Weld", "Tighten"});
@@ -461,7 +461,7 @@ TEST_F(RouteWizardTest, NoPickListIsChosenUntilTheUserSelectsOne)
          [&] {
              click("cmdSave");
              ASSERT_FALSE(m_prompt.messages.empty());
-             EXPECT_EQ(m_prompt.messages.back().text, LoadText(1297));
+             EXPECT_EQ(m_prompt.messages.back().text, LoadText(Text::T1297_PickListDefinedButItem));
          }},
     };
     for (const auto &way : ways) {
@@ -479,13 +479,13 @@ TEST_F(RouteWizardTest, NoPickListIsChosenUntilTheUserSelectsOne)
         QTest::keyClicks(box("txtAddListItem"), "Valve");
         click("cmdAddItem");
         ASSERT_EQ(m_prompt.messages.size(), 1u);
-        EXPECT_EQ(m_prompt.messages[0].text, LoadText(1285));
-        EXPECT_EQ(m_prompt.messages[0].title, LoadText(1160));
+        EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1285_MustSelectPickList));
+        EXPECT_EQ(m_prompt.messages[0].title, LoadText(Text::T1160_Error));
         EXPECT_EQ(box("txtAddListItem")->text(), "Valve");
         click("cmdMoveItemUp");
         ASSERT_EQ(m_prompt.messages.size(), 2u);
-        EXPECT_EQ(m_prompt.messages[1].text, LoadText(1323));
-        EXPECT_EQ(m_prompt.messages[1].title, LoadText(1322));
+        EXPECT_EQ(m_prompt.messages[1].text, LoadText(Text::T1323_SelectAPickList));
+        EXPECT_EQ(m_prompt.messages[1].title, LoadText(Text::T1322_Attention));
         for (int list = 0; list < 3; ++list)
             EXPECT_TRUE(m_wizard.routeTemplate().items(list).isEmpty()) << list;
         box("txtAddListItem")->clear();
@@ -513,8 +513,8 @@ TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
     EXPECT_EQ(contentsOf(path), workedExampleFile());
     EXPECT_EQ(m_shown, QStringList{path});
     ASSERT_FALSE(m_prompt.messages.empty());
-    EXPECT_EQ(m_prompt.messages.back().text, LoadText(1283));
-    EXPECT_EQ(m_prompt.messages.back().title, LoadText(1284));
+    EXPECT_EQ(m_prompt.messages.back().text, LoadText(Text::T1283_CloseWizardUnsavedData));
+    EXPECT_EQ(m_prompt.messages.back().title, LoadText(Text::T1284_ConfirmClose));
     EXPECT_EQ(m_prompt.messages.back().icon, platform::MessageIcon::Question);
 
     // No keeps everything: a second Save writes the same template again.
@@ -604,6 +604,6 @@ TEST_F(RouteWizardTest, HelpOpensTheWizardTopic)
 {
     click("cmdHelp");
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1206));
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1206_HelpShowNoHelp));
     EXPECT_TRUE(m_wizard.isVisible());
 }

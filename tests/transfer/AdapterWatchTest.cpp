@@ -1,6 +1,6 @@
 #include "transfer/AdapterWatch.h"
-#include "app/Catalogue.h"
-#include "app/Config.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
 #include "transfer/TransferState.h"
 
 #include <QCoreApplication>
@@ -82,13 +82,13 @@ protected:
 TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
 {
     AdapterWatch watch(m_dev.path());
-    QCoreApplication::processEvents(); // its first look, at what is there at the start
+    watch.lookAtStart();
     QSignalSpy offers(&watch, &AdapterWatch::offered);
     QSignalSpy changed(&watch, &AdapterWatch::portsChanged);
 
     const QString link = plug(0, "KEL_0001");
-    EXPECT_EQ(linesOfNextChange(watch),
-              QStringList{LoadText(1482) + " Korvex Sim KEL 0001 (" + link + ")"});
+    EXPECT_EQ(linesOfNextChange(watch), QStringList{LoadText(Text::T1482_SerialAdapterPluggedIn) +
+                                                    " Korvex Sim KEL 0001 (" + link + ")"});
     ASSERT_EQ(offers.count(), 1);
     const QString question = offers.first().at(0).toString();
     EXPECT_TRUE(question.contains("COM2")) << question.toStdString();
@@ -101,8 +101,8 @@ TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
     EXPECT_FALSE(watch.offering());
 
     unplug(0, "KEL_0001");
-    EXPECT_EQ(linesOfNextChange(watch),
-              QStringList{LoadText(1483) + " Korvex Sim KEL 0001 (" + link + ")"});
+    EXPECT_EQ(linesOfNextChange(watch), QStringList{LoadText(Text::T1483_SerialAdapterUnplugged) +
+                                                    " Korvex Sim KEL 0001 (" + link + ")"});
     // Back again: its COM number's device is there once more, so nothing is offered.
     plug(0, "KEL_0001");
     EXPECT_EQ(linesOfNextChange(watch).size(), 1);
@@ -113,7 +113,7 @@ TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
 TEST_F(AdapterWatchTest, NoOfferForTwoAdaptersOrDuringATransfer)
 {
     AdapterWatch watch(m_dev.path());
-    QCoreApplication::processEvents(); // its first look, at what is there at the start
+    watch.lookAtStart();
     QSignalSpy offers(&watch, &AdapterWatch::offered);
     plug(1, "A");
     plug(2, "B");

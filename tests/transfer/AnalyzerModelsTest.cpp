@@ -1,5 +1,5 @@
 #include "transfer/AnalyzerModels.h"
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 
 #include <gtest/gtest.h>
 

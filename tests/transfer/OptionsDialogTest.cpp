@@ -1,7 +1,7 @@
 #include "transfer/frmOptions.h"
 
-#include "app/Catalogue.h"
-#include "app/Config.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
@@ -327,11 +327,13 @@ TEST_F(OptionsDialogTest, DevicesAreNamedAndMarkedPresentOrMissing)
     EXPECT_EQ(devices->itemText(0), "Korvex Field Adapter FA042 (" + link + ")");
     EXPECT_EQ(devices->itemData(0).toString(), link);
     EXPECT_EQ(devices->itemText(1), "Korvex Field Adapter FA042 (" + dev.filePath("ttyUSB0") + ")");
-    EXPECT_EQ(state->text(), LoadText(1488)) << "COM2 stands for a ttyUSB3 that is not there";
+    EXPECT_EQ(state->text(), LoadText(Text::T1488_MissingNothingIsPlugged))
+        << "COM2 stands for a ttyUSB3 that is not there";
 
     devices->setCurrentIndex(0);
     EXPECT_EQ(devices->currentText(), link);
-    EXPECT_EQ(state->text(), LoadText(1487) + " Korvex Field Adapter FA042 (" + link + ")");
+    EXPECT_EQ(state->text(),
+              LoadText(Text::T1487_Present) + " Korvex Field Adapter FA042 (" + link + ")");
     QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdOK"), Qt::LeftButton);
     EXPECT_EQ(Config::Serial.PortDevices[1], link);
     EXPECT_EQ(stored("Ports", "COM2"), link);

@@ -1,6 +1,6 @@
 #include "transfer/TransferController.h"
-#include "app/Catalogue.h"
-#include "app/Paths.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/Beep.h"
 #include "platform/TextBox.h"
 #include "support/FileContents.h"
@@ -168,7 +168,7 @@ protected:
                 texts << request.text;
         return texts;
     }
-    QStringList errorLogBoxes() const { return boxes(LoadText(1152)); }
+    QStringList errorLogBoxes() const { return boxes(LoadText(Text::T1152_ErrorsDuringTransfer)); }
 
     QTemporaryDir m_data;
     QTemporaryDir m_target;
@@ -204,7 +204,7 @@ TEST_F(TransferTest, EveryKindOfBothModelsRequestsItsCode)
             ASSERT_TRUE(waitForEnd()) << names[index].toStdString();
             EXPECT_EQ(contentsOf(saved), "content of " + names[index].toLatin1() + "\r\n");
             EXPECT_EQ(m_prompt.saves.back().title,
-                      LoadText(1196) + ' ' + DataKindName(model, code));
+                      LoadText(Text::T1196_Save) + ' ' + DataKindName(model, code));
             EXPECT_EQ(m_shownPath, saved);
             EXPECT_EQ(m_status, "Transfer Complete");
         }
@@ -234,7 +234,7 @@ TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
     EXPECT_EQ(request.title, "Save Logged Data");
     EXPECT_EQ(request.startFolder, m_target.path());
     EXPECT_EQ(request.fileName, "old name.txt");
-    EXPECT_EQ(request.filter, LoadText(1112));
+    EXPECT_EQ(request.filter, LoadText(Text::T1112_TextFilesTxtTxt));
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_EQ(QDir(GetTempDir()).entryList(QDir::Files), QStringList{"VELD.ERR"});
 }
@@ -312,7 +312,7 @@ TEST_F(TransferTest, SilentAnalyzerTimesOut)
     m_controller.RequestData(4);
     EXPECT_EQ(Transfer::TransferMode, TransferState::Receiving);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(errorLogBoxes(), QStringList{LoadText(1157)});
+    EXPECT_EQ(errorLogBoxes(), QStringList{LoadText(Text::T1157_NoDataReceivedFor)});
     EXPECT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_status, "Transfer Aborted");
     EXPECT_TRUE(m_analyzer->output().contains("request 4 LoggedData"));
@@ -337,7 +337,8 @@ TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)
     ASSERT_EQ(cursor.count(), 1);
     EXPECT_TRUE(cursor.first().at(0).toBool());
     EXPECT_FALSE(m_controller.TestPort(2));
-    EXPECT_EQ(boxes(LoadText(1109)), QStringList{LoadText(1174)});
+    EXPECT_EQ(boxes(LoadText(Text::T1109_ProgramError)),
+              QStringList{LoadText(Text::T1174_CanNotCallTestPort)});
     EXPECT_TRUE(m_controller.port().isOpen());
 
     m_prompt.chooseFile(std::nullopt);
@@ -394,7 +395,7 @@ TEST_F(TransferTest, AbortFromEitherSideDuringASend)
     startAnalyzer(KelAnalyzer, {"--silent"});
     ASSERT_TRUE(m_controller.TxStart(target("big.txt")));
     QSignalSpy status(&m_controller, &TransferController::statusText);
-    while (m_status != LoadText(1099) && status.wait(2000)) {
+    while (m_status != LoadText(Text::T1099_WaitingForAnalyzerResponse) && status.wait(2000)) {
     }
     EXPECT_EQ(m_status, "Waiting for analyzer response...");
     m_controller.AbortTransfer();
@@ -466,7 +467,7 @@ TEST_F(TransferTest, LostLineEndsAReceiveOnce)
     EXPECT_EQ(contentsOf(target("partial.txt")), withoutFillers(data.left(3000)));
     EXPECT_EQ(m_status, "Transfer Aborted");
     ASSERT_EQ(errorLogBoxes().size(), 1);
-    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
+    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(Text::T1363_TheConnectionToThe)));
     EXPECT_FALSE(m_controller.port().isOpen());
     QSignalSpy more(&m_controller, &TransferController::transferEnded);
     EXPECT_FALSE(more.wait(300));
@@ -480,7 +481,7 @@ TEST_F(TransferTest, LostLineEndsASendOnce)
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(m_status, "Transfer Aborted");
     ASSERT_EQ(errorLogBoxes().size(), 1);
-    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(1363)));
+    EXPECT_TRUE(errorLogBoxes().front().startsWith(LoadText(Text::T1363_TheConnectionToThe)));
     EXPECT_FALSE(m_controller.port().isOpen());
     EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     QSignalSpy more(&m_controller, &TransferController::transferEnded);
@@ -500,7 +501,8 @@ TEST_F(TransferTest, PortThatCannotBeOpenedSaysWhy)
         EXPECT_FALSE(send ? m_controller.TxStart(target("some.txt")) : m_controller.RxStart(4));
         ASSERT_FALSE(m_prompt.messages.empty());
         const platform::MessageRequest &box = m_prompt.messages.back();
-        EXPECT_EQ(box.text, LoadText(1106) + "\r\n/dev/ttyKZmissing: " + LoadText(1361));
+        EXPECT_EQ(box.text, LoadText(Text::T1106_CantOpenSerialPort) + "\r\n/dev/ttyKZmissing: " +
+                                LoadText(Text::T1361_ThePortsDeviceDoes));
         EXPECT_EQ(Transfer::TransferMode, TransferState::Idle);
         ASSERT_GE(panes.count(), 2);
         EXPECT_TRUE(panes.last().at(0).toBool());
@@ -514,7 +516,7 @@ TEST_F(TransferTest, EmptyFileIsNotSent)
     writeFile(target("empty.txt"), {});
     EXPECT_FALSE(m_controller.TxStart(target("empty.txt")));
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_EQ(m_prompt.messages[0].text, LoadText(1108));
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1108_FileIsEmptyNothing));
     EXPECT_EQ(m_prompt.messages[0].icon, MessageIcon::Information);
     EXPECT_FALSE(m_controller.port().isOpen());
 }
@@ -539,7 +541,7 @@ TEST_F(TransferTest, FullTemporaryFolderKeepsWhatWasWritten)
     EXPECT_FALSE(m_analyzer->waitForLine("abort").isEmpty());
     const QStringList stored = boxes(QString());
     ASSERT_FALSE(stored.isEmpty());
-    EXPECT_TRUE(stored.front().startsWith(LoadText(1364)));
+    EXPECT_TRUE(stored.front().startsWith(LoadText(Text::T1364_TheReceivedDataCould)));
     const QByteArray kept = contentsOf(target("kept.txt"));
     EXPECT_EQ(kept.size(), 256 * 1024);
     EXPECT_TRUE(withoutFillers(data).startsWith(kept));
@@ -830,7 +832,7 @@ void TransferTest::transferAsOrdinaryUser()
     qputenv("TEMP", QFile::encodeName(qEnvironmentVariable(kTakenTemp)));
     EXPECT_FALSE(m_controller.RxStart(4));
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages.back().text.contains(LoadText(1461)));
+    EXPECT_TRUE(m_prompt.messages.back().text.contains(LoadText(Text::T1461_ThePrivateFolderFor)));
 }
 
 // In a shared temporary folder (sticky, as /tmp), another user's VELD.ERR cannot be removed:
@@ -990,5 +992,5 @@ TEST_F(TransferTest, FullDiskLeavesNoTornRecordLine)
         }
     }
     EXPECT_EQ(contentsOf(m_controller.record().path()), before);
-    EXPECT_EQ(boxes(QString()).filter(LoadText(1462)).size(), 1);
+    EXPECT_EQ(boxes(QString()).filter(LoadText(Text::T1462_TheTransferRecordCould)).size(), 1);
 }

@@ -1,4 +1,4 @@
-#include "app/Catalogue.h"
+#include "app/core/Catalogue.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"
 #include "transfer/frmTransferHistory.h"
@@ -80,9 +80,12 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
               QStringList({m_folder.filePath("new.txt"), m_folder.filePath("gone.txt"),
                            m_folder.filePath("changed.txt"), m_folder.filePath("old.txt")}));
     EXPECT_EQ(column(frmTransferHistory::Now),
-              QStringList({LoadText(1476), LoadText(1478), LoadText(1477), LoadText(1476)}));
+              QStringList({LoadText(Text::T1476_Matches), LoadText(Text::T1478_Missing),
+                           LoadText(Text::T1477_Changed), LoadText(Text::T1476_Matches)}));
     EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->isVisibleTo(m_history.get()));
-    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->text().startsWith(LoadText(1464)));
+    EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")
+                    ->text()
+                    .startsWith(LoadText(Text::T1464_FilesThatNoLonger)));
     EXPECT_TRUE(
         child<QLabel>(*m_history, "lblSummary")->text().endsWith(m_folder.filePath("changed.txt")));
 
@@ -125,15 +128,16 @@ TEST_F(TransferHistoryTest, SendThatEndedEarlyIsCheckedOverWhatWasSent)
                           " " + table->item(row, frmTransferHistory::Now)->text();
     }
     states.sort();
-    EXPECT_EQ(states,
-              QStringList({"edited.txt " + LoadText(1477), "untouched.txt " + LoadText(1476)}));
+    EXPECT_EQ(states, QStringList({"edited.txt " + LoadText(Text::T1477_Changed),
+                                   "untouched.txt " + LoadText(Text::T1476_Matches)}));
 }
 
 TEST_F(TransferHistoryTest, EmptyRecordSaysSo)
 {
     open();
     EXPECT_EQ(child<QTableWidget>(*m_history, "tblHistory")->rowCount(), 0);
-    EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(), LoadText(1480));
+    EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(),
+              LoadText(Text::T1480_NoTransferHasBeen));
 }
 
 // Names with tabs, line feeds, "%" and bytes that are not UTF-8 come back as themselves.

@@ -1,0 +1,442 @@
+#include "frmMain.h"
+
+#include "PathLabel.h"
+#include "SplitterGrip.h"
+#include "app/core/Config.h"
+#include "app/help/frmSplash.h"
+#include "app/ui/Localize.h"
+
+#include "browser/FileList.h"
+#include "browser/FolderTree.h"
+#include "platform/WindowFrame.h"
+#include "transfer/TransferController.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// The stored geometry is 16-bit; a value that does not fit keeps what the store had.
+void storeInt16(qint16 &field, int value)
+{
+    if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max())
+        field = static_cast<qint16>(value);
+}
+
+qint16 stateOf(const QWidget &window)
+{
+    if (window.isMinimized())
+        return 1;
+    if (window.isMaximized())
+        return 2;
+    return 0;
+}
+
+Qt::WindowStates windowStateOf(qint16 state)
+{
+    switch (state) {
+    case 1:
+        return Qt::WindowMinimized;
+    case 2:
+        return Qt::WindowMaximized;
+    default:
+        return Qt::WindowNoState;
+    }
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("1060"));
+    m_client->setObjectName(QStringLiteral("frmMainClient"));
+    setCentralWidget(m_client);
+
+    createMenus();
+    createPanes();
+    createStrip();
+    createToolbar();
+    m_picSplitter = new QFrame(m_client);
+    m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    m_picSplitter->setAutoFillBackground(true);
+    m_picSplitter->setPalette(QPalette(QColor(0x80, 0x80, 0x80)));
+    m_picSplitter->hide();
+    connectBrowser();
+    connectHelp();
+    connectFileOps();
+    connectRoute();
+    createTransfer();
+    updateMinimumSize();
+
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain()
+{
+    qApp->removeEventFilter(this);
+    delete m_splash;
+}
+
+void frmMain::startUp()
+{
+    startUpToShow();
+    finishStartUp();
+}
+
+void frmMain::startUpToShow()
+{
+    beginBusyPointer();
+    showSplash();
+    localizeMainWindow();
+    initHelp();
+    loadSettings();
+    applyDisplaySettings();
+    SetViewMode(Config::Display.ViewMode);
+    setUpListColumns();
+    UpdateMenusButtons();
+    UpdateFiles();
+    setTransferIdle();
+    enablePanes();
+}
+
+void frmMain::finishStartUp()
+{
+    LoadDriveTree();
+    showFirstFolder();
+    setFocusInList();
+    startUpTransfer();
+    endBusyPointer();
+    splashMainLoaded();
+    startAdapterWatch();
+}
+
+void frmMain::beginBusyPointer()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void frmMain::localizeMainWindow()
+{
+    LocalizeForm(this);
+}
+
+void frmMain::loadSettings()
+{
+    Config::GetSettings();
+}
+
+void frmMain::applyDisplaySettings()
+{
+    const DisplaySettings &display = Config::Display;
+    const TwipsScale scale = twipsScale();
+    // The stored place is the window's outer frame; a size below the minimum opens at it.
+    updateMinimumSize();
+    const QMargins margins = platform::frameMargins(this);
+    const QSize minimum = minimumSize().grownBy(margins);
+    const QSize size =
+        QSize(scale.toPixelsX(display.Width), scale.toPixelsY(display.Height)).expandedTo(minimum);
+    platform::placeFrame(
+        this, onAScreen(QRect(QPoint(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top)),
+                              size)));
+    setWindowState(windowStateOf(display.State));
+    m_splitterLeft = display.Split;
+    m_imgSplitter->move(scale.toPixelsX(m_splitterLeft), m_imgSplitter->y());
+    SizeControls();
+}
+
+// A place on a screen that is no longer there (a monitor unplugged, an edited settings file)
+// would open the window out of reach: it is centred on its screen instead.
+QRect frmMain::onAScreen(const QRect &frame) const
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty() ||
+        std::any_of(screens.begin(), screens.end(),
+                    [&frame](const QScreen *s) { return s->geometry().intersects(frame); }))
+        return frame;
+    QRect centred = frame;
+    centred.moveCenter(screen()->geometry().center());
+    return centred;
+}
+
+void frmMain::setTransferIdle()
+{
+    m_transfer->SetIdle();
+}
+
+void frmMain::enablePanes()
+{
+    m_tvTreeView->setEnabled(true);
+    m_lvListView->setEnabled(true);
+}
+
+// The keys go where the commands act: the list has the focus when the window first shows.
+void frmMain::setFocusInList()
+{
+    FocusInTree = false;
+    m_lvListView->currentView()->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::endBusyPointer()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // Closing is never refused.
+    shutDownTransfer();
+    closeOtherWindows();
+    storeDisplaySettings();
+    saveAllSettings();
+    event->accept();
+}
+
+void frmMain::closeOtherWindows()
+{
+    // Modal windows first, the most recently opened on top of the stack.
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == this || !modal->close())
+            break;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+}
+
+void frmMain::storeDisplaySettings()
+{
+    DisplaySettings &display = Config::Display;
+    display.State = stateOf(*this);
+    // A minimised window has no geometry worth keeping: the values loaded at start-up stay.
+    if (isMinimized())
+        return;
+    const TwipsScale scale = twipsScale();
+    // The window's place is its outer frame. A value whose pixels did not change keeps its
+    // twips, so a window that was not moved does not creep by a pixel's rounding at every start.
+    const QRect frame = frameGeometry();
+    const auto store = [](qint16 &field, int storedPixels, int pixels, int twips) {
+        if (storedPixels != pixels)
+            storeInt16(field, twips);
+    };
+    store(display.Top, scale.toPixelsY(display.Top), frame.y(), scale.toTwipsY(frame.y()));
+    store(display.Height, scale.toPixelsY(display.Height), frame.height(),
+          scale.toTwipsY(frame.height()));
+    store(display.Left, scale.toPixelsX(display.Left), frame.x(), scale.toTwipsX(frame.x()));
+    store(display.Width, scale.toPixelsX(display.Width), frame.width(),
+          scale.toTwipsX(frame.width()));
+    storeInt16(display.Split, static_cast<int>(std::lround(m_splitterLeft)));
+    storeInt16(display.ViewMode, m_lvListView->viewMode());
+}
+
+void frmMain::saveAllSettings()
+{
+    Config::SaveSettings();
+}
+
+TwipsScale frmMain::twipsScale() const
+{
+    return TwipsScale(logicalDpiX(), logicalDpiY());
+}
+
+int frmMain::windowWidthTwips() const
+{
+    return twipsScale().toTwipsX(frameGeometry().width());
+}
+
+float frmMain::splitterLeft() const
+{
+    return m_splitterLeft;
+}
+
+FrameMetrics frmMain::currentMetrics() const
+{
+    const TwipsScale scale = twipsScale();
+    FrameMetrics metrics;
+    metrics.minimized = isMinimized();
+    metrics.windowWidth = windowWidthTwips();
+    metrics.innerWidth = scale.toTwipsX(m_client->width());
+    metrics.innerHeight = scale.toTwipsY(m_client->height());
+    metrics.toolbarVisible = !m_tbToolBar->isHidden();
+    metrics.toolbarHeight = scale.toTwipsY(m_tbToolBar->sizeHint().height());
+    // "Current file:" sizes itself to its text.
+    const QSize captionSize = m_lblFile[0]->sizeHint();
+    metrics.fileLabel = {scale.toTwipsX(m_lblFile[0]->x()), scale.toTwipsY(m_lblFile[0]->y()),
+                         scale.toTwipsX(captionSize.width()), scale.toTwipsY(captionSize.height())};
+    const PathLabel *pathLabel = currentFileLabel();
+    metrics.pathLabelHeight = [pathLabel, scale](int width) {
+        return scale.toTwipsY(pathLabel->wrappedHeight(scale.toPixelsX(width)));
+    };
+    metrics.progressHeight = scale.toTwipsY(m_Progress->sizeHint().height());
+    metrics.statusBarHeight = scale.toTwipsY(m_sbStatusBar->sizeHint().height());
+    metrics.splitterWidth = scale.toTwipsX(m_imgSplitter->width());
+    return metrics;
+}
+
+void frmMain::SizeControls(float &x)
+{
+    const std::optional<FrameGeometry> geometry = FrameLayout::SizeControls(currentMetrics(), x);
+    if (!geometry)
+        return;
+    m_splitterLeft = x;
+    placeControls(*geometry);
+}
+
+void frmMain::SizeControls()
+{
+    float x = splitterLeft();
+    SizeControls(x);
+}
+
+void frmMain::placeControls(const FrameGeometry &geometry)
+{
+    const TwipsScale scale = twipsScale();
+    const auto pixels = [&scale](const TwipsRect &rect) {
+        return QRect(scale.toPixelsX(rect.left), scale.toPixelsY(rect.top),
+                     scale.toPixelsX(rect.width), scale.toPixelsY(rect.height));
+    };
+    m_tbToolBar->setGeometry(pixels(geometry.toolbar));
+    m_tvTreeView->setGeometry(pixels(geometry.tree));
+    m_lvListView->setGeometry(pixels(geometry.list));
+    m_imgSplitter->setGeometry(pixels(geometry.splitter));
+    m_lblFile[0]->resize(m_lblFile[0]->sizeHint());
+    // Rounded on its own, the path could end a pixel past the strip that holds it.
+    const QRect strip = pixels(geometry.picFile);
+    QRect path = pixels(geometry.pathLabel);
+    path.setRight(std::min(path.right(), strip.width() - 1));
+    m_lblFile[1]->setGeometry(path);
+    m_picFile->setGeometry(strip);
+    m_Progress->setGeometry(pixels(geometry.progress));
+    m_sbStatusBar->setGeometry(pixels(geometry.statusBar));
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    updateMinimumSize();
+    SizeControls();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A window that started minimized was never laid out: it is when it is first restored.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        SizeControls();
+}
+
+// At least kMinimumWindowWidth wide, borders included, and high enough to show the menus, the
+// toolbar, the panes, the strip and the status bar.
+void frmMain::updateMinimumSize()
+{
+    const TwipsScale scale = twipsScale();
+    const QMargins margins = platform::frameMargins(this);
+    const QSize minimum(scale.toPixelsX(FrameLayout::kMinimumWindowWidth) - margins.left() -
+                            margins.right(),
+                        menuBar()->sizeHint().height() +
+                            scale.toPixelsY(FrameLayout::MinimumInnerHeight(currentMetrics())));
+    if (minimumSize() != minimum)
+        setMinimumSize(minimum);
+}
+
+void frmMain::startSplitterDrag()
+{
+    const TwipsScale scale = twipsScale();
+    const TwipsRect splitter{
+        static_cast<int>(std::lround(m_splitterLeft)), scale.toTwipsY(m_imgSplitter->y()),
+        scale.toTwipsX(m_imgSplitter->width()), scale.toTwipsY(m_imgSplitter->height())};
+    const TwipsRect bar = FrameLayout::SplitterBar(splitter);
+    m_picSplitter->setGeometry(scale.toPixelsX(bar.left), scale.toPixelsY(bar.top),
+                               scale.toPixelsX(bar.width), scale.toPixelsY(bar.height));
+    m_picSplitter->raise();
+    m_picSplitter->show();
+    m_SplitterMoving = true;
+}
+
+void frmMain::moveSplitterBar(int mouseX)
+{
+    if (!m_SplitterMoving)
+        return;
+    const TwipsScale scale = twipsScale();
+    const int left = FrameLayout::SplitterBarLeft(static_cast<int>(splitterLeft()),
+                                                  scale.toTwipsX(mouseX), windowWidthTwips());
+    m_picSplitter->move(scale.toPixelsX(left), m_picSplitter->y());
+}
+
+void frmMain::endSplitterDrag()
+{
+    if (!m_SplitterMoving)
+        return;
+    float x = static_cast<float>(twipsScale().toTwipsX(m_picSplitter->x()));
+    SizeControls(x);
+    m_picSplitter->hide();
+    m_SplitterMoving = false;
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees key releases before the focused control, as the focused control gets
+    // them; an in-place rename keeps its editing keys.
+    if (event->type() == QEvent::KeyRelease) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        QWidget *focus = QApplication::focusWidget();
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A handled key ends here: passed on to the window while the command's question had
+        // the focus, it would run the command a second time.
+        if (target && target->window() == this && target == (focus ? focus : this) &&
+            !key->isAutoRepeat() && !qobject_cast<QLineEdit *>(target) && runWindowKey(key->key()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::runWindowKey(int key)
+{
+    if (key == Qt::Key_Delete)
+        m_mnuFileDelete->trigger();
+    else if (key == Qt::Key_Insert)
+        m_mnuFileNew->trigger();
+    else
+        return false;
+    return true;
+}
+
+void frmMain::setStatusText(const QString &text)
+{
+    m_sbStatusBarText->setText(text);
+}
+
+QString frmMain::statusText() const
+{
+    return m_sbStatusBarText->text();
+}
+
+PathLabel *frmMain::currentFileLabel() const
+{
+    return static_cast<PathLabel *>(m_lblFile[1]);
+}
+
+QAction *frmMain::toolbarButton(const QString &key) const
+{
+    return m_toolbarButtons.value(key);
+}

@@ -1,0 +1,254 @@
+// The main window's side of the transfers: the receive, send, abort and error-log commands in
+// the Transfer menu, the popup menu and the toolbar, the menus that follow the analyzer model,
+// the options dialog, and the transfer controller's reports shown in the window.
+#include "frmMain.h"
+
+#include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/Config.h"
+#include "browser/FileBrowser.h"
+#include "platform/Beep.h"
+#include "platform/Launcher.h"
+#include "platform/Prompt.h"
+#include "transfer/AdapterWatch.h"
+#include "transfer/AnalyzerModels.h"
+#include "transfer/CommandState.h"
+#include "transfer/TransferController.h"
+#include "transfer/frmOptions.h"
+#include "transfer/frmTransferHistory.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <utility>
+
+namespace {
+
+// Connects each receive item of one model's menu to the request of its kind.
+template <std::size_t N>
+void connectReceiveItems(const std::array<QAction *, N> &items, AnalyzerModel model,
+                         TransferController *transfer)
+{
+    for (std::size_t index = 0; index < N; ++index) {
+        const quint8 code = *codeForMenuIndex(model, int(index));
+        QObject::connect(items[index], &QAction::triggered, transfer,
+                         [transfer, code] { transfer->RequestData(code); });
+    }
+}
+
+template <std::size_t N> void showItems(const std::array<QAction *, N> &items, bool visible)
+{
+    for (QAction *item : items)
+        item->setVisible(visible);
+}
+
+} // namespace
+
+void frmMain::createTransfer()
+{
+    m_transfer = new TransferController({}, this);
+    m_Progress->setRange(0, 100);
+    connect(m_transfer, &TransferController::statusText, this, &frmMain::setStatusText);
+    connect(m_transfer, &TransferController::progressChanged, m_Progress, &QProgressBar::setValue);
+    connect(m_transfer, &TransferController::cursorBusy, this, [](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
+    connect(m_transfer, &TransferController::panesEnabled, m_browser,
+            &FileBrowser::setPanesEnabled);
+    m_transfer->setSelectedFolder([this] { return m_browser->SelectedFolder(); });
+    m_transfer->setSelectedFile([this] { return m_browser->SelectedFilePath(); });
+    m_transfer->setFilePathHandler([this](const QString &path) { SetFilePath(path); });
+
+    connectReceiveItems(m_mnuTransferKEL, KelAnalyzer, m_transfer);
+    connectReceiveItems(m_mnuPopupKEL, KelAnalyzer, m_transfer);
+    connectReceiveItems(m_mnuTransferDax, DaxAnalyzer, m_transfer);
+    connectReceiveItems(m_mnuPopupDax, DaxAnalyzer, m_transfer);
+    connect(m_mnuTransferSend, &QAction::triggered, this, &frmMain::sendSelectedFile);
+    connect(m_mnuPopupSend, &QAction::triggered, this, &frmMain::sendSelectedFile);
+    connect(m_mnuTransferAbort, &QAction::triggered, m_transfer,
+            &TransferController::AbortTransfer);
+    connect(m_mnuTransferErrors, &QAction::triggered, m_transfer,
+            &TransferController::ViewTransferErrors);
+    connect(m_mnuEditOptions, &QAction::triggered, this, &frmMain::showOptions);
+    connect(m_mnuTransferHistory, &QAction::triggered, this, &frmMain::showTransferHistory);
+
+    m_adapters = new AdapterWatch(platform::deviceFolder(), this);
+    // The line may be cut at the window's edge: the whole of it is the tooltip.
+    connect(m_adapters, &AdapterWatch::statusLine, m_sbAdapterText, [this](const QString &line) {
+        m_sbAdapterText->setText(line);
+        m_sbAdapterText->setToolTip(line);
+    });
+    connect(m_adapters, &AdapterWatch::offered, this, &frmMain::showAdapterOffer);
+    connect(m_adapters, &AdapterWatch::offerClosed, this, [this] {
+        if (m_adapterOffer)
+            m_adapterOffer->close();
+    });
+    connect(m_adapters, &AdapterWatch::portsChanged, m_transfer, &TransferController::InitCommX);
+    connect(this, &frmMain::toolbarButtonClicked, this, &frmMain::tbToolBar_ButtonClick);
+    connect(this, &frmMain::toolbarButtonMenuClicked, this, &frmMain::tbToolBar_ButtonMenuClick);
+}
+
+void frmMain::startUpTransfer()
+{
+    m_transfer->InitCommX();
+    m_transfer->UpdateProgress();
+}
+
+void frmMain::startAdapterWatch()
+{
+    // After the window's first paint, which it would hold up.
+    QTimer::singleShot(0, m_adapters, &AdapterWatch::lookAtStart);
+}
+
+void frmMain::shutDownTransfer()
+{
+    m_transfer->ShutDown();
+}
+
+void frmMain::UpdateMenusButtons()
+{
+    const Transfer::CommandState state =
+        Transfer::commandStateFor(Config::Serial.Analyzer, Config::MendaloPath);
+    setWindowTitle(state.caption);
+    const bool kel = state.receiveModel == KelAnalyzer;
+    showItems(m_mnuTransferKEL, kel);
+    showItems(m_mnuPopupKEL, kel);
+    showItems(m_mnuTransferDax, !kel);
+    showItems(m_mnuPopupDax, !kel);
+    for (QAction *entry : getButtonMenu())
+        entry->setVisible(state.showsButtonEntry(entry->objectName()));
+    m_mnuBuild->setVisible(state.routeBuilderVisible);
+    m_mnuEditBar1->setVisible(state.routeBuilderVisible);
+    m_mnuFileOpenMD->setVisible(state.mendaloVisible);
+    m_mnuPopupOpenMD->setVisible(state.mendaloVisible);
+    toolbarButton(QStringLiteral("Mendalo"))->setVisible(state.mendaloVisible);
+}
+
+void frmMain::showOptions()
+{
+    if (Transfer::transferRunning())
+        return;
+    OptionsHooks hooks;
+    hooks.selectedFolder = [this] { return m_browser->SelectedFolder(); };
+    hooks.initCommX = [this] { m_transfer->InitCommX(); };
+    hooks.testPort = [this](int port, const QString &device) {
+        // The dialog may show a device that is not applied yet: test that one.
+        QString &stored = Config::Serial.PortDevices[std::size_t(port - 1)];
+        const QString applied = std::exchange(stored, device);
+        const bool opens = m_transfer->TestPort(port);
+        stored = applied;
+        return opens;
+    };
+    auto *options = new frmOptions(std::move(hooks), this);
+    options->setAttribute(Qt::WA_DeleteOnClose);
+    // However the dialog closes, the menus follow the model it leaves selected.
+    connect(options, &QDialog::finished, this, &frmMain::UpdateMenusButtons);
+    options->open();
+}
+
+void frmMain::showTransferHistory()
+{
+    auto *history = new frmTransferHistory(
+        m_transfer->record(),
+        [](const QString &folder) { platform::openWithDesktop(folder, folder); }, this);
+    history->setAttribute(Qt::WA_DeleteOnClose);
+    history->show();
+}
+
+void frmMain::showAdapterOffer(const QString &question)
+{
+    if (m_adapterOffer)
+        m_adapterOffer->close();
+    m_adapterOffer = new QMessageBox(QMessageBox::Question, platform::programTitle(), question,
+                                     QMessageBox::NoButton, this);
+    m_adapterOffer->setAttribute(Qt::WA_DeleteOnClose);
+    m_adapterOffer->setWindowModality(Qt::NonModal);
+    QPushButton *use =
+        m_adapterOffer->addButton(LoadText(Text::T1485_UseIt), QMessageBox::AcceptRole);
+    m_adapterOffer->addButton(LoadText(Text::T1486_NotNow), QMessageBox::RejectRole);
+    connect(use, &QPushButton::clicked, m_adapters, &AdapterWatch::acceptOffer);
+    connect(m_adapterOffer, &QMessageBox::rejected, m_adapters, &AdapterWatch::dismissOffer);
+    m_adapterOffer->show();
+}
+
+void frmMain::sendSelectedFile()
+{
+    if (Transfer::transferRunning()) {
+        platform::beep();
+        return;
+    }
+    if (m_browser->SelectedFileGone())
+        return;
+    Config::SetCurrentFile(m_browser->SelectedFilePath(), true);
+    if (Config::Files.Current.isEmpty())
+        platform::beep();
+    else
+        m_transfer->TxStart(Config::Files.Current);
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString &key)
+{
+    using Transfer::ToolbarCommand;
+    const ToolbarCommand command = Transfer::toolbarCommand(key);
+    try {
+        switch (command) {
+        case ToolbarCommand::Send:
+            sendSelectedFile();
+            break;
+        case ToolbarCommand::Get:
+            m_transfer->RequestData(getButtonCode(Config::Serial.Analyzer));
+            break;
+        case ToolbarCommand::Abort:
+            m_transfer->AbortTransfer();
+            break;
+        case ToolbarCommand::New:
+            m_mnuFileNew->trigger();
+            break;
+        case ToolbarCommand::Open:
+            m_mnuFileOpen->trigger();
+            break;
+        case ToolbarCommand::Print:
+            m_mnuFilePrint->trigger();
+            break;
+        case ToolbarCommand::Mendalo:
+            m_mnuFileOpenMD->trigger();
+            break;
+        case ToolbarCommand::Copy:
+            m_mnuEditCopy->trigger();
+            break;
+        case ToolbarCommand::Paste:
+            m_mnuEditPaste->trigger();
+            break;
+        case ToolbarCommand::Delete:
+            m_mnuFileDelete->trigger();
+            break;
+        case ToolbarCommand::ViewLargeIcons:
+        case ToolbarCommand::ViewSmallIcons:
+        case ToolbarCommand::ViewList:
+        case ToolbarCommand::ViewDetails:
+            m_mnuListViewMode[std::size_t(Transfer::viewModeFor(command))]->trigger();
+            break;
+        case ToolbarCommand::Help:
+            m_mnuHelpContents->trigger();
+            break;
+        case ToolbarCommand::None:
+            break;
+        }
+    } catch (const std::exception &) {
+        // A toolbar button's command that fails leaves the window as it was.
+    }
+}
+
+void frmMain::tbToolBar_ButtonMenuClick(const QString &key)
+{
+    if (const std::optional<quint8> code = codeForButtonKey(key))
+        m_transfer->RequestData(*code);
+}

@@ -90,8 +90,14 @@ void FileBrowser::LoadDriveTree()
 void FileBrowser::Refresh()
 {
     WaitCursor wait;
+    // In a folder with no files there is no current file, and another program may have removed
+    // it: the place is then the folder selected in the tree, or the nearest folder left of it.
+    QString place = Config::Files.Current;
+    const QString folder = SelectedFolder();
+    if (!folder.isEmpty() && (place.isEmpty() || !PathExists(place, 0)))
+        place = folder;
     LoadDriveTree();
-    SetFilePath(Config::Files.Current);
+    SetFilePath(place);
 }
 
 void FileBrowser::ShowFolderOrBeep(const QString &folder)

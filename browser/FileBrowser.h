@@ -54,7 +54,8 @@ public:
     // and every file whose name said nothing of its type is typed by its content, and while the
     // tree reads large folders to learn whether they open.
     bool isListing() const;
-    // View > Refresh: rebuilds the tree and shows the current file again.
+    // View > Refresh: rebuilds the tree and shows the current file again, or with none (or one
+    // gone) the folder selected in the tree, or the nearest folder left of it.
     void Refresh();
     // The Desktop and My Documents buttons: show that folder, or beep when it is missing.
     void ShowFolderOrBeep(const QString &folder);

@@ -5,6 +5,7 @@
 #include "platform/Beep.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTimer>
@@ -114,6 +115,26 @@ TEST_F(BrowsingTest, RefreshShowsFoldersMadeOutsideAndKeepsTheCurrentFile)
     EXPECT_NE(m_tree.nodeForKey(PathKey(pathOf("data/new"))), nullptr);
     EXPECT_EQ(listedNames(), QStringList({"alpha.txt", "beta.txt", "log.txt"}));
     EXPECT_EQ(Config::Files.Current, pathOf("data/log.txt"));
+}
+
+TEST_F(BrowsingTest, RefreshWithoutACurrentFileStaysInTheSelectedFolderOrWhatIsLeftOfIt)
+{
+    m_browser.SetFilePath(pathOf("empty"));
+    waitForListing();
+    ASSERT_EQ(Config::Files.Current, QString());
+    m_browser.Refresh();
+    waitForListing();
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("empty")));
+
+    m_browser.SetFilePath(pathOf("data/logs"));
+    waitForListing();
+    ASSERT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data/logs")));
+    ASSERT_TRUE(QDir(pathOf("data/logs")).removeRecursively());
+    m_browser.Refresh();
+    waitForListing();
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+    EXPECT_EQ(Config::Files.Current, pathOf("data/alpha.txt"));
+    EXPECT_TRUE(m_prompt.messages.empty());
 }
 
 TEST_F(BrowsingTest, FolderButtonsShowTheFolderOrBeep)

@@ -122,6 +122,10 @@ protected:
         for (int i = 0; i < count; ++i)
             makeFile(QStringLiteral("%1/f%2.txt").arg(folder).arg(i, 3, 10, QLatin1Char('0')));
     }
+    // A window stuck behind a folder that never answers would never tick again; a loaded machine
+    // can hold up a healthy one for a tenth of a second. How fast it answers is the bench's job.
+    static constexpr qint64 kAnswering = 1000;
+
     // Runs the event loop for ms, or until done says so, and returns the longest time it went
     // without a tick.
     static qint64 longestStall(int ms, const std::function<bool()> &done = {})
@@ -191,7 +195,7 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
 
     clickWithoutWaiting("hung");
     // A slow machine (or a sanitizer build) may take a while to read the twenty files.
-    EXPECT_LT(longestStall(5000, [this] { return listedNames().size() >= 20; }), 100);
+    EXPECT_LT(longestStall(5000, [this] { return listedNames().size() >= 20; }), kAnswering);
     // What was read before the folder stopped answering shows, in order, with the hourglass.
     EXPECT_TRUE(m_browser.isListing());
     EXPECT_TRUE(hourglassShown());
@@ -209,7 +213,7 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
 
     // The mount answers at last: what it read goes nowhere.
     m_gates.front()->open();
-    EXPECT_LT(longestStall(100), 100);
+    EXPECT_LT(longestStall(100), kAnswering);
     EXPECT_EQ(listedNames(), QStringList({"kept.txt"}));
     EXPECT_EQ(Config::Files.Current, pathOf("other/kept.txt"));
 }

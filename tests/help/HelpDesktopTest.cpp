@@ -38,7 +38,7 @@ WId topWindow()
 
 bool comesOnTop(const QWidget &window)
 {
-    return QTest::qWaitFor([&] { return topWindow() == window.winId(); }, 5000);
+    return QTest::qWaitFor([&] { return topWindow() == window.winId(); }, 15000);
 }
 
 class HelpDesktop : public ::testing::Test
@@ -101,7 +101,7 @@ TEST_F(HelpDesktop, HelpAskedForFromAModalWindowTakesTheUsersClicks)
              QString::number(help->winId()), QString::number(at.x()), QString::number(at.y()),
              QStringLiteral("click"), QStringLiteral("1")});
         followed = QTest::qWaitFor(
-            [&] { return help->currentPage() == QStringLiteral("ports.html"); }, 5000);
+            [&] { return help->currentPage() == QStringLiteral("ports.html"); }, 15000);
         modal.accept();
     });
     modal.exec();

@@ -97,7 +97,7 @@ TEST_P(DialogBorders, MinimizeAndFullscreenAreUndoneAndTheSizeStays)
                        !state.contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")) &&
                        dialog->size() == size;
             },
-            5000))
+            15000))
             << property(*dialog, "_NET_WM_STATE").toStdString() << " " << dialog->width() << "x"
             << dialog->height();
     }

@@ -10,6 +10,7 @@
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -93,12 +94,16 @@ public:
         m_controller.setSelectedFolder([this] { return m_temp.path(); });
         m_controller.setSelectedFile([] { return QString(); });
         m_controller.setFilePathHandler([](const QString &) {});
+        m_controller.setRecord(TransferRecord(m_temp.filePath(QStringLiteral("transfers.log"))));
         QObject::connect(&m_controller, &TransferController::statusText, &m_status,
                          &QLabel::setText);
         QObject::connect(&m_controller, &TransferController::progressChanged, &m_progress,
                          &QProgressBar::setValue);
         m_status.show();
         m_progress.show();
+        // Painted once before any figure is taken: the first paint loads fonts, which is no
+        // part of a transfer.
+        QCoreApplication::processEvents();
         m_controller.InitCommX();
         m_prompt.target = m_temp.filePath(QStringLiteral("received.txt"));
     }
@@ -189,6 +194,10 @@ void report(benchmark::State &state, const LineFigures &program, const LineFigur
     state.counters["cpu_pct"] = cpuPercent(program);
     state.counters["raw_cpu_pct"] = cpuPercent(raw);
     state.counters["cpu_x_raw"] = cpuPercent(program) / cpuPercent(raw);
+    // The whole run's CPU: on a pseudo-terminal, which takes a whole file at once, a paced send
+    // costs both sides little beyond starting and ending.
+    state.counters["cpu_ms"] = program.cpuSeconds * 1e3;
+    state.counters["raw_cpu_ms"] = raw.cpuSeconds * 1e3;
     if (baud > 0) {
         const double lineRate = baud / 10.0;
         state.counters["line_rate_pct"] =

@@ -3,20 +3,24 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
-#include <QSerialPort>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <memory>
+#include <termios.h>
 
 namespace platform {
 
 // The serial port the transfers talk through. It is opened only for a transfer. Incoming bytes
 // are read in blocks (Read while InCount is above 0), so a reader handles each block in one
-// pass. Bytes sent go straight to the driver while it takes them; what it cannot take yet the
-// port holds and hands on as room comes (a full driver is no error). The driver's own queue
-// counts in OutCount, so a sender that keeps OutCount small keeps what is on its way small.
-// Line errors are read from the driver's error counters where it keeps them; a line that goes
-// away (adapter unplugged, other end closed) closes the port and is reported once.
+// pass. On a slow line IncomingData comes at most every few milliseconds with what gathered
+// meanwhile, not once for every byte or two the driver delivers; a fast line is read as soon as
+// it has data. The descriptor is the port's own: nothing reads it behind the port's back. Bytes
+// sent go straight to the driver while it takes them; what it cannot take yet the port holds and
+// hands on as room comes (a full driver is no error). The driver's own queue counts in OutCount, so
+// a sender that keeps OutCount small keeps what is on its way small. Line errors are read from the
+// driver's error counters where it keeps them; a line that goes away (adapter unplugged, other end
+// closed) closes the port and is reported once.
 class SerialPort : public QObject
 {
     Q_OBJECT
@@ -25,6 +29,7 @@ public:
     enum class OpenFailure { None, NoDevice, NotFound, Permission, InUse, Other };
 
     explicit SerialPort(QObject *parent = nullptr);
+    ~SerialPort() override;
 
     // Settings used by the next OpenPort. A setting the device refuses is skipped.
     void setDevice(const QString &path) { m_device = path; }
@@ -40,7 +45,7 @@ public:
     void ClosePort();
     // Drops DTR and RTS, then closes: the program's last word on the line.
     void ShutDown();
-    bool isOpen() const { return m_port.isOpen(); }
+    bool isOpen() const { return m_fd >= 0; }
     OpenFailure openFailure() const { return m_openFailure; }
     QString openErrorText() const { return m_openErrorText; }
 
@@ -80,8 +85,12 @@ private:
         int parity = 0;
     };
 
-    void onReadyRead();
-    void onErrorOccurred(QSerialPort::SerialPortError error);
+    bool openDevice();
+    void applySettings();
+    void onReadable();
+    void deliver();
+    qint64 fetch();
+    void lose(const QString &reason);
     void closeLostLine();
     qint64 writeDirect(const char *data, qint64 size);
     void hold(const char *data, qint64 size);
@@ -90,16 +99,20 @@ private:
     void checkLineErrors();
     void recordOpenFailure();
 
-    QSerialPort m_port;
+    int m_fd = -1;
+    termios m_restored{}; // the device's settings before it was opened, given back at the close
     QString m_device;
     qint32 m_baudRate = 9600;
     int m_dataBits = 8;
     OpenFailure m_openFailure = OpenFailure::None;
     QString m_openErrorText;
-    QByteArray m_input;  // fetched from the driver before the line was lost, not yet read
+    QByteArray m_input;  // fetched from the driver, not yet read
     QByteArray m_output; // sent while the driver had no room, not yet handed to it
+    std::unique_ptr<QSocketNotifier> m_readable; // while the line is quiet or fast
     std::unique_ptr<QSocketNotifier> m_writable; // while m_output holds bytes
-    bool m_countsKnown = false;                  // the driver keeps error counters
+    QTimer m_gather;                             // a slow line's next look at what gathered
+    bool m_fast = false;        // the last look found enough that the next waits for nothing
+    bool m_countsKnown = false; // the driver keeps error counters
     ErrorCounts m_counts;
     bool m_framingError = false;
     bool m_overrunError = false;

@@ -26,6 +26,7 @@ constexpr qint64 kQueueLimit = 64; // bytes queued ahead of the line while sendi
 constexpr qint64 kCompatQueueLimit = 1;
 constexpr qint64 kPumpBlock = 4096;          // the most one run of the send pump queues
 constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
+constexpr int kStoreMs = 250;                // or at the latest this long after they came
 constexpr qint64 kShownLogBytes = 64 * 1024; // the most of the error log a box shows
 constexpr int kProgressMs = 250; // a running transfer's progress is shown at most this often
 
@@ -81,6 +82,9 @@ TransferController::TransferController(const TransferTimings &timings, QObject *
     m_tmrPumpSoon.setSingleShot(true);
     m_tmrPumpSoon.setInterval(0);
     connect(&m_tmrPumpSoon, &QTimer::timeout, this, &TransferController::pumpSend);
+    m_tmrStore.setSingleShot(true);
+    m_tmrStore.setInterval(kStoreMs);
+    connect(&m_tmrStore, &QTimer::timeout, this, &TransferController::onStoreTick);
     m_tmrProgress.setSingleShot(true);
     connect(&m_tmrProgress, &QTimer::timeout, this, &TransferController::UpdateProgress);
     connect(&m_port, &platform::SerialPort::IncomingData, this,
@@ -259,6 +263,8 @@ bool TransferController::RxStart(quint8 code)
 {
     beginStart();
     m_rxWriteError.clear();
+    m_unstored.clear();
+    m_tmrStore.stop();
     m_hash.reset();
     try {
         const QString tempDir = PrivateTempDir();
@@ -381,16 +387,43 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
     (this->*store)(collected);
 }
 
+// Received bytes go to the temporary file a block at a time, and at the latest kStoreMs after
+// they came: a slow line costs a write a few times a second, not one at every look at the port,
+// and nothing is held only in memory for longer than that.
 bool TransferController::RxWrite(QByteArray &text)
 {
+    if (text.isEmpty())
+        return true;
     m_hash.addData(text);
+    if (m_unstored.isEmpty())
+        m_unstored.swap(text);
+    else
+        m_unstored.append(text);
+    text.clear();
+    if (m_unstored.size() >= kStoreBlock)
+        return storeReceived();
+    if (!m_tmrStore.isActive())
+        m_tmrStore.start();
+    return true;
+}
+
+// Writes what RxWrite kept to the temporary file.
+bool TransferController::storeReceived()
+{
+    m_tmrStore.stop();
     QString failure;
-    if (appendTo(RxFile, text, failure))
+    if (appendTo(RxFile, m_unstored, failure))
         return true;
     // Whatever fit is on disk; the rest cannot be kept, so the receive is ended.
     if (m_rxWriteError.isEmpty())
         m_rxWriteError = failure;
     return false;
+}
+
+void TransferController::onStoreTick()
+{
+    if (!storeReceived() && Transfer::TransferMode == TransferState::Receiving)
+        AbortTransfer();
 }
 
 // Both ends of a transfer start here: idle again, the panes usable, the port emptied and closed.
@@ -415,6 +448,7 @@ bool TransferController::RxEnd()
     Cursor_Normal();
     // The temporary file is closed here, not only after a choice: a cancelled dialog leaves it
     // complete on disk, and the next receive starts a new one.
+    storeReceived();
     closeFiles();
     ErrShow();
     if (!m_rxWriteError.isEmpty())
@@ -702,7 +736,7 @@ bool TransferController::ErrShow()
         if (ErrFile.Path.isEmpty() || !m_files.FileExists(ErrFile.Path))
             return false;
         // An analyzer may say megabytes: the box shows the beginning and says where the rest is.
-        const qint64 size = m_files.GetFile(ErrFile.Path).Size;
+        const qint64 size = m_files.CopySize(ErrFile.Path);
         if (size < 1)
             return false;
         TextStream log = m_files.OpenTextFile(ErrFile.Path);

@@ -128,6 +128,8 @@ private:
 
     void closeLine();
     bool RxWrite(QByteArray &text);
+    bool storeReceived();
+    void onStoreTick();
     bool RxEnd();
     platform::SaveFileRequest saveRequest() const;
     bool saveReceived(const QString &path);
@@ -156,6 +158,8 @@ private:
     QTimer m_tmrCursor;
     QElapsedTimer m_lastIncoming;  // since the last data of a receive, or since its request
     QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
+    QTimer m_tmrStore;             // stores received bytes that RxWrite kept
+    QByteArray m_unstored;         // received, not yet written to the temporary file
     QTimer m_tmrPumpSoon;          // the next run of a pump that used up its block
     QByteArray m_readAhead;        // the block of the file being sent, read ahead
     qsizetype m_readAheadPos = 0;  // how much of it is queued

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -140,6 +142,45 @@ TEST_F(PtyLine, LostLineIsReportedOnceAndClosesThePort)
     while (m_port.InCount() > 0)
         rest.append(m_port.Read());
     EXPECT_EQ(rest, QByteArray("last words"));
+}
+
+// A slow line: the far end writes a byte or two at a time, as a UART delivers them. Every byte
+// arrives once and in order, in far fewer deliveries than writes; and a lone end byte after a
+// quiet spell, when nothing else is coming to carry it, still arrives.
+TEST_F(PtyLine, SlowLineArrivesWholeInGatheredBlocksAndALoneByteAfterAPause)
+{
+    ASSERT_TRUE(m_port.OpenPort());
+    QByteArray sent;
+    for (int index = 0; index < 400; ++index)
+        sent.append(static_cast<char>(index * 7));
+    QSignalSpy incoming(&m_port, &SerialPort::IncomingData);
+    QByteArray got;
+    QObject::connect(&m_port, &SerialPort::IncomingData, [&] {
+        while (m_port.InCount() > 0)
+            got.append(m_port.Read());
+    });
+    int writes = 0;
+    QTimer far;
+    QObject::connect(&far, &QTimer::timeout, [&] {
+        const qsizetype at = qsizetype(writes) * 2;
+        if (at >= sent.size()) {
+            far.stop();
+            return;
+        }
+        farSends(sent.mid(at, 2));
+        ++writes;
+    });
+    far.start(1);
+    for (int round = 0; round < 100 && got.size() < sent.size(); ++round)
+        incoming.wait(100);
+    EXPECT_EQ(got, sent);
+    EXPECT_LT(incoming.count(), writes / 2) << writes << " writes";
+
+    QTest::qWait(100);
+    incoming.clear();
+    farSends("\x1a");
+    ASSERT_TRUE(incoming.wait(1000));
+    EXPECT_EQ(got, sent + "\x1a");
 }
 
 TEST_F(PtyLine, PortHeldByAnotherProgramIsInUse)

@@ -382,6 +382,25 @@ TEST_F(TransferTest, AbortFromEitherSideDuringAReceive)
     EXPECT_TRUE(errorLogBoxes().isEmpty());
 }
 
+// A slow receive keeps its bytes on disk as they come, not in memory until the end: the
+// temporary file grows while the analyzer still talks.
+TEST_F(TransferTest, ReceivedBytesReachTheTemporaryFileWhileTheReceiveRuns)
+{
+    const QByteArray data = randomData(3000);
+    dataFile("LoggedData", data);
+    startAnalyzer(KelAnalyzer, {"--baud", "9600"});
+    m_prompt.chooseFile(target("slow.txt"));
+    m_controller.RequestData(4);
+    QSignalSpy status(&m_controller, &TransferController::statusText);
+    qint64 onDisk = 0;
+    while (Transfer::TransferMode == TransferState::Receiving && onDisk < 500 && status.wait(2000))
+        onDisk = contentsOf(Transfer::RxFile.Path).size();
+    EXPECT_GE(onDisk, 500);
+    EXPECT_EQ(Transfer::TransferMode, TransferState::Receiving);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentsOf(target("slow.txt")), withoutFillers(data));
+}
+
 TEST_F(TransferTest, AbortFromEitherSideDuringASend)
 {
     writeFile(target("big.txt"), randomData(30000) + "end");

@@ -2,7 +2,6 @@
 #include "AppError.h"
 #include "Catalogue.h"
 #include "Paths.h"
-#include "Twips.h"
 
 #include "platform/FileUri.h"
 #include "platform/NativeName.h"
@@ -11,9 +10,8 @@
 #include "platform/UserFolders.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
+#include <QSizeF>
 
 #include <algorithm>
 #include <cmath>
@@ -139,21 +137,6 @@ void saveBoolean(const QString &section, const QString &name, bool value)
     saveOwn(section, name, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-// The primary screen's size in twips; without a screen the window's own size, so it sits at 0.
-QSizeF screenTwips(double width, double height)
-{
-    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
-    if (!screen)
-        return {width, height};
-    // At the screen's whole-number DPI, as the window converts the position back to pixels.
-    const TwipsScale scale(qRound(screen->logicalDotsPerInchX()),
-                           qRound(screen->logicalDotsPerInchY()));
-    return {static_cast<qreal>(scale.toTwipsX(screen->geometry().width())),
-            static_cast<qreal>(scale.toTwipsY(screen->geometry().height()))};
-}
-
 QString defaultStartupDir()
 {
     QString folder = platform::documentsFolder();
@@ -178,18 +161,19 @@ template <typename Field> Field withinOrDefault(Field value, Field low, Field hi
     return (value >= low && value <= high) ? value : fallback;
 }
 
-void readDisplay()
+void readDisplay(const QSizeF &screen)
 {
     DisplaySettings &d = Display;
     d.State = withinOrDefault<qint16>(
         readNumber<qint16>(kDisplay, QStringLiteral("State"), QStringLiteral("0")), 0, 2, 0);
     d.Width = readNumber<qint16>(kDisplay, QStringLiteral("Width"), QStringLiteral("8000"));
     d.Height = readNumber<qint16>(kDisplay, QStringLiteral("Height"), QStringLiteral("4000"));
-    const QSizeF screen = screenTwips(d.Width, d.Height);
+    // Without a screen the window is centred on its own size: it sits at 0, 0.
+    const QSizeF centredOn = screen.isEmpty() ? QSizeF(d.Width, d.Height) : screen;
     d.Top = readNumber<qint16>(kDisplay, QStringLiteral("Top"),
-                               QString::number(CentredPosition(screen.height(), d.Height)));
+                               QString::number(CentredPosition(centredOn.height(), d.Height)));
     d.Left = readNumber<qint16>(kDisplay, QStringLiteral("Left"),
-                                QString::number(CentredPosition(screen.width(), d.Width)));
+                                QString::number(CentredPosition(centredOn.width(), d.Width)));
     d.Split = readNumber<qint16>(kDisplay, QStringLiteral("Split"), QStringLiteral("2000"));
     d.ViewMode = withinOrDefault<qint16>(
         readNumber<qint16>(kDisplay, QStringLiteral("ViewMode"), QStringLiteral("3")), 0, 3, 3);
@@ -333,10 +317,10 @@ qint16 CentredPosition(double screenTwips, double sizeTwips)
                                                   std::numeric_limits<qint16>::max()));
 }
 
-void GetSettings()
+void GetSettings(const QSizeF &screen)
 {
-    fatalOnError(Text::T1312_ConfigGetSettings, [] {
-        readDisplay();
+    fatalOnError(Text::T1312_ConfigGetSettings, [&screen] {
+        readDisplay(screen);
         readSerial();
         readFiles();
     });

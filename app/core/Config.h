@@ -2,6 +2,7 @@
 
 #include "SettingsRecords.h"
 
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
@@ -19,8 +20,9 @@ void SaveRegSetting(Root root, const QString &appPath, const QString &section,
 // Loads every setting into Config::Display, Serial, Files and MendaloPath; any store error or a
 // stored number too large for its field ends the program with a report (text 1312). A stored
 // State, ViewMode, Analyzer or port number that fits its field but is outside its meaningful
-// range (0-2, 0-3, 0-1, 1-8) reads as its default.
-void GetSettings();
+// range (0-2, 0-3, 0-1, 1-8) reads as its default. screen is the size of the screen the window
+// opens on, in twips: a first start places the window centred on it (at 0, 0 without one).
+void GetSettings(const QSizeF &screen = {});
 // The default Left or Top: the window centred on the screen (twips), rounded half to even.
 // A screen too wide for the 16-bit field (over 4900 pixels at 96 dpi) gives the field's limit
 // rather than an overflow, so a first start on such a screen works.

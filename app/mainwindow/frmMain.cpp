@@ -141,7 +141,13 @@ void frmMain::localizeMainWindow()
 
 void frmMain::loadSettings()
 {
-    Config::GetSettings();
+    // A first start centres the window on the primary screen, measured at its whole-number DPI
+    // as the window converts the place back to pixels.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const TwipsScale scale(qRound(primary->logicalDotsPerInchX()),
+                           qRound(primary->logicalDotsPerInchY()));
+    Config::GetSettings(QSizeF(scale.toTwipsX(primary->geometry().width()),
+                               scale.toTwipsY(primary->geometry().height())));
 }
 
 void frmMain::applyDisplaySettings()

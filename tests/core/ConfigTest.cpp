@@ -11,8 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -79,8 +77,8 @@ protected:
 
 TEST_F(ConfigTest, FirstStartUsesDefaultsAndCentresTheWindow)
 {
-    Config::Display.Width = 1; // must be replaced by the default
-    Config::GetSettings();
+    Config::Display.Width = 1;                 // must be replaced by the default
+    Config::GetSettings(QSizeF(28800, 16200)); // a 1920 x 1080 screen at 96 dpi
 
     const DisplaySettings &d = Config::Display;
     EXPECT_EQ(d.State, 0);
@@ -88,11 +86,11 @@ TEST_F(ConfigTest, FirstStartUsesDefaultsAndCentresTheWindow)
     EXPECT_EQ(d.Height, 4000);
     EXPECT_EQ(d.Split, 2000);
     EXPECT_EQ(d.ViewMode, 3);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    const double twips = 1440.0 / screen->logicalDotsPerInch();
-    EXPECT_EQ(d.Left, qint16(std::nearbyint((screen->geometry().width() * twips - 8000) / 2)));
-    EXPECT_EQ(d.Top, qint16(std::nearbyint((screen->geometry().height() * twips - 4000) / 2)));
+    EXPECT_EQ(d.Left, (28800 - 8000) / 2);
+    EXPECT_EQ(d.Top, (16200 - 4000) / 2);
+    Config::GetSettings(); // no screen to centre on
+    EXPECT_EQ(d.Left, 0);
+    EXPECT_EQ(d.Top, 0);
 
     const SerialSettings &s = Config::Serial;
     EXPECT_EQ(s.Analyzer, DaxAnalyzer);

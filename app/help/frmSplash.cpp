@@ -43,7 +43,10 @@ QPixmap logo(const QWidget &window)
 
 frmSplash::frmSplash(QWidget *owner, int minimumMs)
     // Above the main window, which the window manager raises when it maps it after the splash.
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // It never takes the focus: given it by a click, the focus would not find its way back to
+    // the main window, whose keys would then be dead until it is clicked.
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus),
       m_schedule([] { return Config::SerialSettingsStored(); }, minimumMs)
 {
     setObjectName(QStringLiteral("frmSplash"));
@@ -175,7 +178,6 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
 void frmSplash::unload()
 {
     hide();
-    emit unloaded();
 }
 
 void frmSplash::openOptions()

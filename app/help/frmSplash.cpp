@@ -19,19 +19,34 @@ constexpr int kWidthTwips = 7545;
 constexpr int kHeightTwips = 3015;
 constexpr int kLogoPixels = 64;
 
+// The largest picture the icon holds up to the logo's size. Asked for a size it lacks, a theme
+// icon reads its next larger file, which may be hundreds of pixels wide, and scales it down:
+// milliseconds before the splash can show.
 QPixmap logo(const QWidget &window)
 {
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = window.style()->standardIcon(QStyle::SP_ComputerIcon);
-    return icon.pixmap(kLogoPixels, kLogoPixels);
+    QSize size(kLogoPixels, kLogoPixels);
+    int held = 0;
+    for (const QSize &available : icon.availableSizes()) {
+        if (available.width() <= kLogoPixels && available.height() <= kLogoPixels &&
+            available.width() > held) {
+            held = available.width();
+            size = available;
+        }
+    }
+    return icon.pixmap(size);
 }
 
 } // namespace
 
 frmSplash::frmSplash(QWidget *owner, int minimumMs)
     // Above the main window, which the window manager raises when it maps it after the splash.
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // It never takes the focus: given it by a click, the focus would not find its way back to
+    // the main window, whose keys would then be dead until it is clicked.
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus),
       m_schedule([] { return Config::SerialSettingsStored(); }, minimumMs)
 {
     setObjectName(QStringLiteral("frmSplash"));
@@ -163,7 +178,6 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
 void frmSplash::unload()
 {
     hide();
-    emit unloaded();
 }
 
 void frmSplash::openOptions()

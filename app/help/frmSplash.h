@@ -25,8 +25,6 @@ public:
     void MainLoaded();
 
 signals:
-    // The splash has gone from the screen.
-    void unloaded();
     // The options dialog should open now, owned by the main window.
     void optionsWanted();
 

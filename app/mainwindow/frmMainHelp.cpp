@@ -29,12 +29,6 @@ void frmMain::showSplash()
     m_splash = new frmSplash(nullptr);
     // A first start asks for the port settings with the options dialog, as Edit > Options does.
     connect(m_splash, &frmSplash::optionsWanted, m_mnuEditOptions, &QAction::trigger);
-    // A click on the splash gave it the focus, and the window system may hand it back to
-    // nobody when the splash goes: the main window takes it, as an owner does.
-    connect(m_splash, &frmSplash::unloaded, this, [this] {
-        if (isVisible() && !isMinimized())
-            activateWindow();
-    });
     m_splash->show();
     QCoreApplication::processEvents();
 }

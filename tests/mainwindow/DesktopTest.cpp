@@ -94,13 +94,12 @@ protected:
         return DesktopSession::waitFor([&] { return !session.stacking().contains(window); });
     }
 
-    // Closes the program from the window manager (openbox binds Alt+F4 to close), which takes
-    // the same way out as File > Exit. Keys meant for the program itself can be lost while it
-    // is still sorting out the focus after the splash.
-    void close(const QString &mainWindow)
+    // File > Exit from the keyboard, as the user closes the program: the main window takes
+    // keys again once the splash was clicked away.
+    void exitByMenu(const QString &mainWindow)
     {
         ASSERT_TRUE(session.activate(mainWindow));
-        session.keys({QStringLiteral("alt+F4")});
+        session.keys({QStringLiteral("alt+f"), QStringLiteral("x")});
         ASSERT_TRUE(session.waitForProgramEnd()) << session.programOutput().toStdString();
         EXPECT_EQ(session.programExitCode(), 0);
     }
@@ -146,7 +145,7 @@ TEST_P(Placement, FrameOpensAtTheStoredPlaceAndStaysThereOverStartsAndExits)
                    4 * (dpi.twipsPerPixel / px);
         })) << "frame at "
             << session.frameOf(mainWindow).x() << "," << session.frameOf(mainWindow).y();
-        close(mainWindow);
+        exitByMenu(mainWindow);
 
         const int pixel = dpi.twipsPerPixel;
         EXPECT_NEAR(stored("Left").toInt(), 1500, pixel);
@@ -187,7 +186,7 @@ TEST_F(Desktop, SplashStaysAboveTheMainWindowUntilClickedAway)
         << stacking.join(QLatin1Char(' ')).toStdString();
     session.keepScreenshot(QStringLiteral("first-start"));
     EXPECT_TRUE(clickSplashAway());
-    close(mainWindow);
+    exitByMenu(mainWindow);
 }
 
 // Closed while minimized, the program starts minimized, the splash still to be seen; restored,
@@ -209,7 +208,7 @@ TEST_F(Desktop, MinimizedStartRestoresLaidOut)
                panesLaidOut(session.windowImage(mainWindow));
     }));
     session.keepScreenshot(QStringLiteral("restored-minimized-start"));
-    close(mainWindow);
+    exitByMenu(mainWindow);
     EXPECT_EQ(stored("State"), QStringLiteral("0"));
 }
 
@@ -226,7 +225,7 @@ TEST_F(Desktop, MaximizedStartFillsTheScreenLaidOut)
                session.frameOf(mainWindow) == session.screen() &&
                panesLaidOut(session.windowImage(mainWindow));
     }));
-    close(mainWindow);
+    exitByMenu(mainWindow);
     EXPECT_EQ(stored("State"), QStringLiteral("2"));
 }
 

@@ -433,7 +433,7 @@ TEST_F(MainWindow, StoredSizeBelowTheMinimumOpensAtTheMinimum)
         const QWidget *tree = child<FolderTree>(restored, "tvTreeView");
         EXPECT_GT(tree->height(), 0) << size.height;
         EXPECT_GT(tree->y(), child<QToolBar>(restored, "tbToolBar")->geometry().bottom());
-        EXPECT_GE(child<QFrame>(restored, "picFile")->y(), tree->geometry().bottom());
+        EXPECT_NEAR(tree->geometry().bottom(), child<QFrame>(restored, "picFile")->y(), 2);
         EXPECT_EQ(child<QStatusBar>(restored, "sbStatusBar")->geometry().bottom(),
                   restored.centralWidget()->height() - 1);
     }

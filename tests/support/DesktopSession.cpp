@@ -97,32 +97,47 @@ bool DesktopSession::startServer(int screenWidth, int screenHeight)
         return false;
     }
     m_display = QStringLiteral(":") + QString::number(display);
+    // The number can come a moment before the server takes clients on a busy machine.
+    if (!waitFor(
+            [this] { return !tool(QStringLiteral("xprop"), {QStringLiteral("-root")}).isEmpty(); },
+            kStartMs)) {
+        m_error = QStringLiteral("Xvfb takes no clients");
+        return false;
+    }
     return true;
 }
 
 bool DesktopSession::startWindowManager()
 {
-    m_windowManager = std::make_unique<QProcess>();
-    endWithTheTest(*m_windowManager);
-    m_windowManager->setProcessEnvironment(environment());
-    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->setStandardErrorFile(QProcess::nullDevice());
-    m_windowManager->start(QStringLiteral("openbox"), {});
-    if (!m_windowManager->waitForStarted(kStartMs)) {
-        m_error = QStringLiteral("openbox does not start: ") + m_windowManager->errorString();
-        return false;
+    // A window manager that could not take the display on a loaded machine is started again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        stop(m_windowManager.get());
+        m_windowManager = std::make_unique<QProcess>();
+        endWithTheTest(*m_windowManager);
+        m_windowManager->setProcessEnvironment(environment());
+        m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+        m_windowManager->setStandardErrorFile(QProcess::nullDevice());
+        m_windowManager->start(QStringLiteral("openbox"), {});
+        if (!m_windowManager->waitForStarted(kStartMs)) {
+            m_error = QStringLiteral("openbox does not start: ") + m_windowManager->errorString();
+            return false;
+        }
+        // The window manager is there once it has announced itself on the root window.
+        bool announced = false;
+        waitFor(
+            [&] {
+                announced =
+                    tool(QStringLiteral("xprop"),
+                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains(QLatin1String("window id"));
+                return announced || m_windowManager->waitForFinished(0);
+            },
+            kStartMs);
+        if (announced)
+            return true;
     }
-    // The window manager is there once it has announced itself on the root window.
-    const bool announced = waitFor(
-        [this] {
-            return tool(QStringLiteral("xprop"),
-                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QLatin1String("window id"));
-        },
-        kStartMs);
-    if (!announced)
-        m_error = QStringLiteral("openbox did not take over the display");
-    return announced;
+    m_error = QStringLiteral("openbox did not take over the display");
+    return false;
 }
 
 QProcessEnvironment DesktopSession::environment() const

@@ -42,7 +42,7 @@ protected:
         float splitter = 9000; // twips: a tree wide enough for the deep test folders
         m_window.SizeControls(splitter);
         m_window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window, kExposeMs));
         m_window.SetFilePath(m_folder.path());
         // The folders below come with the listing.
         EXPECT_TRUE(waitForListing(*m_window.browser()));

@@ -5,6 +5,7 @@
 #include "app/help/Help.h"
 #include "app/help/HelpWindow.h"
 #include "support/Controls.h"
+#include "support/DesktopProgram.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDialog>
@@ -64,10 +65,10 @@ TEST_F(HelpDesktop, AskedForAgainTheHelpComesBackOnTop)
     QWidget owner;
     owner.resize(600, 400);
     owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, kExposeMs));
     ASSERT_TRUE(Help::Show(0, Help::HH_DISPLAY_TOC));
     HelpWindow *help = Help::Window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, kExposeMs));
     EXPECT_TRUE(comesOnTop(*help));
 
     // The user goes back to the other window, then asks for help again.
@@ -88,7 +89,7 @@ TEST_F(HelpDesktop, HelpAskedForFromAModalWindowTakesTheUsersClicks)
     QTimer::singleShot(0, &modal, [&] {
         ASSERT_TRUE(Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT));
         HelpWindow *help = Help::Window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help, kExposeMs));
         help->showPage(QStringLiteral("ports.html"));
         QTest::mouseClick(child<QPushButton>(help, "cmdBack"), Qt::LeftButton);
         ASSERT_EQ(help->currentPage(), QStringLiteral("send.html"));

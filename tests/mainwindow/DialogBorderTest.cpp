@@ -2,6 +2,7 @@
 // offers to minimize or fullscreen every dialog (openbox), such a request is undone, so the
 // window its owner waits for never vanishes, and its size stays the design's.
 #include "IdleOptionsHooks.h"
+#include "support/DesktopProgram.h"
 #include "support/ScriptedPrompt.h"
 
 #include "route/frmRouteBuild.h"
@@ -64,11 +65,11 @@ TEST_P(DialogBorders, MinimizeAndFullscreenAreUndoneAndTheSizeStays)
     QWidget owner;
     owner.resize(800, 600);
     owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, kExposeMs));
     const std::unique_ptr<QWidget> dialog = GetParam().open(&owner);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), kExposeMs));
     ASSERT_TRUE(managed(*dialog));
     const QSize size = dialog->size();
 

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+// How long a window may take to be shown on a private X server with a window manager: a loaded
+// machine can take seconds, and a passing test waits no longer than the window takes.
+constexpr int kExposeMs = 15000;
+
 // What a desktop program (xclip, gio, trash-cli) did with a request: the judges of what we hand
 // to the desktop.
 struct ProgramRun

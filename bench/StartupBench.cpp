@@ -2,7 +2,8 @@
 // start-up folder beside a folder of 100 000 files. Beside it, in the same runs and taking turns
 // with it: a minimal Qt Widgets program with a tree and a list, and pcmanfm-qt where it is
 // installed. Each program runs ten times on an X server of the bench's own (Xvfb); the figures
-// are the medians, from starting the process to its main window mapped.
+// are the medians, from starting the process to its main window mapped. KZ_STARTUP_BASELINE may
+// name another build of the program, one from before a change, to take turns with the others.
 #include "BenchFolders.h"
 
 #include <QDir>
@@ -231,6 +232,9 @@ void BM_StartUp(benchmark::State &state)
     };
     std::vector<Peer> peers = {{"korvexzelmora", QStringLiteral(KZ_PROGRAM), {}, {}},
                                {"minimal_qt", QStringLiteral(KZ_MINIMAL_WINDOW), {}, {}}};
+    const QString baseline = qEnvironmentVariable("KZ_STARTUP_BASELINE");
+    if (!baseline.isEmpty())
+        peers.push_back({"baseline", baseline, {}, {}});
     const QString pcmanfm = QStandardPaths::findExecutable(QStringLiteral("pcmanfm-qt"));
     if (!pcmanfm.isEmpty())
         peers.push_back({"pcmanfm_qt", pcmanfm, {start}, {}});

@@ -159,16 +159,9 @@ private:
     int m_failures = 0;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+// The sources of the checked folders, as paths from the root, sorted.
+std::vector<std::string> sourcesUnder(const fs::path &root)
 {
-    if (argc != 3) {
-        std::cerr << "usage: include-check <source root> <QtWidgets include folder>\n";
-        return 2;
-    }
-    const fs::path root = argv[1];
-    Checker checker(root, argv[2]);
     std::vector<std::string> files;
     for (const std::string &folder : kCheckedFolders) {
         if (!fs::exists(root / folder))
@@ -178,8 +171,29 @@ int main(int argc, char **argv)
                 files.push_back(fs::relative(entry.path(), root).generic_string());
     }
     std::sort(files.begin(), files.end());
-    for (const std::string &file : files)
-        checker.checkFile(file);
-    std::cout << files.size() << " files checked, " << checker.failures() << " wrong includes\n";
-    return checker.failures() == 0 ? 0 : 1;
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: include-check <source root> <QtWidgets include folder>\n";
+        return 2;
+    }
+    try {
+        const fs::path root = argv[1];
+        Checker checker(root, argv[2]);
+        const std::vector<std::string> files = sourcesUnder(root);
+        for (const std::string &file : files)
+            checker.checkFile(file);
+        std::cout << files.size() << " files checked, " << checker.failures()
+                  << " wrong includes\n";
+        return checker.failures() == 0 ? 0 : 1;
+    } catch (const std::exception &error) {
+        // A folder that cannot be read fails the check; it must never pass unread.
+        std::cerr << "include-check: " << error.what() << '\n';
+        return 2;
+    }
 }

@@ -7,16 +7,21 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kFirstColumnText = 1465;
 constexpr int kColumnCount = frmTransferHistory::Now + 1;
 constexpr int kWidestColumn = 260; // pixels
+constexpr int kOpeningWidth = 900;
+constexpr int kOpeningHeight = 400;
 // The item data that sorts a column in its own order (times and byte counts as numbers).
 constexpr int kSortRole = Qt::UserRole;
 // The row's place in the record, which the file check reports by.
@@ -75,10 +80,9 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
             [this](int row, int) { rowActivated(row); });
     connect(&m_check, &FileMatchCheck::checked, this, &frmTransferHistory::showMatch);
     connect(&m_check, &FileMatchCheck::finished, this, &frmTransferHistory::checkDone);
-    resize(900, 400);
-
     const QList<TransferRecordEntry> entries = record.read();
     fill(entries);
+    fitToColumns();
     QList<FileMatchCheck::Item> items;
     for (const TransferRecordEntry &entry : entries) {
         // A send that ended early read only the start of its file.
@@ -116,12 +120,44 @@ void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
     }
     m_tblHistory->setSortingEnabled(true);
     m_tblHistory->sortItems(When, Qt::DescendingOrder);
+}
+
+// Opens wide enough for every column, within the screen. Long paths and hashes would push how
+// a transfer ended out of sight: they are cut in the middle, first the hash, then the device,
+// then the file, on a small screen the other columns too, and the whole of each text shows as
+// its tooltip.
+void frmTransferHistory::fitToColumns()
+{
+    m_tblHistory->setTextElideMode(Qt::ElideMiddle);
     m_tblHistory->resizeColumnsToContents();
-    // Long paths and hashes would push the file and its state out of sight: they are cut, and
-    // the whole of each shows as its tooltip.
-    for (int column = 0; column < kColumnCount; ++column)
+    int total = 0;
+    for (int column = 0; column < kColumnCount; ++column) {
         m_tblHistory->setColumnWidth(column,
                                      std::min(m_tblHistory->columnWidth(column), kWidestColumn));
+        total += m_tblHistory->columnWidth(column);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int around = margins.left() + margins.right() + 2 * m_tblHistory->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Some room is left for the window frame.
+    const int room = screen()->availableGeometry().width() * 9 / 10;
+    const int width = std::min(std::max(kOpeningWidth, total + around), room);
+    int excess = total + around - width;
+    for (const auto &[column, narrowest] : {std::pair{Sha256, 40},
+                                            {Device, 60},
+                                            {File, 80},
+                                            {Kind, 40},
+                                            {Model, 40},
+                                            {Direction, 40},
+                                            {When, 40},
+                                            {Bytes, 40},
+                                            {Port, 40}}) {
+        const int give = std::clamp(m_tblHistory->columnWidth(column) - narrowest, 0, excess);
+        m_tblHistory->setColumnWidth(column, m_tblHistory->columnWidth(column) - give);
+        excess -= give;
+    }
+    m_tblHistory->horizontalHeader()->setStretchLastSection(true);
+    resize(width, kOpeningHeight);
 }
 
 // The check reports by the row's place in the record; sorting has moved the rows since.

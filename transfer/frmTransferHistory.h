@@ -28,6 +28,7 @@ signals:
 
 private:
     void fill(const QList<TransferRecordEntry> &entries);
+    void fitToColumns();
     void showMatch(int index, FileMatchCheck::Match match);
     void rowActivated(int row);
 

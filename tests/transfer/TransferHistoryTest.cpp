@@ -4,9 +4,12 @@
 #include "transfer/frmTransferHistory.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -130,6 +133,29 @@ TEST_F(TransferHistoryTest, SendThatEndedEarlyIsCheckedOverWhatWasSent)
     states.sort();
     EXPECT_EQ(states, QStringList({"edited.txt " + LoadText(Text::T1477_Changed),
                                    "untouched.txt " + LoadText(Text::T1476_Matches)}));
+}
+
+// A deep folder, a long device link and the hash still leave every column in view, how the
+// transfer ended included, in a window within the screen.
+TEST_F(TransferHistoryTest, OpensWithEveryColumnInViewWithinTheScreen)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QString(40, 'f') + "/" + QString(40, 'g')));
+    TransferRecordEntry entry =
+        transferred(qPrintable(QString(40, 'f') + "/" + QString(40, 'g') + "/data.txt"), "x", 0);
+    entry.device = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00";
+    QString error;
+    ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
+    open();
+    m_history->show();
+    const auto *table = child<QTableWidget>(*m_history, "tblHistory");
+    const QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column <= frmTransferHistory::Now; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(header->sectionViewportPosition(column), 0);
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                  table->viewport()->width());
+    }
+    EXPECT_LE(m_history->frameGeometry().width(), m_history->screen()->availableGeometry().width());
 }
 
 TEST_F(TransferHistoryTest, EmptyRecordSaysSo)

@@ -89,6 +89,19 @@ QString ShownName(const QString &path)
     return shown;
 }
 
+QString MiddleElided(const QString &text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    qsizetype head = (most - 1) / 2;
+    qsizetype tail = most - 1 - head;
+    if (head > 0 && text[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
+        --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
 QString AbsolutePath(const QString &path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')))

@@ -21,6 +21,9 @@ QString ChildPath(const QString &folder, const QString &name);
 // A path or a name as the user sees it, on one line: bytes that are not UTF-8 as U+FFFD, a line
 // feed as a return arrow (U+21B5), another control character as U+FFFD.
 QString ShownName(const QString &path);
+// The text whole when it has at most most characters, else its start and its end around an
+// ellipsis, most characters in all; a pair of surrogates is never split.
+QString MiddleElided(const QString &text, qsizetype most);
 // The absolute, cleaned form of path; links are not resolved, so it stays the path as named.
 QString AbsolutePath(const QString &path);
 // The absolute, cleaned path of an existing file (links are not resolved, so the path stays the

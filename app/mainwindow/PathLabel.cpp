@@ -55,10 +55,7 @@ void PathLabel::setPath(const QString &path)
 
 QString PathLabel::shownText(const QString &path)
 {
-    QString shown = ShownName(path);
-    if (shown.size() > kLongestPath)
-        shown = shown.left(kLongestPath / 2) + QChar(0x2026) + shown.right(kLongestPath / 2);
-    QStringList names = shown.split(QLatin1Char('/'));
+    QStringList names = MiddleElided(ShownName(path), kLongestPath).split(QLatin1Char('/'));
     for (QString &name : names) {
         if (name.size() > kLongName)
             name = breakableAnywhere(name);

@@ -22,10 +22,18 @@ const std::array<QString, kViewModeCount> kViewButtons = {
     QStringLiteral("View Large Icons"), QStringLiteral("View Small Icons"),
     QStringLiteral("View List"), QStringLiteral("View Details")};
 
+// A recent file's caption holds this many characters at most; a longer name shows by its start
+// and its end, so the menu keeps a sane width even for a settings file with megabytes here.
+constexpr qsizetype kLongestCaption = 60;
+// The whole path is its tip, cut only where no path reaches (PATH_MAX), so it is cheap to lay
+// out too.
+constexpr qsizetype kLongestTip = 4096;
+
 // A file name as a menu caption: "&" would mark an access key.
 QString menuCaption(const QString &name)
 {
-    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return ShownName(MiddleElided(name, kLongestCaption))
+        .replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
@@ -99,7 +107,9 @@ void frmMain::UpdateFiles()
     SizeControls();
     for (size_t slot = 0; slot < m_mnuFileMRU.size(); ++slot) {
         const QString &entry = Config::Files.RecentFiles[slot];
-        m_mnuFileMRU[slot]->setText(menuCaption(ShownName(FileNamePart(entry))));
+        m_mnuFileMRU[slot]->setText(menuCaption(FileNamePart(entry)));
+        m_mnuFileMRU[slot]->setStatusTip(ShownName(MiddleElided(entry, kLongestTip)));
+        m_mnuFileMRU[slot]->setToolTip(m_mnuFileMRU[slot]->statusTip());
         m_mnuFileMRU[slot]->setVisible(!entry.isEmpty());
     }
 }

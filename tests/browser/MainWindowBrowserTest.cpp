@@ -20,6 +20,7 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -183,6 +184,26 @@ TEST_F(MainWindowBrowser, RecentFilesShowTheirNamesOnly)
         EXPECT_EQ(child<QAction>(window, "mnuFileMRU", slot)->text(),
                   captions[static_cast<qsizetype>(slot)]);
     }
+    EXPECT_EQ(child<QAction>(window, "mnuFileMRU", 3)->statusTip(),
+              QString::fromUtf8("/x/\uFFFD\uFFFD-latin1.txt"));
+
+    // Megabytes in the settings file: the caption shows the name's start and end, the tip its
+    // path, and the menu stays within the screen.
+    const QString huge = "/data/" + QString(5'000'000, 'a') + "&" + QString::fromUtf8("\U0001F600");
+    Config::Files.RecentFiles = {"/data/one.txt", huge, "", "", ""};
+    window.UpdateFiles();
+    const QString caption = child<QAction>(window, "mnuFileMRU", 1)->text();
+    EXPECT_LE(caption.size(), 61);
+    EXPECT_TRUE(caption.startsWith("aaaa")) << caption.left(10).toStdString();
+    EXPECT_TRUE(caption.endsWith("a&&" + QString::fromUtf8("\U0001F600")))
+        << caption.right(10).toStdString();
+    EXPECT_TRUE(caption.contains(QChar(0x2026)));
+    const QString tip = child<QAction>(window, "mnuFileMRU", 1)->statusTip();
+    EXPECT_TRUE(tip.startsWith("/data/aaaa"));
+    EXPECT_LE(tip.size(), 4096);
+    EXPECT_LE(child<QMenu>(window, "mnuFile")->sizeHint().width(),
+              window.screen()->availableGeometry().width());
+
     Config::Files.RecentFiles = {};
     window.UpdateFiles();
     for (QAction *item : childArray<QAction>(window, "mnuFileMRU"))

@@ -52,6 +52,27 @@ TEST(PathText, JoinsAndCleansPathsWithoutTouchingTheDisk)
     EXPECT_EQ(AbsolutePath(QStringLiteral("sub/")), QDir::currentPath() + QStringLiteral("/sub"));
 }
 
+TEST(PathText, MiddleElidedKeepsStartAndEndAndNeverSplitsASurrogatePair)
+{
+    const QString face = QString::fromUtf8("\U0001F600");
+    const QChar ellipsis(0x2026);
+    const struct
+    {
+        QString text;
+        qsizetype most;
+        QString elided;
+    } cases[] = {
+        {"abcdef", 6, "abcdef"},
+        {"abcdefg", 5, QString("ab") + ellipsis + "fg"},
+        {"abcdefgh", 6, QString("ab") + ellipsis + "fgh"},
+        // Cut between the two halves of a pair: the pair goes whole.
+        {"a" + face + "bcdefgh", 6, QString("a") + ellipsis + "fgh"},
+        {"abcdefg" + face + "hi", 6, QString("ab") + ellipsis + "hi"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MiddleElided(c.text, c.most), c.elided) << c.text.toStdString();
+}
+
 TEST(PathDisk, ExistsAndFullPathTellFilesFromFolders)
 {
     QTemporaryDir dir;

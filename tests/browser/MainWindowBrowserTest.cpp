@@ -102,6 +102,24 @@ TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
             << message.text.toStdString();
 }
 
+// The program shows the window between the two halves of the start-up: laid out, before any
+// drive is read, and in the start-up folder once the second half has run.
+TEST_F(MainWindowBrowser, WindowShownBetweenTheHalvesOfTheStartUpEndsInTheStartUpFolder)
+{
+    storeFiles(QStringLiteral("StartupDir"), m_start.path());
+    frmMain window;
+    window.startUpToShow();
+    window.show();
+    const auto *tree = child<FolderTree>(window, "tvTreeView");
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_GT(tree->height(), 0);
+    EXPECT_GT(child<FileList>(window, "lvListView")->width(), 0);
+    window.finishStartUp();
+    EXPECT_TRUE(waitForListing(*window.browser()));
+    EXPECT_EQ(window.browser()->SelectedFolder(), PathKey(m_start.path()));
+    EXPECT_EQ(Config::Files.Current, m_start.path() + QStringLiteral("/a.txt"));
+}
+
 TEST_F(MainWindowBrowser, StartUpInTheLastPlaceWhenAskedTo)
 {
     storeFiles(QStringLiteral("UseDir"), QStringLiteral("True"));

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -402,10 +403,24 @@ void SerialPort::lose(const QString &reason)
     if (m_lost)
         return;
     m_lost = true;
-    m_lostReason = reason;
+    // An adapter pulled out ends the line with whatever the driver says last; that its device
+    // is gone is the cause the user can act on.
+    m_lostReason = deviceRemoved() ? systemText(ENODEV) : reason;
     if (m_readable)
         m_readable->setEnabled(false);
     QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
+}
+
+// The device node the port was opened by is gone, or stands for another device now.
+bool SerialPort::deviceRemoved() const
+{
+    struct stat opened = {};
+    struct stat named = {};
+    if (::fstat(m_fd, &opened) != 0)
+        return false;
+    if (::stat(NativeName::encode(m_device).constData(), &named) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return named.st_rdev != opened.st_rdev;
 }
 
 void SerialPort::closeLostLine()

@@ -91,6 +91,7 @@ private:
     void deliver();
     qint64 fetch();
     void lose(const QString &reason);
+    bool deviceRemoved() const;
     void closeLostLine();
     qint64 writeDirect(const char *data, qint64 size);
     void hold(const char *data, qint64 size);

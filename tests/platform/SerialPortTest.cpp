@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
@@ -123,7 +124,8 @@ TEST_F(PtyLine, ClearInputDropsWhatWaits)
 }
 
 // The far end going away is reported once, with the port closed, and what had arrived before
-// stays readable.
+// stays readable. Closing it removes the terminal's device node, as pulling out an adapter
+// removes its own: the reason says the device is gone, not what the driver said last.
 TEST_F(PtyLine, LostLineIsReportedOnceAndClosesThePort)
 {
     ASSERT_TRUE(m_port.OpenPort());
@@ -134,6 +136,7 @@ TEST_F(PtyLine, LostLineIsReportedOnceAndClosesThePort)
     ::close(m_far);
     m_far = -1;
     ASSERT_TRUE(lost.wait(2000));
+    EXPECT_EQ(lost.first().first().toString(), QString::fromLocal8Bit(::strerror(ENODEV)));
     QSignalSpy more(&m_port, &SerialPort::LineLost);
     EXPECT_FALSE(more.wait(300));
     EXPECT_EQ(lost.count(), 1);

@@ -81,7 +81,8 @@ int numberValue(const QString &text)
     return value;
 }
 
-RouteTemplate::RouteTemplate(QObject *parent) : QObject(parent)
+RouteTemplate::RouteTemplate(platform::Prompt &prompt, QObject *parent)
+    : QObject(parent), m_prompt(prompt)
 {
     m_selectedItems.fill(-1);
     m_comment.label = LoadText(Text::T1303_Comment);
@@ -375,9 +376,8 @@ void RouteTemplate::addItem()
         return;
     }
     if (m_selectedPickList < 0 || m_selectedPickList >= kItemStoreCount) {
-        platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                                   LoadText(Text::T1285_MustSelectPickList),
-                                   LoadText(Text::T1160_Error));
+        m_prompt.message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                         LoadText(Text::T1285_MustSelectPickList), LoadText(Text::T1160_Error));
         return;
     }
     QStringList &store = m_itemStores[m_selectedPickList];
@@ -409,9 +409,8 @@ void RouteTemplate::removeItem()
 void RouteTemplate::moveItem(int step)
 {
     if (m_selectedPickList < 0) {
-        platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                                   LoadText(Text::T1323_SelectAPickList),
-                                   LoadText(Text::T1322_Attention));
+        m_prompt.message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                         LoadText(Text::T1323_SelectAPickList), LoadText(Text::T1322_Attention));
         emit attention(false);
         return;
     }
@@ -546,8 +545,8 @@ int RouteTemplate::ComputeDisplayLayout()
 
 CheckResult RouteTemplate::failCheck(int message, const Box &box, int titleText)
 {
-    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(message), titleText ? LoadText(titleText) : QString());
+    m_prompt.message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                     LoadText(message), titleText ? LoadText(titleText) : QString());
     emit focusRequested(box);
     return {false, message, box};
 }
@@ -555,7 +554,7 @@ CheckResult RouteTemplate::failCheck(int message, const Box &box, int titleText)
 // Steps that ask: No goes back to the first display row, Yes goes on.
 CheckResult RouteTemplate::askToGoOn(int question)
 {
-    const platform::Answer answer = platform::prompt().message(
+    const platform::Answer answer = m_prompt.message(
         platform::MessageIcon::None, platform::MessageButtons::YesNo, LoadText(question));
     if (answer == platform::Answer::Yes)
         return {};

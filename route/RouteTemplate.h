@@ -10,6 +10,10 @@
 #include <array>
 #include <vector>
 
+namespace platform {
+class Prompt;
+}
+
 namespace route {
 
 constexpr int kSlotCount = 15;
@@ -102,7 +106,8 @@ class RouteTemplate : public QObject
     Q_OBJECT
 
 public:
-    explicit RouteTemplate(QObject *parent = nullptr);
+    // The boxes the checks and the pick-list commands show go through the window's prompt.
+    explicit RouteTemplate(platform::Prompt &prompt, QObject *parent = nullptr);
 
     // Run ID page.
     const QString &runId() const { return m_runId; }
@@ -171,6 +176,7 @@ signals:
     void focusRequested(const Box &box);
 
 private:
+    platform::Prompt &m_prompt;
     void unlock(int slot);
     void runTypeChangeChecks(int slot);
     bool singleUsePasses(int slot) const;

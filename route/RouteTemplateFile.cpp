@@ -107,7 +107,7 @@ void WriteTemplateFile(const FileSystem &fileSystem, const QString &path, const 
 }
 
 SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSystem,
-                        const QString &startFolder,
+                        platform::Prompt &prompt, const QString &startFolder,
                         const std::function<void(const QString &)> &showFile)
 {
     if (!routeTemplate.CheckTemplate().passed)
@@ -119,7 +119,7 @@ SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSyst
     request.filter = LoadText(Text::T1112_TextFilesTxtTxt);
     request.startFolder = startFolder;
     request.overwritePrompt = true;
-    const std::optional<QString> path = platform::prompt().saveFile(request);
+    const std::optional<QString> path = prompt.saveFile(request);
     if (!path || path->isEmpty())
         return SaveResult::Cancelled;
 

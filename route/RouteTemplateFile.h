@@ -7,6 +7,10 @@
 
 class FileSystem;
 
+namespace platform {
+class Prompt;
+}
+
 namespace route {
 
 class RouteTemplate;
@@ -24,11 +28,11 @@ enum class SaveResult {
     WriteFailed // reported; the wizard stays as it was
 };
 
-// What the Save button does up to closing the wizard: the checks, the save dialog starting in
-// startFolder, writing, and showFile with the new file's path. The caller closes the wizard
-// after Cancelled and Saved.
+// What the Save button does up to closing the wizard: the checks, the save dialog (through the
+// window's prompt) starting in startFolder, writing, and showFile with the new file's path. The
+// caller closes the wizard after Cancelled and Saved.
 SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSystem,
-                        const QString &startFolder,
+                        platform::Prompt &prompt, const QString &startFolder,
                         const std::function<void(const QString &)> &showFile);
 
 } // namespace route

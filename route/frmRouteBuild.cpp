@@ -128,8 +128,8 @@ void keepCurrentSelected(QListWidget *list)
 } // namespace
 
 frmRouteBuild::frmRouteBuild(QWidget *parent)
-    : QDialog(parent), m_scale(logicalDpiX(), logicalDpiY()), m_template(new RouteTemplate(this)),
-      m_flash(new FormFlash(this))
+    : QDialog(parent), m_scale(logicalDpiX(), logicalDpiY()),
+      m_template(new RouteTemplate(platform::prompt(), this)), m_flash(new FormFlash(this))
 {
     setObjectName(QStringLiteral("frmRouteBuild"));
     setWindowTitle(textNumber(Text::T1246_BuildRouteFileTemplate));
@@ -812,8 +812,9 @@ void frmRouteBuild::turnPage(int step)
 
 void frmRouteBuild::save()
 {
-    const SaveResult result = SaveTemplate(
-        *m_template, m_fileSystem, m_selectedFolder ? m_selectedFolder() : QString(), m_showFile);
+    const SaveResult result =
+        SaveTemplate(*m_template, m_fileSystem, platform::prompt(),
+                     m_selectedFolder ? m_selectedFolder() : QString(), m_showFile);
     if (result == SaveResult::Cancelled || result == SaveResult::Saved)
         reject();
 }

@@ -40,7 +40,7 @@ void expectFailure(RouteTemplate &t, ScriptedPrompt &prompt, int message, const 
 TEST(CheckTemplate, WorkedExamplePassesWithoutQuestions)
 {
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     buildWorkedExample(t);
     EXPECT_TRUE(t.CheckTemplate().passed);
     EXPECT_TRUE(prompt.messages.empty());
@@ -85,7 +85,7 @@ TEST(CheckTemplate, EarlierStepsAreReportedFirst)
         {"red box", [](auto &t) { t.leaveCommentWidth(); }, 1324, {BoxKind::CommentWidth, 0}},
     };
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     buildWorkedExample(t);
     for (auto c = cases.begin(); c != cases.end(); ++c) {
         SCOPED_TRACE(c->name);
@@ -100,7 +100,7 @@ TEST(CheckTemplate, EarlierStepsAreReportedFirst)
 TEST(CheckTemplate, SeventhPickListFieldIsRefused)
 {
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     buildWorkedExample(t);
     for (int slot = 4; slot <= 9; ++slot)
         fillField(t, slot, QStringLiteral("Pick List"), QStringLiteral("2"),
@@ -113,7 +113,7 @@ TEST(CheckTemplate, SeventhPickListFieldIsRefused)
 TEST(CheckTemplate, FieldItemsNeedAPickListField)
 {
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     buildWorkedExample(t);
     t.editTypeText(2, QStringLiteral("String")); // no rebuild: the Unit items stay
     expectFailure(t, prompt, Text::T1296_PickListContentsExist, {BoxKind::FieldType, 1});
@@ -122,7 +122,7 @@ TEST(CheckTemplate, FieldItemsNeedAPickListField)
 TEST(CheckTemplate, NamedListItemsAloneNeedNoPickListField)
 {
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     buildWorkedExample(t);
     t.chooseType(2, QStringLiteral("String")); // rebuild: display and field lists emptied
     prompt.answer(Answer::Yes);                // nothing on the display
@@ -133,7 +133,7 @@ TEST(CheckTemplate, NamedListItemsAloneNeedNoPickListField)
 TEST(CheckTemplate, PickListFieldWithoutItemsFailsEvenWithNamedItems)
 {
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     buildWorkedExample(t);
     t.leaveLabel(2); // rebuild: Unit emptied, LeakSource kept
     ASSERT_FALSE(t.items(0).isEmpty());
@@ -160,7 +160,7 @@ TEST(CheckTemplate, OverlapAndEmptyDisplayAsk)
     for (const Question &q : questions) {
         SCOPED_TRACE(q.name);
         ScriptedPrompt prompt;
-        RouteTemplate t;
+        RouteTemplate t{prompt};
         buildWorkedExample(t);
         q.layout(t);
         addItems(t, 2, {QStringLiteral("A1")}); // a rebuild empties the field lists

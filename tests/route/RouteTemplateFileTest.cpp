@@ -40,7 +40,7 @@ RouteTemplate *minimalTemplate(RouteTemplate &t, const QString &width, const QSt
 
 TEST(FormatTemplate, WorkedExampleByteForByte)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     buildWorkedExample(t);
     const QByteArray text = FormatTemplate(t);
     EXPECT_EQ(text, workedExampleFile());
@@ -55,7 +55,7 @@ TEST(FormatTemplate, RunIdIsPaddedToFourCharacters)
     const std::vector<std::pair<QString, QByteArray>> cases = {
         {"7", "RUN ID=0007"}, {"AB1", "RUN ID=0AB1"}, {"WXYZ", "RUN ID=WXYZ"}};
     for (const auto &[runId, line] : cases) {
-        RouteTemplate t;
+        RouteTemplate t{platform::prompt()};
         t.setRunId(runId);
         EXPECT_EQ(linesOf(FormatTemplate(t)).at(2), line);
     }
@@ -67,7 +67,7 @@ TEST(FormatTemplate, LabelIsCentredOrCutToItsColumn)
         {"3", "Sen "}, {"5", "Sense "}, {"6", "Sense  "}, {"8", " Sense   "}};
     for (const auto &[width, segment] : cases) {
         SCOPED_TRACE(width.toStdString());
-        RouteTemplate t;
+        RouteTemplate t{platform::prompt()};
         minimalTemplate(t, width, QStringLiteral("Sense"));
         const QList<QByteArray> lines = linesOf(FormatTemplate(t));
         const qsizetype labelLine = lines.size() - 5;
@@ -79,7 +79,7 @@ TEST(FormatTemplate, LabelIsCentredOrCutToItsColumn)
 
 TEST(FormatTemplate, EmptySectionsKeepTheirHeadings)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     minimalTemplate(t, QStringLiteral("4"), QStringLiteral("Area"));
     fillField(t, 2, QStringLiteral("None"), QStringLiteral("9"), QStringLiteral("Spare"));
     fillField(t, 3, QStringLiteral("Pick List"), QStringLiteral("2"), QStringLiteral("Unit"));
@@ -115,7 +115,7 @@ TEST(FormatTemplate, EmptySectionsKeepTheirHeadings)
 
 TEST(FormatTemplate, NumbersAreWrittenAsTyped)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     minimalTemplate(t, QStringLiteral("08"), QStringLiteral("Code"));
     t.chooseType(1, QStringLiteral("Number"));
     const QList<QByteArray> lines = linesOf(FormatTemplate(t));
@@ -134,14 +134,14 @@ protected:
 
     SaveResult save()
     {
-        return SaveTemplate(m_template, m_fileSystem, m_folder.path(),
+        return SaveTemplate(m_template, m_fileSystem, m_prompt, m_folder.path(),
                             [this](const QString &path) { m_shown << path; });
     }
 
     QTemporaryDir m_folder;
     FileSystem m_fileSystem;
-    RouteTemplate m_template;
     ScriptedPrompt m_prompt;
+    RouteTemplate m_template{m_prompt};
     QStringList m_shown;
 };
 

@@ -45,7 +45,7 @@ std::vector<int> range(int first, int last)
 
 TEST(RouteTemplateStart, OnlyTheTagAndTheNextTypeBoxAreUnlocked)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     EXPECT_EQ(t.field(0).type, "Tag");
     EXPECT_EQ(t.typeChoices(0), QStringList{"Tag"});
     EXPECT_EQ(t.typeChoices(1).size(), 8);
@@ -67,7 +67,7 @@ TEST(RouteTemplateStart, OnlyTheTagAndTheNextTypeBoxAreUnlocked)
 
 TEST(RouteTemplateStart, ChoosingNoneStillUnlocksTheNextSlot)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     t.chooseType(1, QStringLiteral("None"));
     EXPECT_TRUE(t.field(1).unlocked);
     EXPECT_TRUE(t.typeBoxEnabled(2));
@@ -189,7 +189,7 @@ TEST(RouteTemplateChecks, EachBoxCheckShowsItsMessage)
     };
     for (const EditCheckCase &c : cases) {
         SCOPED_TRACE(c.name);
-        RouteTemplate t;
+        RouteTemplate t{platform::prompt()};
         QSignalSpy attention(&t, &RouteTemplate::attention);
         QSignalSpy focus(&t, &RouteTemplate::focusRequested);
         c.edit(t);
@@ -213,7 +213,7 @@ TEST(RouteTemplateChecks, EachBoxCheckShowsItsMessage)
 
 TEST(RouteTemplateChecks, PassingCheckTurnsTheBoxBlackAgain)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     t.setWidthText(3, QStringLiteral("99"));
     t.leaveWidth(3);
     ASSERT_TRUE(t.isRed({BoxKind::FieldWidth, 3}));
@@ -225,7 +225,7 @@ TEST(RouteTemplateChecks, PassingCheckTurnsTheBoxBlackAgain)
 
 TEST(RouteTemplateChecks, TypeFeedbackFollowsTheKindOfChange)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     t.chooseType(1, QStringLiteral("Hidden Key"));
     t.chooseType(2, QStringLiteral("Hidden Key"));
     const Box second{BoxKind::FieldType, 2};
@@ -252,7 +252,7 @@ TEST(RouteTemplateChecks, TypeFeedbackFollowsTheKindOfChange)
 
 TEST(RouteTemplateChecks, SeventhPickListIsClearedWhenItsBoxIsLeft)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     for (int slot = 1; slot <= 7; ++slot)
         t.chooseType(slot, QStringLiteral("Pick List"));
     ASSERT_TRUE(t.isRed({BoxKind::FieldType, 7}));
@@ -262,7 +262,7 @@ TEST(RouteTemplateChecks, SeventhPickListIsClearedWhenItsBoxIsLeft)
 
 TEST(RouteTemplateRebuild, DisplayChoicesFollowTheLabels)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillField(t, 1, QStringLiteral("None"), QStringLiteral("4"), QStringLiteral("Spare"));
     EXPECT_TRUE(t.displayRow(0).choices.isEmpty()); // the tag is not complete yet
     fillTag(t);
@@ -273,7 +273,7 @@ TEST(RouteTemplateRebuild, DisplayChoicesFollowTheLabels)
 
 TEST(RouteTemplateRebuild, AnyRouteFieldVisitResetsTheDisplayAndFieldLists)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     buildWorkedExample(t);
     t.setDisplayText(4, DisplayValue::Line, QStringLiteral("4"));
     ASSERT_EQ(t.items(2).size(), 2);
@@ -299,7 +299,7 @@ TEST(RouteTemplateRebuild, AnyRouteFieldVisitResetsTheDisplayAndFieldLists)
 
 TEST(RouteTemplateRebuild, FailedWidthMessageSurvivesTheRebuild)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     buildWorkedExample(t);
     t.setWidthText(2, QStringLiteral("0"));
     t.leaveWidth(2);
@@ -309,7 +309,7 @@ TEST(RouteTemplateRebuild, FailedWidthMessageSurvivesTheRebuild)
 
 TEST(RouteTemplateDisplay, ChoosingAFieldTakesItsWidth)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillTag(t);
     fillField(t, 1, QStringLiteral("String"), QStringLiteral("20"), QStringLiteral("Short"));
     fillField(t, 2, QStringLiteral("String"), QStringLiteral("30"), QStringLiteral("Long"));
@@ -334,7 +334,7 @@ TEST(RouteTemplateDisplay, ChoosingAFieldTakesItsWidth)
 
 TEST(RouteTemplateDisplay, TheLastSlotWithTheLabelWins)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillTag(t);
     fillField(t, 1, QStringLiteral("String"), QStringLiteral("7"), QStringLiteral("Twin"));
     fillField(t, 2, QStringLiteral("Number"), QStringLiteral("9"), QStringLiteral("Twin"));
@@ -344,7 +344,7 @@ TEST(RouteTemplateDisplay, TheLastSlotWithTheLabelWins)
 
 TEST(RouteTemplateDisplay, NoneFreesTheCellsOnlyWhenTheLengthChanges)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillTag(t);
     placeField(t, 0, QStringLiteral("Tag"), "1", "1", "3");
     placeField(t, 1, QStringLiteral("Tag"), "2", "1", "1");
@@ -361,7 +361,7 @@ TEST(RouteTemplateDisplay, NoneFreesTheCellsOnlyWhenTheLengthChanges)
 
 TEST(RouteTemplateDisplay, EditedFieldTextResetsTheRow)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillTag(t);
     placeField(t, 2, QStringLiteral("Tag"), "2", "5", "3", true);
     t.editDisplayFieldText(2, QString());
@@ -372,7 +372,7 @@ TEST(RouteTemplateDisplay, EditedFieldTextResetsTheRow)
 
 TEST(RouteTemplateLayout, RunContinuesOnTheNextLineAndFailsPastTheLastCell)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillField(t, 0, QStringLiteral("Tag"), QStringLiteral("5"), QStringLiteral("Sensor"));
     placeField(t, 0, QStringLiteral("Sensor"), "1", "15", "5");
     EXPECT_EQ(cellsOf(t, kRed), range(14, 25));
@@ -399,7 +399,7 @@ TEST(RouteTemplateLayout, RunContinuesOnTheNextLineAndFailsPastTheLastCell)
 
 TEST(RouteTemplateLayout, OverlapsTurnBlack)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillTag(t, QStringLiteral("9"));
     fillField(t, 1, QStringLiteral("String"), QStringLiteral("9"), QStringLiteral("Area"));
     placeField(t, 0, QStringLiteral("Tag"), "1", "1", "6");  // cells 0 to 9
@@ -415,7 +415,7 @@ TEST(RouteTemplateLayout, OverlapsTurnBlack)
 
 TEST(RouteTemplateLayout, RowBeforeTheFirstCellTouchesNothing)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillTag(t);
     placeField(t, 0, QStringLiteral("Tag"), "1", "1", "3");
     t.setDisplayText(0, DisplayValue::Line, QString());
@@ -429,7 +429,7 @@ TEST(RouteTemplateLayout, RowBeforeTheFirstCellTouchesNothing)
 
 TEST(RouteTemplateLayout, LayoutPassKeepsABoxRedFromItsOwnCheck)
 {
-    RouteTemplate t;
+    RouteTemplate t{platform::prompt()};
     fillTag(t);
     placeField(t, 0, QStringLiteral("Tag"), "1", "1", "3");
     t.setDisplayText(0, DisplayValue::Start, QStringLiteral("25"));
@@ -441,7 +441,7 @@ TEST(RouteTemplateLayout, LayoutPassKeepsABoxRedFromItsOwnCheck)
 TEST(RouteTemplatePickLists, AddRemoveAndMove)
 {
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     QSignalSpy attention(&t, &RouteTemplate::attention);
 
     t.setItemEntry(QStringLiteral("Valve"));
@@ -497,7 +497,7 @@ TEST(RouteTemplatePickLists, AddRemoveAndMove)
 TEST(RouteTemplatePickLists, NameWithoutItemStoreCannotTakeItems)
 {
     ScriptedPrompt prompt;
-    RouteTemplate t;
+    RouteTemplate t{prompt};
     for (int slot = 1; slot <= 7; ++slot) {
         t.chooseType(slot, QStringLiteral("Pick List"));
         t.setLabelText(slot, QStringLiteral("List%1").arg(slot));

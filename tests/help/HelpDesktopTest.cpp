@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,20 +18,12 @@
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 // The window on top of the window manager's stacking order.
 WId topWindow()
 {
     const QString stacking =
-        run(QStringLiteral("xprop"),
-            {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        outputOf(QStringLiteral("xprop"),
+                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
     const QString last = stacking.section(QLatin1Char(','), -1).section(QLatin1Char(' '), -1);
     return last.trimmed().toULongLong(nullptr, 16);
 }
@@ -72,8 +63,8 @@ TEST_F(HelpDesktop, AskedForAgainTheHelpComesBackOnTop)
     EXPECT_TRUE(comesOnTop(*help));
 
     // The user goes back to the other window, then asks for help again.
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("windowactivate"), QString::number(owner.winId())});
+    outputOf(QStringLiteral("xdotool"),
+             {QStringLiteral("windowactivate"), QString::number(owner.winId())});
     ASSERT_TRUE(comesOnTop(owner));
     ASSERT_TRUE(Help::Show(Help::kRouteWizardContext, Help::HH_HELP_CONTEXT));
     EXPECT_EQ(Help::Window(), help);
@@ -97,10 +88,10 @@ TEST_F(HelpDesktop, HelpAskedForFromAModalWindowTakesTheUsersClicks)
         const QPoint at =
             child<QPushButton>(help, "cmdForward")
                 ->mapTo(help, child<QPushButton>(help, "cmdForward")->rect().center());
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"),
-             QString::number(help->winId()), QString::number(at.x()), QString::number(at.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+        outputOf(QStringLiteral("xdotool"),
+                 {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                  QString::number(help->winId()), QString::number(at.x()), QString::number(at.y()),
+                  QStringLiteral("click"), QStringLiteral("1")});
         followed = QTest::qWaitFor(
             [&] { return help->currentPage() == QStringLiteral("ports.html"); }, 15000);
         modal.accept();

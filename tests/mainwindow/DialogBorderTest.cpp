@@ -7,7 +7,6 @@
 
 #include "route/frmRouteBuild.h"
 
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -16,14 +15,6 @@
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 QString windowId(const QWidget &window)
 {
     return QString::number(window.winId());
@@ -31,8 +22,8 @@ QString windowId(const QWidget &window)
 
 QString property(const QWidget &window, const char *name)
 {
-    return run(QStringLiteral("xprop"),
-               {QStringLiteral("-id"), windowId(window), QLatin1String(name)});
+    return outputOf(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), windowId(window), QLatin1String(name)});
 }
 
 // The window manager has taken the window in once it says what may be done with it.
@@ -87,7 +78,7 @@ TEST_P(DialogBorders, MinimizeAndFullscreenAreUndoneAndTheSizeStays)
     };
     for (const QStringList &request : requests) {
         SCOPED_TRACE(request.first().toStdString());
-        run(QStringLiteral("xdotool"), request);
+        outputOf(QStringLiteral("xdotool"), request);
         // Whatever the window manager did arrives first; the dialog then answers it.
         QTest::qWait(300);
         EXPECT_TRUE(QTest::qWaitFor(

@@ -31,3 +31,8 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, cons
     run.errors = process.readAllStandardError();
     return run;
 }
+
+QString outputOf(const QString &program, const QStringList &arguments)
+{
+    return QString::fromLocal8Bit(runProgram(program, arguments).output);
+}

@@ -22,3 +22,6 @@ struct ProgramRun
 // running meanwhile, so the program can talk to us (ask for our clipboard, say).
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QByteArray &input = {}, int timeoutMs = 20000);
+
+// What a desktop tool (xprop, xdotool) printed, as text.
+QString outputOf(const QString &program, const QStringList &arguments);

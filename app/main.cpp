@@ -1,11 +1,11 @@
 // KorvexZelmora: the PC companion of the KEL and DAX gas analyzers.
+#include "app/desktop/ProgramIcon.h"
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/Program.h"
 
 #include "platform/WindowScale.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace {
 
@@ -30,7 +30,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("korvexzelmora"));
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvexzelmora"));
-    // The installed icon, for window managers that take it from the window rather than the entry.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvexzelmora")));
+    // The installed icon's picture, for window managers that take it from the window rather than
+    // the entry. Compiled in, it costs no look-up in the icon theme before the window shows.
+    QApplication::setWindowIcon(ProgramIcon());
     return RunProgram(app);
 }

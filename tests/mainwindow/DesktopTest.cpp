@@ -189,6 +189,21 @@ TEST_F(Desktop, SplashStaysAboveTheMainWindowUntilClickedAway)
     exitByMenu(mainWindow);
 }
 
+// Window managers that draw the icon from the window, not from the menu entry, get the
+// program's own picture at the sizes title bars and task bars draw, installed or not.
+TEST_F(Desktop, MainWindowCarriesTheProgramIcon)
+{
+    const QString mainWindow = start();
+    ASSERT_FALSE(mainWindow.isEmpty());
+    const QString icon = session.tool(QStringLiteral("xprop"), {QStringLiteral("-id"), mainWindow,
+                                                                QStringLiteral("_NET_WM_ICON")});
+    for (const char *size : {"Icon (16 x 16)", "Icon (32 x 32)", "Icon (48 x 48)"})
+        EXPECT_TRUE(icon.contains(QLatin1String(size))) << size << "\n"
+                                                        << icon.left(200).toStdString();
+    ASSERT_TRUE(clickSplashAway());
+    exitByMenu(mainWindow);
+}
+
 // Closed while minimized, the program starts minimized, the splash still to be seen; restored,
 // the whole window is there and laid out, at the stored place.
 TEST_F(Desktop, MinimizedStartRestoresLaidOut)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ public:
         m_pidAtom = atom("_NET_WM_PID");
         m_typeAtom = atom("_NET_WM_WINDOW_TYPE");
         m_splashAtom = atom("_NET_WM_WINDOW_TYPE_SPLASH");
+        m_dialogAtom = atom("_NET_WM_WINDOW_TYPE_DIALOG");
         xcb_flush(m_connection);
         m_ready = true;
     }
@@ -67,8 +69,9 @@ public:
     bool ready() const { return m_ready; }
     QString display() const { return m_display; }
 
-    // Milliseconds from starting the program until it maps a window that is no splash, or
-    // nothing when it shows none in time.
+    // Milliseconds from starting the program until it maps a window that is neither a splash
+    // nor a dialog (a message box shown at start-up is no main window), or nothing when it shows
+    // none in time.
     std::optional<double> msUntilMainWindow(const QString &program, const QStringList &arguments,
                                             const QProcessEnvironment &environment)
     {
@@ -128,7 +131,9 @@ private:
         if (pid.empty() || qint64(pid.front()) != process.processId())
             return false;
         const std::vector<uint32_t> types = property(window, m_typeAtom, XCB_ATOM_ATOM);
-        return std::find(types.begin(), types.end(), m_splashAtom) == types.end();
+        return std::none_of(types.begin(), types.end(), [this](uint32_t type) {
+            return type == m_splashAtom || type == m_dialogAtom;
+        });
     }
 
     QProcess m_server;
@@ -138,6 +143,7 @@ private:
     xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
     xcb_atom_t m_typeAtom = XCB_ATOM_NONE;
     xcb_atom_t m_splashAtom = XCB_ATOM_NONE;
+    xcb_atom_t m_dialogAtom = XCB_ATOM_NONE;
     bool m_ready = false;
 };
 
@@ -181,8 +187,8 @@ QProcessEnvironment environmentIn(const QTemporaryDir &home, const QString &disp
                                   const QString &bus)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                             "XDG_RUNTIME_DIR", "TEMP"}) {
+    for (const char *name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TEMP"}) {
         const QString folder = home.path() + QLatin1Char('/') + QLatin1String(name);
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -191,6 +197,23 @@ QProcessEnvironment environmentIn(const QTemporaryDir &home, const QString &disp
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+    return environment;
+}
+
+// A desktop session's runtime folder is a tmpfs of the user's own, and a program that ended
+// normally leaves nothing in it. Each start gets a new one: on the disk, the program's instance
+// lock would wait for the disk to flush it, and the lock that a killed start leaves behind would
+// make every start after the first take over a crashed instance's lock.
+QString runtimeFolderParent()
+{
+    const QFileInfo shared(QStringLiteral("/dev/shm"));
+    return shared.isDir() && shared.isWritable() ? shared.filePath() : QDir::tempPath();
+}
+
+QProcessEnvironment withRuntimeFolder(QProcessEnvironment environment, const QString &folder)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
     return environment;
 }
 
@@ -239,11 +262,13 @@ void BM_StartUp(benchmark::State &state)
     if (!pcmanfm.isEmpty())
         peers.push_back({"pcmanfm_qt", pcmanfm, {start}, {}});
 
+    QTemporaryDir runtimeFolders(runtimeFolderParent() + QStringLiteral("/kz-startup-XXXXXX"));
     for (auto _ : state) {
         for (int run = 0; run < kRuns; ++run) {
             for (Peer &peer : peers) {
-                const std::optional<double> ms =
-                    server.msUntilMainWindow(peer.program, peer.arguments, environment);
+                QTemporaryDir runtime(runtimeFolders.path() + QStringLiteral("/run-XXXXXX"));
+                const std::optional<double> ms = server.msUntilMainWindow(
+                    peer.program, peer.arguments, withRuntimeFolder(environment, runtime.path()));
                 if (!ms) {
                     state.SkipWithError((std::string(peer.name) + " showed no window").c_str());
                     return;

@@ -90,9 +90,12 @@ public:
             poll(&connection, 1, 20);
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
                 if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !mapped) {
+                    // The time the map is seen, not after asking the server whose window it is:
+                    // those answers wait behind what the program has just sent it.
+                    const double seen = timer.nsecsElapsed() / 1e6;
                     const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
                     if (!map->override_redirect && isMainWindowOf(map->window, process))
-                        mapped = timer.nsecsElapsed() / 1e6;
+                        mapped = seen;
                 }
                 std::free(event);
             }

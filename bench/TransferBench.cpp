@@ -18,7 +18,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -154,25 +153,26 @@ public:
 
 private:
     // The parts of the main window a transfer reports to, as it has them: a progress bar with
-    // no text as wide as the window, above the status bar's plain label.
+    // no text as wide as the window, above the status bar's plain label, each placed by hand.
     void showWindowParts()
     {
-        auto *progress = new ProgressBar;
+        auto *progress = new ProgressBar(&m_window);
         progress->setTextVisible(false);
         progress->setRange(0, 100);
         progress->setValue(0);
-        auto *status = new QLabel(QStringLiteral("Idle"));
+        auto *statusBar = new QStatusBar(&m_window);
+        auto *status = new QLabel(QStringLiteral("Idle"), statusBar);
         status->setTextFormat(Qt::PlainText);
-        auto *statusBar = new QStatusBar;
         statusBar->addWidget(status, 1);
-        auto *layout = new QVBoxLayout(&m_window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(progress);
-        layout->addWidget(statusBar);
-        QObject::connect(&m_controller, &TransferController::statusText, status, &QLabel::setText);
+        QObject::connect(&m_controller, &TransferController::statusText, status,
+                         &QLabel::setText);
         QObject::connect(&m_controller, &TransferController::progressChanged, progress,
                          &QProgressBar::setValue);
-        m_window.resize(kWindowWidth, m_window.sizeHint().height());
+        const int progressHeight = progress->sizeHint().height();
+        const int statusHeight = statusBar->sizeHint().height();
+        progress->setGeometry(0, 0, kWindowWidth, progressHeight);
+        statusBar->setGeometry(0, progressHeight, kWindowWidth, statusHeight);
+        m_window.resize(kWindowWidth, progressHeight + statusHeight);
         m_window.show();
     }
 

@@ -164,8 +164,7 @@ private:
         auto *status = new QLabel(QStringLiteral("Idle"), statusBar);
         status->setTextFormat(Qt::PlainText);
         statusBar->addWidget(status, 1);
-        QObject::connect(&m_controller, &TransferController::statusText, status,
-                         &QLabel::setText);
+        QObject::connect(&m_controller, &TransferController::statusText, status, &QLabel::setText);
         QObject::connect(&m_controller, &TransferController::progressChanged, progress,
                          &QProgressBar::setValue);
         const int progressHeight = progress->sizeHint().height();

@@ -6,6 +6,7 @@
 #include "RawLine.h"
 
 #include "app/core/Config.h"
+#include "app/ui/ProgressBar.h"
 #include "platform/Prompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"
@@ -14,13 +15,15 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QProgressBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,10 @@ using Clock = std::chrono::steady_clock;
 constexpr char kLoggedDataCode = 4; // the KEL analyzer's logged data
 constexpr int kGapMs = 100;         // the analyzer's quiet time that ends a file from the PC
 constexpr qint64 kMiB = 1024 * 1024;
+constexpr int kWindowWidth = 533; // the main window's width at its first start, 8000 twips
+// A paced send costs either side only a millisecond or two, from one run to the next noisy:
+// its figures are the median of this many rounds, the raw copy and the program taking turns.
+constexpr int kSendRounds = 3;
 
 double secondsBetween(Clock::time_point start, Clock::time_point end)
 {
@@ -95,12 +102,7 @@ public:
         m_controller.setSelectedFile([] { return QString(); });
         m_controller.setFilePathHandler([](const QString &) {});
         m_controller.setRecord(TransferRecord(m_temp.filePath(QStringLiteral("transfers.log"))));
-        QObject::connect(&m_controller, &TransferController::statusText, &m_status,
-                         &QLabel::setText);
-        QObject::connect(&m_controller, &TransferController::progressChanged, &m_progress,
-                         &QProgressBar::setValue);
-        m_status.show();
-        m_progress.show();
+        showWindowParts();
         // Painted once before any figure is taken: the first paint loads fonts, which is no
         // part of a transfer.
         QCoreApplication::processEvents();
@@ -150,6 +152,29 @@ public:
     QStringList messages() const { return m_prompt.messages; }
 
 private:
+    // The parts of the main window a transfer reports to, as it has them: a progress bar with
+    // no text as wide as the window, above the status bar's plain label, each placed by hand.
+    void showWindowParts()
+    {
+        auto *progress = new ProgressBar(&m_window);
+        progress->setTextVisible(false);
+        progress->setRange(0, 100);
+        progress->setValue(0);
+        auto *statusBar = new QStatusBar(&m_window);
+        auto *status = new QLabel(QStringLiteral("Idle"), statusBar);
+        status->setTextFormat(Qt::PlainText);
+        statusBar->addWidget(status, 1);
+        QObject::connect(&m_controller, &TransferController::statusText, status, &QLabel::setText);
+        QObject::connect(&m_controller, &TransferController::progressChanged, progress,
+                         &QProgressBar::setValue);
+        const int progressHeight = progress->sizeHint().height();
+        const int statusHeight = statusBar->sizeHint().height();
+        progress->setGeometry(0, 0, kWindowWidth, progressHeight);
+        statusBar->setGeometry(0, progressHeight, kWindowWidth, statusHeight);
+        m_window.resize(kWindowWidth, progressHeight + statusHeight);
+        m_window.show();
+    }
+
     static TransferTimings timings()
     {
         TransferTimings shortPauses;
@@ -175,13 +200,20 @@ private:
     QString m_line;
     BenchPrompt m_prompt;
     TransferController m_controller;
-    QLabel m_status;
-    QProgressBar m_progress;
+    QWidget m_window;
 };
 
 double cpuPercent(const LineFigures &figures)
 {
     return 100.0 * figures.cpuSeconds / figures.seconds;
+}
+
+LineFigures medianByCpu(std::vector<LineFigures> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const LineFigures &a, const LineFigures &b) {
+        return a.cpuSeconds < b.cpuSeconds;
+    });
+    return runs[runs.size() / 2];
 }
 
 // The figures of one run side by side: the program's, then the raw copy's, and the program's
@@ -241,19 +273,23 @@ void BM_Send(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        // The raw copy keeps the program's queue limit, so both make the same writes; a copy
-        // in 64 KiB blocks is the floor beside them.
-        const LineFigures raw = bench.rawSend(compat ? 1 : 64);
-        bench.analyzerSaw(QStringLiteral("received "));
+        // A copy in 64 KiB blocks is the floor beside the two.
         const LineFigures blocks = bench.rawSend(0);
         bench.analyzerSaw(QStringLiteral("received "));
-        const LineFigures program = bench.programSend(compat);
-        const QString stored = bench.analyzerSaw(QStringLiteral("received "));
-        if (!stored.startsWith(QStringLiteral("received %1 ").arg(bench.bytes()))) {
-            state.SkipWithError("the analyzer did not get the whole file");
-            return;
+        // The raw copy keeps the program's queue limit, so both make the same writes.
+        std::vector<LineFigures> raws;
+        std::vector<LineFigures> programs;
+        for (int round = 0; round < (baud > 0 ? kSendRounds : 1); ++round) {
+            raws.push_back(bench.rawSend(compat ? 1 : 64));
+            bench.analyzerSaw(QStringLiteral("received "));
+            programs.push_back(bench.programSend(compat));
+            const QString stored = bench.analyzerSaw(QStringLiteral("received "));
+            if (!stored.startsWith(QStringLiteral("received %1 ").arg(bench.bytes()))) {
+                state.SkipWithError("the analyzer did not get the whole file");
+                return;
+            }
         }
-        report(state, program, raw, baud);
+        report(state, medianByCpu(programs), medianByCpu(raws), baud);
         state.counters["block_cpu_pct"] = cpuPercent(blocks);
     }
 }

@@ -520,7 +520,9 @@ bool TransferController::TxStart(const QString &path)
     }
     beginStart();
     try {
-        const qint64 length = m_files.GetFile(path).Size;
+        // The size of the file as opened: the length the progress counts against.
+        TextStream stream = m_files.OpenTextFile(path);
+        const qint64 length = stream.Size();
         if (length < 1) {
             setMode(TransferState::Idle);
             emit panesEnabled(true);
@@ -536,7 +538,7 @@ bool TransferController::TxStart(const QString &path)
         TxFile.Path = path;
         TxFile.Name = FileNamePart(path);
         TxFile.Count = 0;
-        TxFile.Stream = m_files.OpenTextFile(path);
+        TxFile.Stream = std::move(stream);
         createErrorLog(PrivateTempDir());
 
         setMode(TransferState::Sending);

@@ -91,8 +91,11 @@ bool TransferRecord::append(const TransferRecordEntry &entry, QString *error) co
 {
     const QByteArray text = line(entry);
     const QByteArray native = NativeName::encode(m_path);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    int fd = ::open(native.constData(), flags, 0600);
+    // The record's folder is made with its first line.
+    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        fd = ::open(native.constData(), flags, 0600);
     if (fd < 0) {
         *error = systemError(errno);
         return false;

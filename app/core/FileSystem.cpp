@@ -467,6 +467,11 @@ bool TextStream::AtEndOfStream() const
     return !isOpen() || !m_device->isReadable() || m_device->atEnd();
 }
 
+qint64 TextStream::Size() const
+{
+    return isOpen() ? m_device->size() : 0;
+}
+
 void TextStream::Write(const QByteArray &bytes)
 {
     if (!isOpen() || !m_device->isWritable())

@@ -53,6 +53,8 @@ public:
     QByteArray Read(qint64 count);
     QByteArray ReadAll();
     bool AtEndOfStream() const;
+    // The open file's size in bytes.
+    qint64 Size() const;
     // Writes the bytes unchanged, straight to the file.
     void Write(const QByteArray &bytes);
     // Closes the stream. A file made by CreateTextFile replaces the old one only here: a

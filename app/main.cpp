@@ -1,7 +1,7 @@
 // KorvexZelmora: the PC companion of the KEL and DAX gas analyzers.
-#include "app/desktop/ProgramIcon.h"
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/Program.h"
+#include "app/ui/ProgramIcon.h"
 
 #include "platform/WindowScale.h"
 

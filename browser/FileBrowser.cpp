@@ -2,7 +2,6 @@
 #include "FileList.h"
 #include "FolderTree.h"
 #include "InPlaceNames.h"
-#include "PathWalk.h"
 
 #include "app/core/AppError.h"
 #include "app/core/Catalogue.h"
@@ -55,6 +54,7 @@ FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
     m_list->setIconStore(&m_icons);
     connect(m_tree, &FolderTree::nodeClicked, this, &FileBrowser::NodeClick);
     connect(m_tree, &FolderTree::folderRenamed, this, &FileBrowser::SetFilePath);
+    connect(m_tree, &FolderTree::childrenRead, this, &FileBrowser::childrenRead);
     connect(m_tree, &FolderTree::focusReceived, this, [this] { emit paneFocused(true); });
     connect(m_list, &FileList::focusReceived, this, [this] { emit paneFocused(false); });
     connect(m_list, &FileList::itemClicked, this, &FileBrowser::itemClicked);
@@ -73,7 +73,8 @@ FileBrowser::~FileBrowser()
 
 bool FileBrowser::isListing() const
 {
-    return m_listingOpen || m_listing != nullptr || !m_typed.empty() || m_tree->isProbing();
+    return m_listingOpen || m_listing != nullptr || !m_typed.empty() || m_walk ||
+           m_tree->isReading();
 }
 
 void FileBrowser::UpdateFiles()
@@ -84,6 +85,7 @@ void FileBrowser::UpdateFiles()
 
 void FileBrowser::LoadDriveTree()
 {
+    m_walk.reset();
     m_tree->LoadDriveTree(m_volumes());
 }
 
@@ -113,6 +115,8 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
 {
     if (!node || Transfer::transferRunning())
         return;
+    // A click elsewhere leaves a walk that waits for a folder.
+    m_walk.reset();
     setBusy(true);
     m_tree->openListed(node);
     // Whatever an earlier click still reads is no longer wanted: the last click wins.
@@ -251,25 +255,43 @@ void FileBrowser::setBusy(bool busy)
 
 void FileBrowser::SetFilePath(const QString &path)
 {
-    const browser::PathWalk walk = browser::planPathWalk(path, m_tree->rootPaths());
-    if (!walk.walksTree) {
+    m_walk = browser::planPathWalk(path, m_tree->rootPaths());
+    if (!m_walk->walksTree) {
+        m_walk.reset();
         selectFirstVisibleAndUpdate();
         return;
     }
-    QTreeWidgetItem *deepest = m_tree->rootNode(walk.rootPath);
-    for (const QString &folder : walk.folders) {
-        if (!deepest)
-            break;
+    m_walkStep = 0;
+    m_walkKey = FolderTree::keyOf(m_tree->rootNode(m_walk->rootPath));
+    walkOn();
+}
+
+void FileBrowser::childrenRead(const QString &key)
+{
+    if (m_walk && key == m_walkKey)
+        walkOn();
+}
+
+// Goes down the walk as far as the tree holds its folders; a node that opens reads its folders
+// in the background, and the walk goes on among them when they are read.
+void FileBrowser::walkOn()
+{
+    QTreeWidgetItem *deepest = m_tree->nodeForKey(m_walkKey);
+    for (; deepest && m_walkStep < m_walk->folders.size(); ++m_walkStep) {
+        const QString &folder = m_walk->folders.at(m_walkStep);
         m_tree->revealNode(deepest);
         if (!PathExists(folder, kDirectoryAttribute))
             break;
-        // Its folders are read when it opens; the walk goes on among them.
         deepest->setExpanded(true);
+        if (m_tree->readingChildren(deepest))
+            return;
         QTreeWidgetItem *node = m_tree->nodeForKey(PathKey(folder));
         if (!node)
             break;
         deepest = node;
+        m_walkKey = FolderTree::keyOf(node);
     }
+    const browser::PathWalk walk = *std::exchange(m_walk, std::nullopt);
     if (!deepest) {
         Config::Files.Current.clear();
         UpdateFiles();

@@ -2,6 +2,7 @@
 
 #include "FolderListing.h"
 #include "IconStore.h"
+#include "PathWalk.h"
 
 #include "platform/FileTypes.h"
 #include "platform/Volumes.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FileList;
 class FolderTree;
@@ -46,13 +48,16 @@ public:
 
     void LoadDriveTree();
     // Shows the folder of path in the tree and the list, selects the file, makes it current.
+    // The walk down the tree goes on as each folder on the way is read; a click elsewhere, a
+    // rebuild of the tree or the next SetFilePath leaves it.
     void SetFilePath(const QString &path);
     // Starts listing the node's folder; once it is read, its first (or the previous current)
     // file becomes current. A click during a listing leaves it: the last click wins.
     void NodeClick(QTreeWidgetItem *node);
     // True while folders are read in the background: from a node click until its folder is read
-    // and every file whose name said nothing of its type is typed by its content, and while the
-    // tree reads large folders to learn whether they open.
+    // and every file whose name said nothing of its type is typed by its content, while
+    // SetFilePath walks down the tree, and while the tree reads the folders of opened nodes and
+    // large folders to learn whether they open.
     bool isListing() const;
     // View > Refresh: rebuilds the tree and shows the current file again, or with none (or one
     // gone) the folder selected in the tree, or the nearest folder left of it.
@@ -87,6 +92,8 @@ private:
     void itemClicked();
     void navigationKeyReleased();
     void renameFile(int row, const QString &typedName);
+    void walkOn();
+    void childrenRead(const QString &key);
     void selectFirstVisibleAndUpdate();
     void selectTarget(const QString &target);
     void takeListing();
@@ -108,12 +115,15 @@ private:
     QTimer m_listingTimer; // takes what the listing thread has read
     QElapsedTimer m_sinceTake;
     qint64 m_lastTakeMs = 0;
-    bool m_listingOpen = false;        // the clicked folder is not read yet
-    bool m_busy = false;               // the hourglass is up
-    QString m_previous;                // the current file before the click
-    QString m_listedKey;               // the node of the folder being listed
-    QString m_listedParent;            // where to go when the folder is gone
-    QString m_target;                  // the file SetFilePath selects once the folder is read
-    QSet<QString> m_addedWhileListing; // names a paste or drop added before the listing did
+    bool m_listingOpen = false;              // the clicked folder is not read yet
+    bool m_busy = false;                     // the hourglass is up
+    QString m_previous;                      // the current file before the click
+    QString m_listedKey;                     // the node of the folder being listed
+    QString m_listedParent;                  // where to go when the folder is gone
+    QString m_target;                        // the file SetFilePath selects once the folder is read
+    std::optional<browser::PathWalk> m_walk; // SetFilePath's walk, while it waits for a folder
+    qsizetype m_walkStep = 0;                // the next of the walk's folders
+    QString m_walkKey;                       // the deepest node reached
+    QSet<QString> m_addedWhileListing;       // names a paste or drop added before the listing did
     std::vector<browser::ListedFile> m_typed; // typed by content, not shown yet
 };

@@ -155,7 +155,25 @@ private:
     QStringList m_subfolders;
 };
 
+class SystemSubfolderReader : public SubfolderReader
+{
+public:
+    QStringList subfolderNames(const QString &folder) override
+    {
+        return browser::subfolderNames(folder);
+    }
+    std::optional<bool> hasSubfolder(const QString &folder, int maxEntries) override
+    {
+        return browser::hasSubfolder(folder, maxEntries);
+    }
+};
+
 } // namespace
+
+std::shared_ptr<SubfolderReader> systemSubfolderReader()
+{
+    return std::make_shared<SystemSubfolderReader>();
+}
 
 std::unique_ptr<FolderReader> systemFolderReader()
 {

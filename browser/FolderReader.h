@@ -40,6 +40,20 @@ public:
 
 using FolderReaderFactory = std::function<std::unique_ptr<FolderReader>()>;
 
+// What the folder tree reads of folders, on threads of their own: one reader serves them all at
+// once. The system's reader asks the file system; a test stands in one whose folder never
+// answers, as one on a hung network mount does.
+class SubfolderReader
+{
+public:
+    virtual ~SubfolderReader() = default;
+    // As subfolderNames() and hasSubfolder() below.
+    virtual QStringList subfolderNames(const QString &folder) = 0;
+    virtual std::optional<bool> hasSubfolder(const QString &folder, int maxEntries) = 0;
+};
+
+std::shared_ptr<SubfolderReader> systemSubfolderReader();
+
 // readdir with the entry types it gives, one statx a file; names keep their exact bytes.
 std::unique_ptr<FolderReader> systemFolderReader();
 

@@ -52,7 +52,9 @@ int sortedPosition(const QTreeWidgetItem *parent, const QString &name)
 
 } // namespace
 
-FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
+FolderTree::FolderTree(QWidget *parent)
+    : QTreeWidget(parent), m_reader(browser::systemSubfolderReader()),
+      m_reads(this, [this] { takeReads(); })
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -74,12 +76,19 @@ FolderTree::FolderTree(QWidget *parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemClicked, this, &FolderTree::clickNodeLater);
 }
 
+void FolderTree::setSubfolderReader(std::shared_ptr<browser::SubfolderReader> reader)
+{
+    m_reader = reader;
+    m_probe.setReader(std::move(reader));
+}
+
 void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
 {
     stopAutoScroll();
     m_dropHighlight = nullptr;
     clear();
     m_nodes.clear();
+    m_reading.clear();
     for (const platform::Volume &volume : volumes) {
         const browser::DriveNode drive = browser::driveNodeFor(volume);
         if (m_nodes.contains(drive.key))
@@ -90,14 +99,60 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
         setImage(root, drive.image);
         m_nodes.insert(drive.key, root);
         if (drive.readFolders)
-            loadChildren(root);
+            addChildren(root, browser::readSubfolders(requestFor(root), *m_reader, kQuickEntries));
     }
     resizeColumnToContents(0);
 }
 
-void FolderTree::loadChildren(QTreeWidgetItem *node)
+browser::SubfolderRequest FolderTree::requestFor(const QTreeWidgetItem *node,
+                                                 std::optional<QStringList> names) const
 {
-    addChildren(node, browser::subfolderNames(pathOf(node)));
+    browser::SubfolderRequest request;
+    request.key = keyOf(node);
+    request.folder = pathOf(node);
+    request.names = std::move(names);
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (node->child(i)->childCount() != 0)
+            request.known.insert(folderNameOf(node->child(i)));
+    }
+    return request;
+}
+
+void FolderTree::readInBackground(QTreeWidgetItem *node, std::optional<QStringList> names)
+{
+    // A folder that does not answer is asked once: its answer serves every later opening.
+    if (!names && readingChildren(node))
+        return;
+    browser::SubfolderRequest request = requestFor(node, std::move(names));
+    request.ticket = ++m_lastTicket;
+    m_reading.insert(request.key, request.ticket);
+    m_reads.read(std::move(request), m_reader, kQuickEntries);
+}
+
+void FolderTree::takeReads()
+{
+    for (const browser::SubfolderAnswer &answer : m_reads.take()) {
+        // Answers for nodes removed, renamed or rebuilt since, or superseded, are dropped.
+        const auto reading = m_reading.constFind(answer.key);
+        if (reading == m_reading.constEnd() || *reading != answer.ticket)
+            continue;
+        m_reading.erase(reading);
+        if (QTreeWidgetItem *node = nodeForKey(answer.key)) {
+            addChildren(node, answer);
+            resizeColumnToContents(0);
+            emit childrenRead(answer.key);
+        }
+    }
+}
+
+bool FolderTree::readingChildren(const QTreeWidgetItem *node) const
+{
+    return m_reading.contains(keyOf(node));
+}
+
+bool FolderTree::isReading() const
+{
+    return m_reads.busy() || m_tmrProbe.isActive();
 }
 
 void FolderTree::openListed(QTreeWidgetItem *node)
@@ -109,27 +164,26 @@ void FolderTree::openListed(QTreeWidgetItem *node)
 
 void FolderTree::addListedFolders(const QString &key, const QStringList &names)
 {
-    if (QTreeWidgetItem *node = nodeForKey(key)) {
-        addChildren(node, names);
-        resizeColumnToContents(0);
-    }
+    if (QTreeWidgetItem *node = nodeForKey(key))
+        readInBackground(node, names);
 }
 
-void FolderTree::addChildren(QTreeWidgetItem *node, const QStringList &names)
+void FolderTree::addChildren(QTreeWidgetItem *node, const browser::SubfolderAnswer &answer)
 {
-    for (const QString &name : names)
+    for (const QString &name : answer.names)
         addFolderNode(node, name);
     // The node's mark now follows its children.
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     // A child not read yet shows the expand mark when it has a subfolder; finding one is
     // enough. A child whose first entries hold none is read on in the background, and shows
-    // no mark until a folder turns up.
+    // no mark until a folder turns up. A child that is no longer on disk has none.
     QStringList later;
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
         if (child->childCount() != 0)
             continue;
-        const std::optional<bool> opens = browser::hasSubfolder(pathOf(child), kQuickEntries);
+        const std::optional<bool> opens =
+            answer.opens.value(folderNameOf(child), std::optional<bool>(false));
         setOpens(child, opens.value_or(false));
         if (!opens)
             later << pathOf(child);
@@ -241,10 +295,8 @@ void FolderTree::onExpanded(QTreeWidgetItem *node)
         return;
     if (imageOf(node) == kClosedFolder)
         setImage(node, kOpenFolder);
-    if (m_listingReadsFolders)
-        return;
-    loadChildren(node);
-    resizeColumnToContents(0);
+    if (!m_listingReadsFolders)
+        readInBackground(node);
 }
 
 void FolderTree::onCollapsed(QTreeWidgetItem *node)
@@ -272,6 +324,7 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
     if (newPath.isEmpty())
         return false;
     m_nodes.remove(keyOf(node));
+    m_reading.remove(keyOf(node));
     node->setText(0, ShownName(name));
     node->setData(0, PathRole, newPath);
     node->setData(0, KeyRole, PathKey(newPath));
@@ -292,6 +345,7 @@ void FolderTree::removeNode(QTreeWidgetItem *node)
 void FolderTree::forgetNodes(QTreeWidgetItem *node)
 {
     m_nodes.remove(keyOf(node));
+    m_reading.remove(keyOf(node));
     if (m_dropHighlight == node)
         m_dropHighlight = nullptr;
     for (int i = 0; i < node->childCount(); ++i)
@@ -304,6 +358,7 @@ void FolderTree::rekeyChildren(QTreeWidgetItem *node)
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
         m_nodes.remove(keyOf(child));
+        m_reading.remove(keyOf(child));
         const QString path = ChildPath(pathOf(node), folderNameOf(child));
         child->setData(0, PathRole, path);
         child->setData(0, KeyRole, PathKey(path));

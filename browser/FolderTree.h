@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SubfolderProbe.h"
+#include "SubfolderReads.h"
 
 #include "platform/Volumes.h"
 
@@ -13,7 +14,9 @@ class IconStore;
 
 // The folder tree beside the file list: one root per mounted volume, folders loaded lazily.
 // Expanding a node reads its folders, and of each of them only whether it has a folder of its
-// own, so every visible folder shows whether it can be expanded.
+// own, so every visible folder shows whether it can be expanded. That read runs on a thread of
+// its own: the node opens at once and its folders follow, and a folder that never answers (a
+// hung network mount) leaves the window answering.
 class FolderTree : public QTreeWidget
 {
     Q_OBJECT
@@ -25,8 +28,11 @@ public:
 
     // The pictures of the nodes; must be set before the tree is loaded.
     void setIconStore(const IconStore *icons) { m_icons = icons; }
+    // What reads the folders; the file system unless a test stands in its own.
+    void setSubfolderReader(std::shared_ptr<browser::SubfolderReader> reader);
 
     // Rebuilds the tree from the volumes: a root per volume and the folders in its root folder.
+    // Answers still to come for the nodes of the old tree are dropped.
     void LoadDriveTree(const QList<platform::Volume> &volumes);
 
     QTreeWidgetItem *nodeForKey(const QString &key) const;
@@ -46,8 +52,11 @@ public:
     // through addListedFolders().
     void openListed(QTreeWidgetItem *node);
     void addListedFolders(const QString &key, const QStringList &names);
-    // Large folders are still read to learn whether they open (their expand marks follow).
-    bool isProbing() const { return m_tmrProbe.isActive(); }
+    // Whether the node's folders are being read; childrenRead() follows.
+    bool readingChildren(const QTreeWidgetItem *node) const;
+    // Folders are still read in the background: the folders of opened nodes, or large folders
+    // to learn whether they open (their expand marks follow).
+    bool isReading() const;
     // Takes the node and the folders below it out of the tree.
     void removeNode(QTreeWidgetItem *node);
     // Starts editing the selected folder's name in place (File > Rename); roots keep theirs.
@@ -72,6 +81,8 @@ signals:
     void focusReceived();
     // A folder got its new name in place; the browser shows it at its new path.
     void folderRenamed(const QString &newPath);
+    // The folders of the node with this key are read and in the tree.
+    void childrenRead(const QString &key);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -81,9 +92,13 @@ protected:
 private:
     void clickNodeLater(QTreeWidgetItem *node);
     void onExpanded(QTreeWidgetItem *node);
-    // Reads the node's folders into the tree (what is new), and whether each has folders.
-    void loadChildren(QTreeWidgetItem *node);
-    void addChildren(QTreeWidgetItem *node, const QStringList &names);
+    // Reads the node's folders into the tree (what is new), and whether each has folders: at
+    // once, or in the background. names: its folders when they are known already.
+    browser::SubfolderRequest requestFor(const QTreeWidgetItem *node,
+                                         std::optional<QStringList> names = std::nullopt) const;
+    void readInBackground(QTreeWidgetItem *node, std::optional<QStringList> names = std::nullopt);
+    void takeReads();
+    void addChildren(QTreeWidgetItem *node, const browser::SubfolderAnswer &answer);
     void onCollapsed(QTreeWidgetItem *node);
     void onScrollTick();
     void onProbeTick();
@@ -97,6 +112,10 @@ private:
 
     const IconStore *m_icons = nullptr;
     QHash<QString, QTreeWidgetItem *> m_nodes;
+    std::shared_ptr<browser::SubfolderReader> m_reader;
+    browser::SubfolderReads m_reads;
+    QHash<QString, quint64> m_reading; // the nodes being read, by key: the ticket of their read
+    quint64 m_lastTicket = 0;
     QTimer m_tmrTreeScroll;
     browser::SubfolderProbe m_probe;
     QTimer m_tmrProbe; // takes the answers of the probe

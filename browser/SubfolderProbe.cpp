@@ -20,7 +20,10 @@ struct ProbeShared
     bool running = false; // a thread is at work on the queue
 };
 
-SubfolderProbe::SubfolderProbe() : m_shared(std::make_shared<ProbeShared>()) {}
+SubfolderProbe::SubfolderProbe()
+    : m_shared(std::make_shared<ProbeShared>()), m_reader(systemSubfolderReader())
+{
+}
 
 SubfolderProbe::~SubfolderProbe()
 {
@@ -37,13 +40,13 @@ void SubfolderProbe::probe(const QStringList &folders)
         return;
     m_shared->running = true;
     // Detached, as a folder listing is: a hung mount must not hold up the program's end.
-    std::thread([shared = m_shared] {
+    std::thread([shared = m_shared, reader = m_reader] {
         QMutexLocker queue(&shared->mutex);
         while (!shared->stopped && !shared->waiting.empty()) {
             const QString folder = shared->waiting.front();
             shared->waiting.pop_front();
             queue.unlock();
-            const bool has = hasSubfolder(folder).value_or(false);
+            const bool has = reader->hasSubfolder(folder, 0).value_or(false);
             queue.relock();
             shared->answers.emplace_back(folder, has);
         }

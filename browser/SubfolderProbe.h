@@ -8,6 +8,7 @@
 
 namespace browser {
 
+class SubfolderReader;
 struct ProbeShared;
 
 // Learns on a thread of its own whether folders have a subfolder, for the tree's expand marks:
@@ -22,6 +23,8 @@ public:
     SubfolderProbe(const SubfolderProbe &) = delete;
     SubfolderProbe &operator=(const SubfolderProbe &) = delete;
 
+    // What reads the folders; the file system unless a test stands in its own.
+    void setReader(std::shared_ptr<SubfolderReader> reader) { m_reader = std::move(reader); }
     void probe(const QStringList &folders);
     // The answers found since the last take: a folder and whether it has a subfolder.
     std::vector<std::pair<QString, bool>> take();
@@ -30,6 +33,7 @@ public:
 
 private:
     std::shared_ptr<ProbeShared> m_shared;
+    std::shared_ptr<SubfolderReader> m_reader;
 };
 
 } // namespace browser

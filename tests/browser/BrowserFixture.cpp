@@ -86,6 +86,12 @@ QString BrowserFixture::selectedName() const
     return row < 0 ? QString() : m_list.model()->entry(row).name;
 }
 
+void BrowserFixture::expand(QTreeWidgetItem *node)
+{
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(expandNode(m_browser, node));
+}
+
 void BrowserFixture::clickFolder(const QString &relative)
 {
     QTreeWidgetItem *node = m_tree.nodeForKey(PathKey(pathOf(relative)));

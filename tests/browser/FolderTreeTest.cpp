@@ -72,18 +72,18 @@ TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndEachFolderWhetherItOpens)
     EXPECT_FALSE(opens("Alpha"));
     EXPECT_EQ(node("beta")->childCount(), 0);
 
-    node("beta")->setExpanded(true);
+    expand(node("beta"));
     EXPECT_EQ(childNames("beta"), QStringList({"inner"}));
     EXPECT_TRUE(opens("beta/inner"));
     EXPECT_EQ(node("beta/inner/deep"), nullptr);
-    node("beta/inner")->setExpanded(true);
+    expand(node("beta/inner"));
     EXPECT_FALSE(opens("beta/inner/deep"));
 
     // Expanding again adds what is new, and a folder that gained a folder shows the mark.
     makeFolder("beta/inner/deeper");
     makeFolder("beta/inner/deep/deepest");
     node("beta/inner")->setExpanded(false);
-    node("beta/inner")->setExpanded(true);
+    expand(node("beta/inner"));
     EXPECT_EQ(childNames("beta/inner"), QStringList({"deep", "deeper"}));
     EXPECT_TRUE(opens("beta/inner/deep"));
 }
@@ -93,11 +93,11 @@ TEST_F(FolderTreeTest, FolderImageOpensAndClosesButDriveImagesStay)
     makeFolder("data/logs");
     m_browser.LoadDriveTree();
     QTreeWidgetItem *root = m_tree.topLevelItem(0);
-    root->setExpanded(true);
+    expand(root);
     EXPECT_EQ(FolderTree::imageOf(root), QStringLiteral("harddrive"));
     QTreeWidgetItem *data = node("data");
     EXPECT_EQ(FolderTree::imageOf(data), QStringLiteral("closedfolder"));
-    data->setExpanded(true);
+    expand(data);
     EXPECT_EQ(FolderTree::imageOf(data), QStringLiteral("openfolder"));
     data->setExpanded(false);
     EXPECT_EQ(FolderTree::imageOf(data), QStringLiteral("closedfolder"));
@@ -123,7 +123,7 @@ TEST_F(FolderTreeTest, UserClickOnANodeListsItsFolder)
     makeFile("data/log.txt");
     m_browser.LoadDriveTree();
     m_tree.show();
-    m_tree.topLevelItem(0)->setExpanded(true);
+    expand(m_tree.topLevelItem(0));
     const QRect place = m_tree.visualItemRect(node("data"));
     QTest::mouseClick(m_tree.viewport(), Qt::LeftButton, {}, place.center());
     settle();
@@ -137,7 +137,7 @@ TEST_F(FolderTreeTest, RightPressSelectsAndArrowKeysListTheFolderReached)
     makeFile("alpha/a.txt");
     makeFile("beta/b.txt");
     m_browser.LoadDriveTree();
-    m_tree.topLevelItem(0)->setExpanded(true);
+    expand(m_tree.topLevelItem(0));
     QTest::mousePress(m_tree.viewport(), Qt::RightButton, {},
                       m_tree.visualItemRect(node("alpha")).center());
     EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("alpha")));
@@ -155,8 +155,8 @@ TEST_F(FolderTreeTest, FolderDeletedOutsideIsReportedAndTheParentShown)
     makeFolder("data/gone");
     makeFile("data/keep.txt");
     m_browser.LoadDriveTree();
-    m_tree.topLevelItem(0)->setExpanded(true);
-    node("data")->setExpanded(true);
+    expand(m_tree.topLevelItem(0));
+    expand(node("data"));
     ASSERT_TRUE(QDir(pathOf("data/gone")).removeRecursively());
     clickFolder("data/gone");
 
@@ -175,9 +175,9 @@ TEST_F(FolderTreeTest, RenamingAFolderInPlace)
     makeFolder("other");
     m_browser.LoadDriveTree();
     m_tree.show();
-    m_tree.topLevelItem(0)->setExpanded(true);
-    node("data")->setExpanded(true);
-    node("data/sub")->setExpanded(true);
+    expand(m_tree.topLevelItem(0));
+    expand(node("data"));
+    expand(node("data/sub"));
 
     renameFolder("data", "other");
     ASSERT_EQ(messageTexts(), QList<QString>({LoadText(Text::T1169_NewFileNameAlready)}));
@@ -249,7 +249,7 @@ TEST_F(FolderTreeTest, DraggingNearTheBottomScrollsDownUntilTheMouseIsReleased)
     m_browser.LoadDriveTree();
     m_tree.resize(200, 150);
     m_tree.show();
-    m_tree.topLevelItem(0)->setExpanded(true);
+    expand(m_tree.topLevelItem(0));
     QScrollBar *bar = m_tree.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 2);
 

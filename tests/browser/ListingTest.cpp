@@ -297,8 +297,8 @@ TEST_F(ListingTest, AFolderRemovedWhileItIsReadIsReportedAndItsParentShown)
     makeFiles("data/going", 40);
     makeFile("data/stays.txt");
     m_browser.LoadDriveTree();
-    m_tree.topLevelItem(0)->setExpanded(true);
-    m_tree.nodeForKey(PathKey(pathOf("data")))->setExpanded(true);
+    expand(m_tree.topLevelItem(0));
+    expand(m_tree.nodeForKey(PathKey(pathOf("data"))));
     ReaderScript going;
     going.afterFile = [this](int filesSoFar, const QString &) {
         if (filesSoFar == 5)

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QObject;
+
+namespace browser {
+
+class SubfolderReader;
+struct SubfolderReadsShared;
+
+// What the tree asks of one node's folder.
+struct SubfolderRequest
+{
+    QString key;        // the node's
+    quint64 ticket = 0; // tells this read of the node from an earlier or a later one
+    QString folder;
+    std::optional<QStringList> names; // its subfolders when already known: only marks are read
+    QSet<QString> known;              // subfolders whose own folders the tree holds already
+};
+
+// What was found: the folder's subfolders in name order, and of each one not known yet whether
+// it has a subfolder of its own (nothing when its first entries hold none).
+struct SubfolderAnswer
+{
+    QString key;
+    quint64 ticket = 0;
+    QStringList names;
+    QHash<QString, std::optional<bool>> opens;
+};
+
+// Reads the request where it is called. A folder whose first quickEntries entries hold no folder
+// is left for the background probe.
+SubfolderAnswer readSubfolders(const SubfolderRequest &request, SubfolderReader &reader,
+                               int quickEntries);
+
+// Reads tree nodes' folders on threads of their own, a thread a node, so that a folder that never
+// answers (a hung network mount) holds up neither the window nor the other nodes. wake runs on
+// context's thread when answers wait to be taken.
+class SubfolderReads
+{
+public:
+    SubfolderReads(QObject *context, std::function<void()> wake);
+    // Answers still to come go nowhere; a thread stuck in the file system is left behind.
+    ~SubfolderReads();
+    SubfolderReads(const SubfolderReads &) = delete;
+    SubfolderReads &operator=(const SubfolderReads &) = delete;
+
+    void read(SubfolderRequest request, std::shared_ptr<SubfolderReader> reader, int quickEntries);
+    std::vector<SubfolderAnswer> take();
+    // Reads are running, or answers wait to be taken.
+    bool busy() const;
+
+private:
+    std::shared_ptr<SubfolderReadsShared> m_shared;
+};
+
+} // namespace browser

@@ -255,12 +255,14 @@ void FileBrowser::setBusy(bool busy)
 
 void FileBrowser::SetFilePath(const QString &path)
 {
-    m_walk = browser::planPathWalk(path, m_tree->rootPaths());
-    if (!m_walk->walksTree) {
-        m_walk.reset();
+    browser::PathWalk walk = browser::planPathWalk(path, m_tree->rootPaths());
+    // A path that names no place in the tree acts on the list as it is, and leaves a walk under
+    // way to its end.
+    if (!walk.walksTree) {
         selectFirstVisibleAndUpdate();
         return;
     }
+    m_walk = std::move(walk);
     m_walkStep = 0;
     m_walkKey = FolderTree::keyOf(m_tree->rootNode(m_walk->rootPath));
     walkOn();

@@ -49,7 +49,7 @@ public:
     void LoadDriveTree();
     // Shows the folder of path in the tree and the list, selects the file, makes it current.
     // The walk down the tree goes on as each folder on the way is read; a click elsewhere, a
-    // rebuild of the tree or the next SetFilePath leaves it.
+    // rebuild of the tree or the next SetFilePath to a place in the tree leaves it.
     void SetFilePath(const QString &path);
     // Starts listing the node's folder; once it is read, its first (or the previous current)
     // file becomes current. A click during a listing leaves it: the last click wins.

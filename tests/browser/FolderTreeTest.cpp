@@ -3,6 +3,10 @@
 #include "app/core/Catalogue.h"
 #include "app/core/Config.h"
 #include "app/core/Paths.h"
+#include "browser/FolderReader.h"
+#include "platform/NativeName.h"
+#include "support/Gate.h"
+#include "support/HardNames.h"
 #include "transfer/TransferState.h"
 
 #include <QDir>
@@ -11,11 +15,58 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The system's reader, except that listing the held folders stops at the gate, as a folder on a
+// hung network mount does.
+class HeldReader : public browser::SubfolderReader
+{
+public:
+    HeldReader(QStringList held, std::shared_ptr<Gate> gate)
+        : m_held(std::move(held)), m_gate(std::move(gate))
+    {
+    }
+    QStringList subfolderNames(const QString &folder) override
+    {
+        if (m_held.contains(folder))
+            m_gate->pass();
+        return m_system->subfolderNames(folder);
+    }
+    std::optional<bool> hasSubfolder(const QString &folder, int maxEntries) override
+    {
+        return m_system->hasSubfolder(folder, maxEntries);
+    }
+
+private:
+    const QStringList m_held;
+    std::shared_ptr<Gate> m_gate;
+    std::shared_ptr<browser::SubfolderReader> m_system = browser::systemSubfolderReader();
+};
 
 class FolderTreeTest : public BrowserFixture
 {
 protected:
+    ~FolderTreeTest() override { m_gate->open(); }
+
+    // From now on listing these folders stops at the gate until the test opens it.
+    void hold(const QStringList &relatives)
+    {
+        QStringList held;
+        for (const QString &relative : relatives)
+            held << pathOf(relative);
+        m_tree.setSubfolderReader(std::make_shared<HeldReader>(held, m_gate));
+    }
+    bool waitAtGate(int threads) const
+    {
+        return QTest::qWaitFor([&] { return m_gate->waiting() == threads; }, 10000);
+    }
+    bool opens(const QString &relative) const
+    {
+        return m_tree.model()->hasChildren(m_tree.indexFromItem(node(relative)));
+    }
+
     QTreeWidgetItem *node(const QString &relative) const
     {
         if (relative.isEmpty())
@@ -40,6 +91,8 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
     }
+
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 };
 
 } // namespace
@@ -64,9 +117,6 @@ TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndEachFolderWhetherItOpens)
     EXPECT_EQ(FolderTree::imageOf(root), QStringLiteral("harddrive"));
     EXPECT_EQ(childNames(""), QStringList({".hidden", "Alpha", "beta", "files"}));
     // The expand mark, before any folder below is read as a node.
-    const auto opens = [this](const QString &relative) {
-        return m_tree.model()->hasChildren(m_tree.indexFromItem(node(relative)));
-    };
     EXPECT_TRUE(opens("beta"));
     EXPECT_TRUE(opens("files"));
     EXPECT_FALSE(opens("Alpha"));
@@ -269,4 +319,133 @@ TEST_F(FolderTreeTest, DraggingNearTheBottomScrollsDownUntilTheMouseIsReleased)
     EXPECT_LT(bar->value(), before);
     QTest::mouseRelease(m_tree.viewport(), Qt::LeftButton, {}, QPoint(50, 2));
     EXPECT_FALSE(m_tree.autoScrolling());
+}
+
+TEST_F(FolderTreeTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndTheOtherNodesOpening)
+{
+    makeFolder("hung/inner");
+    makeFolder("other/below");
+    makeFile("other/kept.txt");
+    m_browser.LoadDriveTree();
+    expand(node(""));
+    hold({"hung"});
+
+    QTreeWidgetItem *hung = node("hung");
+    hung->setExpanded(true);
+    ASSERT_TRUE(waitAtGate(1));
+    EXPECT_TRUE(hung->isExpanded());
+    EXPECT_EQ(FolderTree::imageOf(hung), QStringLiteral("openfolder"));
+    EXPECT_EQ(hung->childCount(), 0);
+    EXPECT_TRUE(m_browser.isListing());
+
+    // The event loop runs on: another node opens with its folders, and a click lists its files.
+    node("other")->setExpanded(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return node("other/below") != nullptr; }, 10000));
+    EXPECT_FALSE(opens("other/below"));
+    QSignalSpy listed(&m_browser, &FileBrowser::listingFinished);
+    m_tree.setCurrentItem(node("other"));
+    m_browser.NodeClick(node("other"));
+    ASSERT_TRUE(listed.wait(10000));
+    EXPECT_EQ(listedNames(), QStringList({"kept.txt"}));
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("other")));
+
+    // The folder answers at last, after the node was closed: its folders join it, and the list
+    // and the selection stay as they are.
+    hung->setExpanded(false);
+    m_gate->open();
+    waitForListing();
+    EXPECT_EQ(childNames("hung"), QStringList({"inner"}));
+    EXPECT_FALSE(hung->isExpanded());
+    EXPECT_EQ(FolderTree::imageOf(hung), QStringLiteral("closedfolder"));
+    EXPECT_EQ(listedNames(), QStringList({"kept.txt"}));
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("other")));
+}
+
+TEST_F(FolderTreeTest, LateAnswersForNodesRemovedOrRebuiltAreDropped)
+{
+    makeFolder("data/old");
+    makeFolder("gone/old");
+    m_browser.LoadDriveTree();
+    hold({"data", "gone"});
+    node("data")->setExpanded(true);
+    node("gone")->setExpanded(true);
+    ASSERT_TRUE(waitAtGate(2));
+
+    m_tree.removeNode(node("gone"));
+    makeFolder("data/new");
+    m_browser.LoadDriveTree();
+    QTreeWidgetItem *rebuilt = node("data");
+    ASSERT_NE(rebuilt, nullptr);
+    m_gate->open();
+    waitForListing();
+    // The rebuilt node was not opened: what its predecessor's read found goes nowhere.
+    EXPECT_EQ(rebuilt->childCount(), 0);
+    EXPECT_EQ(node("data/old"), nullptr);
+    EXPECT_EQ(node("gone/old"), nullptr);
+    // Opened now, it reads its folders afresh.
+    expand(rebuilt);
+    EXPECT_EQ(childNames("data"), QStringList({"new", "old"}));
+}
+
+TEST_F(FolderTreeTest, AWalkWaitingForAFolderIsLeftByAClickElsewhere)
+{
+    makeFile("hung/inner/file.txt");
+    makeFile("other/kept.txt");
+    m_browser.LoadDriveTree();
+    hold({"hung"});
+
+    m_browser.SetFilePath(pathOf("hung/inner/file.txt"));
+    ASSERT_TRUE(waitAtGate(1));
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("hung")));
+    QSignalSpy listed(&m_browser, &FileBrowser::listingFinished);
+    m_tree.setCurrentItem(node("other"));
+    m_browser.NodeClick(node("other"));
+    ASSERT_TRUE(listed.wait(10000));
+
+    m_gate->open();
+    waitForListing();
+    EXPECT_NE(node("hung/inner"), nullptr);
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("other")));
+    EXPECT_EQ(listedNames(), QStringList({"kept.txt"}));
+    EXPECT_EQ(Config::Files.Current, pathOf("other/kept.txt"));
+}
+
+TEST_F(FolderTreeTest, HardNamesComeOutWithTheirExactBytes)
+{
+    const QList<QByteArray> names = {"with blank",    "100% done",        "line\nfeed",
+                                     "-leading dash", "latin1 \xe9t\xe9", "\xff\xfe"};
+    for (const QByteArray &name : names) {
+        const QByteArray folder = NativeName::encode(pathOf("data")) + '/' + name;
+        ASSERT_EQ(QDir().mkpath(pathOf("data")), true);
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0) << name.toStdString();
+        // Every other one holds a folder of its own, named as it is.
+        if (names.indexOf(name) % 2 == 0) {
+            ASSERT_EQ(::mkdir((folder + '/' + name).constData(), 0755), 0);
+        }
+    }
+    m_browser.LoadDriveTree();
+    expand(node("data"));
+
+    QTreeWidgetItem *data = node("data");
+    ASSERT_EQ(data->childCount(), names.size());
+    for (const QByteArray &name : names) {
+        const QString path = ChildPath(pathOf("data"), NativeName::decode(name));
+        QTreeWidgetItem *child = m_tree.nodeForKey(PathKey(path));
+        ASSERT_NE(child, nullptr) << name.toStdString();
+        EXPECT_EQ(NativeName::encode(FolderTree::pathOf(child)),
+                  NativeName::encode(pathOf("data")) + '/' + name);
+        EXPECT_EQ(child->text(0), ShownName(NativeName::decode(name)));
+        EXPECT_EQ(m_tree.model()->hasChildren(m_tree.indexFromItem(child)),
+                  names.indexOf(name) % 2 == 0)
+            << name.toStdString();
+    }
+    // A folder whose name is not UTF-8 opens with its own folder, by the same bytes.
+    QTreeWidgetItem *latin1 = m_tree.nodeForKey(
+        PathKey(ChildPath(pathOf("data"), NativeName::decode("latin1 \xe9t\xe9"))));
+    expand(latin1);
+    ASSERT_EQ(latin1->childCount(), 1);
+    EXPECT_EQ(NativeName::encode(FolderTree::pathOf(latin1->child(0))),
+              NativeName::encode(FolderTree::pathOf(latin1)) + "/latin1 \xe9t\xe9");
+    // Qt's own file classes cannot remove names that are not UTF-8.
+    removeNativeTree(NativeName::encode(pathOf("data")));
 }

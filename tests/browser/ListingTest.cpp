@@ -5,16 +5,15 @@
 #include "app/core/Paths.h"
 #include "browser/FolderReader.h"
 #include "platform/NativeName.h"
+#include "support/Gate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeDatabase>
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWaitCondition>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -22,29 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Holds a listing thread until the test lets it go, as a hung network mount would.
-class Gate
-{
-public:
-    void pass()
-    {
-        QMutexLocker lock(&m_mutex);
-        while (!m_open)
-            m_opened.wait(&m_mutex);
-    }
-    void open()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_open = true;
-        m_opened.wakeAll();
-    }
-
-private:
-    QMutex m_mutex;
-    QWaitCondition m_opened;
-    bool m_open = false;
-};
 
 // The system's reader with hooks: after a number of files it may change the folder or stop at a
 // gate; reading a file's content may stop at a gate as well. Runs on the listing thread.

@@ -263,6 +263,7 @@ TEST_F(MainWindowBrowser, DesktopButtonShowsTheDesktopOrBeeps)
     int beeps = 0;
     platform::setBeepHandler([&beeps] { ++beeps; });
     child<QPushButton>(window, "cmdDesktop")->click();
+    ASSERT_TRUE(waitForListing(*window.browser()));
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(window.browser()->SelectedFolder(), PathKey(desktop));
     ASSERT_TRUE(QDir(desktop).removeRecursively());

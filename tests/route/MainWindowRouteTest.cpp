@@ -35,6 +35,7 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
     ScriptedPrompt prompt;
     frmMain window;
     window.startUp();
+    ASSERT_TRUE(waitForListing(*window.browser()));
     prompt.messages.clear();
 
     const QString path = start.path() + QStringLiteral("/route.txt");

@@ -99,7 +99,7 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
         setImage(root, drive.image);
         m_nodes.insert(drive.key, root);
         if (drive.readFolders)
-            addChildren(root, browser::readSubfolders(requestFor(root), *m_reader, kQuickEntries));
+            readInBackground(root);
     }
     resizeColumnToContents(0);
 }

@@ -31,8 +31,8 @@ public:
     // What reads the folders; the file system unless a test stands in its own.
     void setSubfolderReader(std::shared_ptr<browser::SubfolderReader> reader);
 
-    // Rebuilds the tree from the volumes: a root per volume and the folders in its root folder.
-    // Answers still to come for the nodes of the old tree are dropped.
+    // Rebuilds the tree from the volumes: a root per volume, and the folders in its root folder
+    // once they are read. Answers still to come for the nodes of the old tree are dropped.
     void LoadDriveTree(const QList<platform::Volume> &volumes);
 
     QTreeWidgetItem *nodeForKey(const QString &key) const;

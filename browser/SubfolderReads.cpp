@@ -22,6 +22,8 @@ struct SubfolderReadsShared
     bool wakePending = false;
 };
 
+namespace {
+
 SubfolderAnswer readSubfolders(const SubfolderRequest &request, SubfolderReader &reader,
                                int quickEntries)
 {
@@ -36,6 +38,8 @@ SubfolderAnswer readSubfolders(const SubfolderRequest &request, SubfolderReader 
     }
     return answer;
 }
+
+} // namespace
 
 SubfolderReads::SubfolderReads(QObject *context, std::function<void()> wake)
     : m_shared(std::make_shared<SubfolderReadsShared>())

@@ -36,14 +36,10 @@ struct SubfolderAnswer
     QHash<QString, std::optional<bool>> opens;
 };
 
-// Reads the request where it is called. A folder whose first quickEntries entries hold no folder
-// is left for the background probe.
-SubfolderAnswer readSubfolders(const SubfolderRequest &request, SubfolderReader &reader,
-                               int quickEntries);
-
 // Reads tree nodes' folders on threads of their own, a thread a node, so that a folder that never
-// answers (a hung network mount) holds up neither the window nor the other nodes. wake runs on
-// context's thread when answers wait to be taken.
+// answers (a hung network mount) holds up neither the window nor the other nodes. Of a folder
+// whose first quickEntries entries hold no folder, the answer says nothing: it is left for the
+// background probe. wake runs on context's thread when answers wait to be taken.
 class SubfolderReads
 {
 public:

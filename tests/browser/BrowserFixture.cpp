@@ -86,6 +86,12 @@ QString BrowserFixture::selectedName() const
     return row < 0 ? QString() : m_list.model()->entry(row).name;
 }
 
+void BrowserFixture::loadDriveTree()
+{
+    m_browser.LoadDriveTree();
+    waitForListing();
+}
+
 void BrowserFixture::expand(QTreeWidgetItem *node)
 {
     ASSERT_NE(node, nullptr);

@@ -31,6 +31,8 @@ protected:
     // The names shown by the list, in order.
     QStringList listedNames() const;
     QString selectedName() const;
+    // Rebuilds the tree and waits until the roots' folders are read.
+    void loadDriveTree();
     // Opens the tree node and waits until its folders are read.
     void expand(QTreeWidgetItem *node);
     // Clicks the tree node of the folder and waits for the listing.

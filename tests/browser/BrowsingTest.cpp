@@ -21,7 +21,7 @@ protected:
         makeFile("data/alpha.txt", "a");
         makeFolder("data/logs");
         makeFolder("empty");
-        m_browser.LoadDriveTree();
+        loadDriveTree();
     }
 };
 

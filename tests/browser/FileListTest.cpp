@@ -29,7 +29,7 @@ protected:
     // Lists the folder and selects the named file as the user would by clicking it.
     void showFolder(const QString &folder, const QString &selected = {})
     {
-        m_browser.LoadDriveTree();
+        loadDriveTree();
         m_browser.SetFilePath(selected.isEmpty() ? pathOf(folder)
                                                  : pathOf(folder + QLatin1Char('/') + selected));
         waitForListing();

@@ -107,8 +107,7 @@ TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndEachFolderWhetherItOpens)
     for (int i = 0; i < 600; ++i)
         makeFile(QStringLiteral("files/%1.txt").arg(i));
     makeFolder("files/zz last");
-    m_browser.LoadDriveTree();
-    waitForListing();
+    loadDriveTree();
 
     ASSERT_EQ(m_tree.topLevelItemCount(), 1);
     QTreeWidgetItem *root = m_tree.topLevelItem(0);
@@ -141,7 +140,7 @@ TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndEachFolderWhetherItOpens)
 TEST_F(FolderTreeTest, FolderImageOpensAndClosesButDriveImagesStay)
 {
     makeFolder("data/logs");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     QTreeWidgetItem *root = m_tree.topLevelItem(0);
     expand(root);
     EXPECT_EQ(FolderTree::imageOf(root), QStringLiteral("harddrive"));
@@ -157,7 +156,7 @@ TEST_F(FolderTreeTest, DuringATransferExpandingAndClickingDoNothing)
 {
     makeFolder("data/logs/old");
     makeFile("data/log.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     Transfer::TransferMode = TransferState::Receiving;
     node("data")->setExpanded(true);
     EXPECT_EQ(FolderTree::imageOf(node("data")), QStringLiteral("closedfolder"));
@@ -171,7 +170,7 @@ TEST_F(FolderTreeTest, DuringATransferExpandingAndClickingDoNothing)
 TEST_F(FolderTreeTest, UserClickOnANodeListsItsFolder)
 {
     makeFile("data/log.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     m_tree.show();
     expand(m_tree.topLevelItem(0));
     const QRect place = m_tree.visualItemRect(node("data"));
@@ -186,7 +185,7 @@ TEST_F(FolderTreeTest, RightPressSelectsAndArrowKeysListTheFolderReached)
 {
     makeFile("alpha/a.txt");
     makeFile("beta/b.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     expand(m_tree.topLevelItem(0));
     QTest::mousePress(m_tree.viewport(), Qt::RightButton, {},
                       m_tree.visualItemRect(node("alpha")).center());
@@ -204,7 +203,7 @@ TEST_F(FolderTreeTest, FolderDeletedOutsideIsReportedAndTheParentShown)
 {
     makeFolder("data/gone");
     makeFile("data/keep.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     expand(m_tree.topLevelItem(0));
     expand(node("data"));
     ASSERT_TRUE(QDir(pathOf("data/gone")).removeRecursively());
@@ -223,7 +222,7 @@ TEST_F(FolderTreeTest, RenamingAFolderInPlace)
 {
     makeFile("data/sub/inner/file.txt");
     makeFolder("other");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     m_tree.show();
     expand(m_tree.topLevelItem(0));
     expand(node("data"));
@@ -250,7 +249,7 @@ TEST_F(FolderTreeTest, RenamingAFolderInPlace)
 
 TEST_F(FolderTreeTest, AVolumeRootIsNotRenamed)
 {
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     m_tree.revealNode(node(""));
     m_tree.startRename();
     EXPECT_EQ(m_tree.findChild<QLineEdit *>(), nullptr);
@@ -260,7 +259,7 @@ TEST_F(FolderTreeTest, ANameThatWouldLeaveTheFolderIsRefused)
 {
     makeFolder("data");
     makeFolder("elsewhere");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     m_tree.show();
     renameFolder("data", "../escaped");
     ASSERT_EQ(messageTexts().size(), 1);
@@ -296,7 +295,7 @@ TEST_F(FolderTreeTest, DraggingNearTheBottomScrollsDownUntilTheMouseIsReleased)
 {
     for (int i = 0; i < 60; ++i)
         makeFolder(QStringLiteral("folder%1").arg(i, 2, 10, QLatin1Char('0')));
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     m_tree.resize(200, 150);
     m_tree.show();
     expand(m_tree.topLevelItem(0));
@@ -326,7 +325,7 @@ TEST_F(FolderTreeTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndTheOthe
     makeFolder("hung/inner");
     makeFolder("other/below");
     makeFile("other/kept.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     expand(node(""));
     hold({"hung"});
 
@@ -365,7 +364,7 @@ TEST_F(FolderTreeTest, LateAnswersForNodesRemovedOrRebuiltAreDropped)
 {
     makeFolder("data/old");
     makeFolder("gone/old");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     hold({"data", "gone"});
     node("data")->setExpanded(true);
     node("gone")->setExpanded(true);
@@ -374,8 +373,8 @@ TEST_F(FolderTreeTest, LateAnswersForNodesRemovedOrRebuiltAreDropped)
     m_tree.removeNode(node("gone"));
     makeFolder("data/new");
     m_browser.LoadDriveTree();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return node("data") != nullptr; }, 10000));
     QTreeWidgetItem *rebuilt = node("data");
-    ASSERT_NE(rebuilt, nullptr);
     m_gate->open();
     waitForListing();
     // The rebuilt node was not opened: what its predecessor's read found goes nowhere.
@@ -391,7 +390,7 @@ TEST_F(FolderTreeTest, AWalkWaitingForAFolderIsLeftByAClickElsewhere)
 {
     makeFile("hung/inner/file.txt");
     makeFile("other/kept.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     hold({"hung"});
 
     m_browser.SetFilePath(pathOf("hung/inner/file.txt"));
@@ -423,7 +422,7 @@ TEST_F(FolderTreeTest, HardNamesComeOutWithTheirExactBytes)
             ASSERT_EQ(::mkdir((folder + '/' + name).constData(), 0755), 0);
         }
     }
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     expand(node("data"));
 
     QTreeWidgetItem *data = node("data");

@@ -164,7 +164,7 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
 {
     makeFiles("hung", 50);
     makeFile("other/kept.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     ReaderScript hung;
     hung.filesBeforeGate = 20;
     script("hung", hung);
@@ -199,7 +199,7 @@ TEST_F(ListingTest, TheLastOfSeveralClicksDuringAListingWins)
     makeFiles("slow", 30);
     makeFile("first/one.txt");
     makeFile("last/two.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     ReaderScript slow;
     slow.filesBeforeGate = 5;
     script("slow", slow);
@@ -219,7 +219,7 @@ TEST_F(ListingTest, AFileAddedToTheListWhileItsFolderIsReadIsListedOnce)
 {
     makeFiles("data", 30);
     const QString pasted = makeFile("data/pasted.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     ReaderScript slow;
     slow.filesBeforeGate = 5;
     script("data", slow);
@@ -236,7 +236,7 @@ TEST_F(ListingTest, AFileAddedToTheListWhileItsFolderIsReadIsListedOnce)
 TEST_F(ListingTest, AFolderChangedWhileItIsReadListsWhatIsThereAndNothingTwice)
 {
     makeFiles("busy", 60);
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     QStringList seen;
     QStringList removed;
     ReaderScript busy;
@@ -272,7 +272,7 @@ TEST_F(ListingTest, AFolderRemovedWhileItIsReadIsReportedAndItsParentShown)
 {
     makeFiles("data/going", 40);
     makeFile("data/stays.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     expand(m_tree.topLevelItem(0));
     expand(m_tree.nodeForKey(PathKey(pathOf("data"))));
     ReaderScript going;
@@ -293,7 +293,7 @@ TEST_F(ListingTest, AFolderRemovedWhileItIsReadIsReportedAndItsParentShown)
 TEST_F(ListingTest, AFolderThatCannotBeReadIsReported)
 {
     makeFile("locked/secret.txt");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     ReaderScript locked;
     locked.failOpenWith = EACCES;
     script("locked", locked);
@@ -313,7 +313,7 @@ TEST_F(ListingTest, FilesWhoseNameSaysNothingAreTypedAfterTheListIsComplete)
     const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     makeFile("data/snapshot", png);
     makeFile("data/a.txt", "text");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     ReaderScript typing;
     typing.contentGate = std::make_shared<Gate>();
     script("data", typing);
@@ -346,7 +346,7 @@ TEST_F(ListingTest, AListSortedByTypeTakesTypedFilesToTheirPlaceAndKeepsTheSelec
     makeFile("data/notes", "plain words\n");
     for (const char *name : {"a.txt", "b.png", "c.html", "d.zip"})
         makeFile(QStringLiteral("data/") + QLatin1String(name), "x");
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     ReaderScript typing;
     typing.contentGate = std::make_shared<Gate>();
     script("data", typing);
@@ -382,7 +382,7 @@ TEST_F(ListingTest, HardNamesAreListedWithTheirExactBytes)
         ASSERT_GE(fd, 0) << name.toStdString();
         ::close(fd);
     }
-    m_browser.LoadDriveTree();
+    loadDriveTree();
     clickFolder("data");
 
     ASSERT_EQ(m_list.model()->rowCount(), names.size());

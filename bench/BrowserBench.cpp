@@ -155,6 +155,7 @@ void BM_NodeClick(benchmark::State &state)
     tree.show();
     list.show();
     browser.LoadDriveTree();
+    waitUntilIdle(browser);
     QTreeWidgetItem *node = tree.nodeForKey(PathKey(folder));
     if (!node) {
         state.SkipWithError("no node for the folder");

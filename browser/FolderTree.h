@@ -49,7 +49,7 @@ public:
     // Selects the node and scrolls it into view, expanding its ancestors.
     void revealNode(QTreeWidgetItem *node);
     // Opens the node of a folder being listed: the listing reads its folders, which come back
-    // through addListedFolders().
+    // through addListedFolders(); whether each of them opens is then read in the background.
     void openListed(QTreeWidgetItem *node);
     void addListedFolders(const QString &key, const QStringList &names);
     // Whether the node's folders are being read; childrenRead() follows.

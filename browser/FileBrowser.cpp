@@ -264,30 +264,36 @@ void FileBrowser::SetFilePath(const QString &path)
     }
     m_walk = std::move(walk);
     m_walkStep = 0;
+    m_walkFolders.reset();
     m_walkKey = FolderTree::keyOf(m_tree->rootNode(m_walk->rootPath));
     walkOn();
 }
 
-void FileBrowser::childrenRead(const QString &key)
+void FileBrowser::childrenRead(const QString &key, const QStringList &names)
 {
-    if (m_walk && key == m_walkKey)
-        walkOn();
+    if (!m_walk || key != m_walkKey)
+        return;
+    m_walkFolders = names;
+    walkOn();
 }
 
-// Goes down the walk as far as the tree holds its folders; a node that opens reads its folders
-// in the background, and the walk goes on among them when they are read.
+// Goes down the walk one folder at a time: each node on the way opens and reads its folders in
+// the background, and the walk goes on among them when they are read. What is read decides, not
+// what the tree held: a folder may have been removed, or be a file, since the tree was loaded.
 void FileBrowser::walkOn()
 {
     QTreeWidgetItem *deepest = m_tree->nodeForKey(m_walkKey);
     for (; deepest && m_walkStep < m_walk->folders.size(); ++m_walkStep) {
-        const QString &folder = m_walk->folders.at(m_walkStep);
         m_tree->revealNode(deepest);
-        if (!PathExists(folder, kDirectoryAttribute))
-            break;
-        deepest->setExpanded(true);
-        if (m_tree->readingChildren(deepest))
+        if (!m_walkFolders) {
+            deepest->setExpanded(true);
+            m_tree->readChildren(deepest);
             return;
-        QTreeWidgetItem *node = m_tree->nodeForKey(PathKey(folder));
+        }
+        const QString &folder = m_walk->folders.at(m_walkStep);
+        const bool found =
+            std::exchange(m_walkFolders, std::nullopt)->contains(FileNamePart(folder));
+        QTreeWidgetItem *node = found ? m_tree->nodeForKey(PathKey(folder)) : nullptr;
         if (!node)
             break;
         deepest = node;

@@ -93,7 +93,7 @@ private:
     void navigationKeyReleased();
     void renameFile(int row, const QString &typedName);
     void walkOn();
-    void childrenRead(const QString &key);
+    void childrenRead(const QString &key, const QStringList &names);
     void selectFirstVisibleAndUpdate();
     void selectTarget(const QString &target);
     void takeListing();
@@ -124,6 +124,7 @@ private:
     std::optional<browser::PathWalk> m_walk; // SetFilePath's walk, while it waits for a folder
     qsizetype m_walkStep = 0;                // the next of the walk's folders
     QString m_walkKey;                       // the deepest node reached
-    QSet<QString> m_addedWhileListing;       // names a paste or drop added before the listing did
+    std::optional<QStringList> m_walkFolders; // its folders, once read for the walk
+    QSet<QString> m_addedWhileListing;        // names a paste or drop added before the listing did
     std::vector<browser::ListedFile> m_typed; // typed by content, not shown yet
 };

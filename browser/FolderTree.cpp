@@ -121,7 +121,7 @@ browser::SubfolderRequest FolderTree::requestFor(const QTreeWidgetItem *node,
 void FolderTree::readInBackground(QTreeWidgetItem *node, std::optional<QStringList> names)
 {
     // A folder that does not answer is asked once: its answer serves every later opening.
-    if (!names && readingChildren(node))
+    if (!names && m_reading.contains(keyOf(node)))
         return;
     browser::SubfolderRequest request = requestFor(node, std::move(names));
     request.ticket = ++m_lastTicket;
@@ -140,14 +140,9 @@ void FolderTree::takeReads()
         if (QTreeWidgetItem *node = nodeForKey(answer.key)) {
             addChildren(node, answer);
             resizeColumnToContents(0);
-            emit childrenRead(answer.key);
+            emit childrenRead(answer.key, answer.names);
         }
     }
-}
-
-bool FolderTree::readingChildren(const QTreeWidgetItem *node) const
-{
-    return m_reading.contains(keyOf(node));
 }
 
 bool FolderTree::isReading() const

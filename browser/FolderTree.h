@@ -52,8 +52,9 @@ public:
     // through addListedFolders(); whether each of them opens is then read in the background.
     void openListed(QTreeWidgetItem *node);
     void addListedFolders(const QString &key, const QStringList &names);
-    // Whether the node's folders are being read; childrenRead() follows.
-    bool readingChildren(const QTreeWidgetItem *node) const;
+    // Reads the node's folders afresh in the background (unless a read of them is under way);
+    // childrenRead() follows.
+    void readChildren(QTreeWidgetItem *node) { readInBackground(node); }
     // Folders are still read in the background: the folders of opened nodes, or large folders
     // to learn whether they open (their expand marks follow).
     bool isReading() const;
@@ -81,8 +82,8 @@ signals:
     void focusReceived();
     // A folder got its new name in place; the browser shows it at its new path.
     void folderRenamed(const QString &newPath);
-    // The folders of the node with this key are read and in the tree.
-    void childrenRead(const QString &key);
+    // The folders of the node with this key are read and in the tree; names: what was read.
+    void childrenRead(const QString &key, const QStringList &names);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

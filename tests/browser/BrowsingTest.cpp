@@ -55,6 +55,18 @@ TEST_F(BrowsingTest, SetFilePathCases)
     }
 }
 
+TEST_F(BrowsingTest, AFolderRemovedSinceTheTreeReadItEndsTheWalkAtItsParent)
+{
+    m_browser.SetFilePath(pathOf("data/logs"));
+    waitForListing();
+    ASSERT_TRUE(QDir(pathOf("data/logs")).removeRecursively());
+    m_browser.SetFilePath(pathOf("data/logs/x.txt"));
+    waitForListing();
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+    EXPECT_EQ(selectedName(), QStringLiteral("alpha.txt"));
+    EXPECT_TRUE(m_prompt.messages.empty());
+}
+
 TEST_F(BrowsingTest, EmptyOrRelativePathLeavesTheTreeAndSelectsTheFirstFile)
 {
     m_browser.SetFilePath(pathOf("data/log.txt"));

@@ -1,11 +1,11 @@
 #include "FolderListing.h"
 #include "FileListModel.h"
+#include "WindowWake.h"
 
 #include "app/core/Paths.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QWaitCondition>
@@ -41,18 +41,7 @@ struct ListingShared
     FolderListing::Progress progress;
     std::vector<ListedFile> unsorted; // read since the last hand-over
     bool threadEnded = false;
-    QObject *context = nullptr; // null once the listing is no longer wanted
-    std::function<void()> wake;
-    bool wakePending = false;
-
-    // Under the mutex: tells the window's thread once that there is something to take.
-    void wakeUp()
-    {
-        if (!context || wakePending)
-            return;
-        wakePending = true;
-        QMetaObject::invokeMethod(context, wake, Qt::QueuedConnection);
-    }
+    WindowWake window; // its context is null once the listing is no longer wanted
 };
 
 namespace {
@@ -75,7 +64,7 @@ public:
             shared.progress.state =
                 gone ? FolderListing::State::NotFound : FolderListing::State::Failed;
             shared.progress.error = error;
-            shared.wakeUp();
+            shared.window.wakeUp();
             return;
         }
         readFiles(shared);
@@ -89,7 +78,7 @@ public:
             shared.progress.subfolders = m_reader->subfolders();
             std::sort(shared.progress.subfolders.begin(), shared.progress.subfolders.end(),
                       nameLess);
-            shared.wakeUp();
+            shared.window.wakeUp();
         }
         typeByContent(shared);
     }
@@ -159,7 +148,7 @@ private:
                        std::make_move_iterator(batch.end()));
         std::inplace_merge(waiting.begin(), waiting.begin() + middle, waiting.end(), less);
         shared.sinceHandedOver.restart();
-        shared.wakeUp();
+        shared.window.wakeUp();
     }
 
     // One file at a time, so a file whose content never comes holds up no other row.
@@ -174,7 +163,7 @@ private:
             file.entry.typeName = file.type.typeName;
             QMutexLocker lock(&shared.mutex);
             shared.progress.typed.push_back(std::move(file));
-            shared.wakeUp();
+            shared.window.wakeUp();
         }
     }
 
@@ -192,8 +181,8 @@ FolderListing::FolderListing(const QString &folder, std::unique_ptr<FolderReader
                              QObject *context, std::function<void()> wake)
     : m_shared(std::make_shared<ListingShared>())
 {
-    m_shared->context = context;
-    m_shared->wake = std::move(wake);
+    m_shared->window.context = context;
+    m_shared->window.wake = std::move(wake);
     m_shared->progress.sortedBy = sort;
     m_shared->sinceHandedOver.start();
     auto worker = std::make_shared<Worker>(folder, std::move(reader), std::move(types), sort);
@@ -204,7 +193,7 @@ FolderListing::FolderListing(const QString &folder, std::unique_ptr<FolderReader
         QMutexLocker lock(&shared->mutex);
         shared->threadEnded = true;
         shared->ended.wakeAll();
-        shared->wakeUp();
+        shared->window.wakeUp();
     }).detach();
 }
 
@@ -212,13 +201,13 @@ FolderListing::~FolderListing()
 {
     m_shared->stopped = true;
     QMutexLocker lock(&m_shared->mutex);
-    m_shared->context = nullptr;
+    m_shared->window.context = nullptr;
 }
 
 FolderListing::Progress FolderListing::take()
 {
     QMutexLocker lock(&m_shared->mutex);
-    m_shared->wakePending = false;
+    m_shared->window.pending = false;
     Progress taken;
     taken.files.swap(m_shared->progress.files);
     if (m_shared->sinceHandedOver.elapsed() >= kStallMs)

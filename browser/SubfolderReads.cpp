@@ -1,9 +1,9 @@
 #include "SubfolderReads.h"
 #include "FolderReader.h"
+#include "WindowWake.h"
 
 #include "app/core/Paths.h"
 
-#include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -17,9 +17,7 @@ struct SubfolderReadsShared
     // Under the mutex:
     std::vector<SubfolderAnswer> answers;
     int running = 0;
-    QObject *context = nullptr; // null once the answers are no longer wanted
-    std::function<void()> wake;
-    bool wakePending = false;
+    WindowWake window; // its context is null once the answers are no longer wanted
 };
 
 namespace {
@@ -44,14 +42,14 @@ SubfolderAnswer readSubfolders(const SubfolderRequest &request, SubfolderReader 
 SubfolderReads::SubfolderReads(QObject *context, std::function<void()> wake)
     : m_shared(std::make_shared<SubfolderReadsShared>())
 {
-    m_shared->context = context;
-    m_shared->wake = std::move(wake);
+    m_shared->window.context = context;
+    m_shared->window.wake = std::move(wake);
 }
 
 SubfolderReads::~SubfolderReads()
 {
     QMutexLocker lock(&m_shared->mutex);
-    m_shared->context = nullptr;
+    m_shared->window.context = nullptr;
 }
 
 void SubfolderReads::read(SubfolderRequest request, std::shared_ptr<SubfolderReader> reader,
@@ -68,17 +66,14 @@ void SubfolderReads::read(SubfolderRequest request, std::shared_ptr<SubfolderRea
         QMutexLocker lock(&shared->mutex);
         --shared->running;
         shared->answers.push_back(std::move(answer));
-        if (shared->context && !shared->wakePending) {
-            shared->wakePending = true;
-            QMetaObject::invokeMethod(shared->context, shared->wake, Qt::QueuedConnection);
-        }
+        shared->window.wakeUp();
     }).detach();
 }
 
 std::vector<SubfolderAnswer> SubfolderReads::take()
 {
     QMutexLocker lock(&m_shared->mutex);
-    m_shared->wakePending = false;
+    m_shared->window.pending = false;
     std::vector<SubfolderAnswer> answers;
     answers.swap(m_shared->answers);
     return answers;

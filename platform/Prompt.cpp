@@ -1,13 +1,48 @@
 #include "Prompt.h"
-#include "WidgetPrompt.h"
 
 #include <QStringList>
+
+#include <cstdio>
 
 namespace platform {
 
 namespace {
+
 Prompt *g_replacement = nullptr;
+Prompt *g_default = nullptr;
+
+// Without a window system: each message on the standard error, answered with its first
+// button; a Save dialog is cancelled.
+class StreamPrompt : public Prompt
+{
+public:
+    Answer ask(const MessageRequest &request) override
+    {
+        const QString title = request.title.isEmpty() ? programTitle() : request.title;
+        std::fputs(qPrintable(title + QStringLiteral(": ") + request.text + QLatin1Char('\n')),
+                   stderr);
+        std::fflush(stderr);
+        return request.defaultAnswer.value_or(firstAnswer(request.buttons));
+    }
+    std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
+};
+
 } // namespace
+
+Answer firstAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        break;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return Answer::Yes;
+    case MessageButtons::RetryCancel:
+        return Answer::Retry;
+    }
+    return Answer::Ok;
+}
 
 Answer Prompt::message(MessageIcon icon, MessageButtons buttons, const QString &text,
                        const QString &title)
@@ -45,8 +80,15 @@ std::unique_ptr<ProgressWindow> Prompt::showProgress(const ProgressRequest &)
 
 Prompt &prompt()
 {
-    static WidgetPrompt widgetPrompt;
-    return g_replacement ? *g_replacement : widgetPrompt;
+    static StreamPrompt streamPrompt;
+    if (g_replacement)
+        return *g_replacement;
+    return g_default ? *g_default : streamPrompt;
+}
+
+void setDefaultPrompt(Prompt *prompt)
+{
+    g_default = prompt;
 }
 
 void setPrompt(Prompt *replacement)

@@ -78,10 +78,17 @@ public:
                    const QString &title = {});
 };
 
-// The prompt in use: the widget prompt unless a test installed its own.
+// The prompt in use: the one a test installed, else the default prompt. A program with windows
+// makes the widget prompt its default (useWidgetDefaults, WidgetDefaults.h); without one, each
+// message goes to the standard error and is answered with its first button.
 Prompt &prompt();
-// Installs a prompt (not owned); nullptr goes back to the widget prompt.
+// Installs a prompt (not owned); nullptr goes back to the default prompt.
 void setPrompt(Prompt *replacement);
+// The prompt used while none is installed (not owned); nullptr: the standard error.
+void setDefaultPrompt(Prompt *prompt);
+
+// What a box answers when its first button is taken: Ok, Yes or Retry.
+Answer firstAnswer(MessageButtons buttons);
 
 // The program's title, shown on every box that has no title of its own.
 QString programTitle();

@@ -6,6 +6,7 @@
 #include "platform/IconTheme.h"
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
+#include "platform/WidgetDefaults.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,6 +24,7 @@ bool ClaimSingleInstance(platform::SingleInstance &instance)
 
 int RunProgram(QApplication &app)
 {
+    platform::useWidgetDefaults();
     platform::SingleInstance instance{QString::fromLatin1(kInstanceLockName)};
     if (!ClaimSingleInstance(instance))
         return EXIT_FAILURE;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform {
+
+// For a program with windows: the widget prompt answers every box and dialog that no test
+// answers, and a beep is the window system's. The command line runs without either.
+void useWidgetDefaults();
+
+} // namespace platform

@@ -44,14 +44,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Random bytes of every value but the analyzer's end and abort bytes.
-QByteArray randomData(qsizetype size)
+// Random bytes of every value but the analyzer's end and abort bytes; for the KEL analyzer,
+// whose line has 7 data bits, every 7-bit value.
+QByteArray randomData(qsizetype size, qint32 model = KelAnalyzer)
 {
     QByteArray data(size, Qt::Uninitialized);
     QRandomGenerator generator(size);
+    const int values = model == KelAnalyzer ? 128 : 256;
     for (char &byte : data) {
         do {
-            byte = static_cast<char>(generator.bounded(256));
+            byte = static_cast<char>(generator.bounded(values));
         } while (byte == Protocol::kAbort || byte == Protocol::kEnd);
     }
     return data;
@@ -116,11 +118,15 @@ protected:
         platform::setBeepHandler({});
     }
 
-    // Selects the model and points its port, COM1, at that device.
-    void useDevice(const QString &path, qint32 model = KelAnalyzer)
+    // Selects the model and points its port, COM1, at that device. A pseudo-terminal takes any
+    // rate, and a send is held to the line's rate: tests that are not about the rate use a
+    // fast one.
+    void useDevice(const QString &path, qint32 model = KelAnalyzer,
+                   const QString &baud = QStringLiteral("4000000"))
     {
         Config::Serial.Analyzer = model;
         Config::Serial.Models[static_cast<std::size_t>(model)].Port = 1;
+        Config::Serial.Models[static_cast<std::size_t>(model)].Baud = baud;
         Config::Serial.PortDevices[0] = path;
         m_controller.InitCommX();
     }
@@ -213,16 +219,16 @@ TEST_F(TransferTest, EveryKindOfBothModelsRequestsItsCode)
     EXPECT_EQ(m_beeps, 0);
 }
 
-// 10 MiB of every byte value but the end and abort bytes arrive unchanged; the analyzer's
-// filler bytes, in the data and mixed in, are dropped.
+// 10 MiB of every byte value but the end and abort bytes arrive unchanged on the DAX
+// analyzer's 8-bit line; the analyzer's filler bytes, in the data and mixed in, are dropped.
 TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
 {
-    const QByteArray data = randomData(10 * 1024 * 1024);
-    writeFile(m_data.filePath("LoggedData"), data);
-    startAnalyzer(KelAnalyzer, {"--noise"});
+    const QByteArray data = randomData(10 * 1024 * 1024, DaxAnalyzer);
+    writeFile(m_data.filePath("LoggedSiteData"), data);
+    startAnalyzer(DaxAnalyzer, {"--noise"});
     m_selectedFile = target("old name.txt");
     m_prompt.chooseFile(target("old name.txt"));
-    m_controller.RequestData(4);
+    m_controller.RequestData(9);
     ASSERT_TRUE(waitForEnd(60000));
     const QByteArray expected = withoutFillers(data);
     const QByteArray saved = contentsOf(target("old name.txt"));
@@ -244,7 +250,7 @@ TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
 TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
 {
     for (const bool compat : {false, true}) {
-        const QByteArray data = randomData(compat ? 20000 : 400000) + "last";
+        const QByteArray data = randomData(compat ? 20000 : 400000, DaxAnalyzer) + "last";
         const QString path = target(compat ? "compat.txt" : "fast.txt");
         writeFile(path, data);
         const QString store = m_target.filePath(compat ? "store-compat" : "store-fast");
@@ -266,6 +272,25 @@ TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
         EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     }
     EXPECT_TRUE(errorLogBoxes().isEmpty());
+}
+
+// The KEL analyzer's line has 7 data bits, so no byte from it has bit 7 set, whatever a line
+// that refused the setting (a pseudo-terminal) or an emulated UART passes: the data is stored as
+// the real line delivers it, and a byte that is 01h or 1Ah in 7 bits is the protocol's.
+TEST_F(TransferTest, KelDataIsStoredAsItsSevenBitLineCarriesIt)
+{
+    dataFile("LoggedData", "\xC1\xE2\xB3 plain \xFF\x7F\x80");
+    dataFile("Setup", "kept \x9A dropped");
+    startAnalyzer(KelAnalyzer);
+    m_prompt.chooseFile(target("kel.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentsOf(target("kel.txt")), QByteArray("\x41\x62\x33 plain \x7F\x7F\x00", 13));
+    m_prompt.chooseFile(target("setup.txt"));
+    m_controller.RequestData(7);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentsOf(target("setup.txt")), "kept ");
+    EXPECT_EQ(m_status, "Transfer Complete");
 }
 
 TEST_F(TransferTest, HardNamesAreSentAndSavedByTheirBytes)

@@ -381,6 +381,10 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
             (this->*end)();
         } else if (collected.size() >= kStoreBlock) {
             (this->*store)(collected);
+            // A receive whose data can no longer be stored reads no further: the caller stops
+            // the analyzer, instead of reading on to its end byte and calling that complete.
+            if (!m_rxWriteError.isEmpty())
+                return;
         }
     }
     (this->*store)(collected);

@@ -69,6 +69,11 @@ QByteArray anyBytes(qsizetype size)
     return data;
 }
 
+QByteArray sha256Of(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
 QByteArray withoutFillers(QByteArray data)
 {
     data.removeIf(
@@ -532,6 +537,71 @@ TEST_F(TransferTest, LostLineEndsASendOnce)
     EXPECT_FALSE(more.wait(300));
 }
 
+// A send keeps to the line's rate where the pseudo-terminal's queue says nothing: when it is
+// aborted halfway, the analyzer has had about what the bar showed, the rest of the file never
+// reached it, and the record counts and hashes only what it got, in both pump modes.
+TEST_F(TransferTest, AbortedSendRecordsWhatTheLineDelivered)
+{
+    const QByteArray data = randomData(8000, DaxAnalyzer);
+    writeFile(target("paced.txt"), data);
+    constexpr int kBaud = 19200;
+    constexpr qint64 kPerSecond = kBaud / 10;
+    // The window, and what a loaded machine may let the analyzer lag behind the line.
+    constexpr qint64 kSlack = 64 + kPerSecond / 4;
+    for (const bool compat : {false, true}) {
+        SCOPED_TRACE(compat ? "compat" : "window");
+        startAnalyzer(DaxAnalyzer, {"--baud", QString::number(kBaud), "--tell-received"});
+        useDevice(Config::Serial.PortDevices[0], DaxAnalyzer, QString::number(kBaud));
+        Config::Serial.Compat = compat;
+        ASSERT_TRUE(m_controller.TxStart(target("paced.txt")));
+        qint64 got = 0;
+        while (got < 3000) {
+            const QString line = m_analyzer->waitForLine("got ");
+            ASSERT_FALSE(line.isEmpty());
+            got = line.section(' ', 1, 1).toLongLong();
+        }
+        const qint64 shown = Transfer::TxFile.Count;
+        EXPECT_LE(qAbs(shown - got), kSlack) << shown << " shown, " << got << " got";
+        m_controller.AbortTransfer();
+        ASSERT_TRUE(waitForEnd());
+        const QString abort = m_analyzer->waitForLine("abort after ");
+        ASSERT_FALSE(abort.isEmpty()) << m_analyzer->output().toStdString();
+        const qint64 delivered = abort.section(' ', 2, 2).toLongLong();
+        EXPECT_LT(delivered, data.size() / 2);
+        const TransferRecordEntry entry = m_controller.record().read().back();
+        EXPECT_EQ(entry.ending, "aborted at the PC");
+        EXPECT_LE(qAbs(entry.bytes - delivered), kSlack)
+            << entry.bytes << " recorded, " << delivered << " delivered";
+        EXPECT_EQ(entry.sha256, sha256Of(data.left(entry.bytes)));
+    }
+}
+
+// An adapter pulled out in the middle of a send, after the analyzer said something: the box
+// says first that the line is gone, then what the analyzer said.
+TEST_F(TransferTest, LostLineComesFirstInTheErrorBox)
+{
+    int far = -1;
+    int terminal = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&far, &terminal, name, nullptr, nullptr), 0);
+    ::close(terminal);
+    useDevice(QString::fromLatin1(name), DaxAnalyzer, QStringLiteral("9600"));
+    writeFile(target("long.txt"), randomData(20000, DaxAnalyzer));
+    ASSERT_TRUE(m_controller.TxStart(target("long.txt")));
+    ASSERT_EQ(::write(far, "E5 checksum", 11), 11);
+    QSignalSpy progress(&m_controller, &TransferController::progressChanged);
+    while (Transfer::TxFile.Count < 200 && progress.wait(2000)) {
+    }
+    ASSERT_GE(Transfer::TxFile.Count, 200);
+    ::close(far);
+    ASSERT_TRUE(waitForEnd());
+    const QString lost = LoadText(Text::T1363_TheConnectionToThe) + ' ' +
+                         LoadText(Text::T1489_TheSerialAdapterWas) + "\r\n";
+    EXPECT_EQ(errorLogBoxes(), QStringList{lost + "E5 checksum"});
+    EXPECT_EQ(contentsOf(Transfer::ErrFile.Path), "E5 checksum" + lost.toLatin1());
+    EXPECT_EQ(m_status, "Transfer Aborted");
+}
+
 TEST_F(TransferTest, PortThatCannotBeOpenedSaysWhy)
 {
     Config::Serial.Analyzer = KelAnalyzer;
@@ -942,15 +1012,6 @@ TEST_F(TransferTest, AnotherUsersFilesInASharedFolderBlockNothing)
     EXPECT_EQ(statusOf(othersLog).st_uid, kOtherUser);
     EXPECT_TRUE(QDir(takenFolder).isEmpty());
 }
-
-namespace {
-
-QByteArray sha256Of(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-} // namespace
 
 // Every way a transfer ends leaves one line in the record, with what moved and how it ended.
 TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)

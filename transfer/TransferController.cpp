@@ -258,6 +258,15 @@ void TransferController::reportOpenFailure()
                 LoadText(Text::T1106_CantOpenSerialPort) + kLineBreak + device + why);
 }
 
+QString TransferController::tempFolder()
+{
+    const QString folder = m_tempFolder.path();
+    const QString notice = m_tempFolder.takeNotice();
+    if (!notice.isEmpty())
+        showMessage(MessageIcon::Warning, notice);
+    return folder;
+}
+
 bool TransferController::RxStart(quint8 code)
 {
     beginStart();
@@ -266,7 +275,7 @@ bool TransferController::RxStart(quint8 code)
     m_tmrStore.stop();
     m_hash.reset();
     try {
-        const QString tempDir = PrivateTempDir();
+        const QString tempDir = tempFolder();
         createErrorLog(tempDir);
         RxFile.Stream.reset();
         RxFile.Name = m_files.GetTempName();
@@ -544,7 +553,7 @@ bool TransferController::TxStart(const QString &path)
         TxFile.Name = FileNamePart(path);
         TxFile.Count = 0;
         TxFile.Stream = std::move(stream);
-        createErrorLog(PrivateTempDir());
+        createErrorLog(tempFolder());
 
         setMode(TransferState::Sending);
         if (!openForTransfer(m_timings.announcePauseMs))

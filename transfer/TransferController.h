@@ -2,6 +2,7 @@
 
 #include "app/core/AppError.h"
 #include "app/core/FileSystem.h"
+#include "app/core/PrivateTempFolder.h"
 #include "platform/Prompt.h"
 #include "platform/SerialPort.h"
 #include "transfer/TransferRecord.h"
@@ -111,6 +112,8 @@ private:
     bool openForTransfer(int pauseMs);
     void startFailed(const AppError &error);
     void reportOpenFailure();
+    // The private temporary folder, telling once of a fresh one made in place of the usual.
+    QString tempFolder();
     void createErrorLog(const QString &tempDir);
     void closeFiles();
 
@@ -171,6 +174,7 @@ private:
     QElapsedTimer m_sendClock;     // since the announce byte went out; invalid once it ended
     QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
+    PrivateTempFolder m_tempFolder;
     int m_portNumber = 1;
     bool m_inIncoming = false; // the incoming-data handler is running
     bool m_cursorBusy = false; // the busy pointer is showing

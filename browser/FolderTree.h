@@ -26,8 +26,9 @@ public:
 
     explicit FolderTree(QWidget *parent = nullptr);
 
-    // The pictures of the nodes; must be set before the tree is loaded.
-    void setIconStore(const IconStore *icons) { m_icons = icons; }
+    // The pictures of the nodes; must be set before the tree is loaded. The tree keeps them
+    // alive for as long as its reads may still add nodes.
+    void setIconStore(std::shared_ptr<const IconStore> icons) { m_icons = std::move(icons); }
     // What reads the folders; the file system unless a test stands in its own.
     void setSubfolderReader(std::shared_ptr<browser::SubfolderReader> reader);
 
@@ -111,7 +112,7 @@ private:
     void forgetNodes(QTreeWidgetItem *node);
     int pixelsToTwips(int pixels) const;
 
-    const IconStore *m_icons = nullptr;
+    std::shared_ptr<const IconStore> m_icons;
     QHash<QString, QTreeWidgetItem *> m_nodes;
     std::shared_ptr<browser::SubfolderReader> m_reader;
     browser::SubfolderReads m_reads;

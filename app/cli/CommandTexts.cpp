@@ -144,10 +144,9 @@ QString ProgramHelp()
     return ProgramUsage() + LoadText(Text::T1409_ThePCCompanionOf) +
            QStringLiteral("\n\n  --help     ") + LoadText(Text::T1410_ShowsThisTextAnd) +
            QStringLiteral("\n  --version  ") + LoadText(Text::T1411_ShowsTheVersionAnd) +
-           QStringLiteral("\n\n") + LoadText(Text::T1600_CommandsWhichNeedNo) +
-           QLatin1Char('\n') + table(commands) + QLatin1Char('\n') +
-           transferOptions(Command::Receive) + QLatin1Char('\n') + exitCodes() +
-           QLatin1Char('\n') + example(Command::Receive);
+           QStringLiteral("\n\n") + LoadText(Text::T1600_CommandsWhichNeedNo) + QLatin1Char('\n') +
+           table(commands) + QLatin1Char('\n') + transferOptions(Command::Receive) +
+           QLatin1Char('\n') + exitCodes() + QLatin1Char('\n') + example(Command::Receive);
 }
 
 QString CommandUsage(Command command)
@@ -204,31 +203,27 @@ QString PortsText()
     QList<std::pair<QString, QString>> deviceRows;
     for (const platform::SerialDevice &device : devices) {
         const QStringList numbers = comNumbersOf(device);
-        deviceRows.append({NativeName::displayed(platform::describedDevice(device)),
-                           numbers.isEmpty() ? QLatin1Char('(') +
-                                                   LoadText(Text::T1635_NoCOMNumberStands) +
-                                                   QLatin1Char(')')
-                                             : numbers.join(QStringLiteral(", "))});
+        deviceRows.append(
+            {NativeName::displayed(platform::describedDevice(device)),
+             numbers.isEmpty()
+                 ? QLatin1Char('(') + LoadText(Text::T1635_NoCOMNumberStands) + QLatin1Char(')')
+                 : numbers.join(QStringLiteral(", "))});
     }
     QList<std::pair<QString, QString>> portRows;
     for (int port = 1; port <= kComPortCount; ++port) {
         const QString &mapped = Config::Serial.PortDevices[static_cast<std::size_t>(port - 1)];
         QString state = LoadText(Text::T1488_MissingNothingIsPlugged);
         if (!mapped.isEmpty() && QFileInfo::exists(mapped)) {
-            const auto listed =
-                std::find_if(devices.cbegin(), devices.cend(),
-                             [&mapped](const platform::SerialDevice &device) {
-                                 return device.path == mapped;
-                             });
+            const auto listed = std::find_if(
+                devices.cbegin(), devices.cend(),
+                [&mapped](const platform::SerialDevice &device) { return device.path == mapped; });
             state = LoadText(Text::T1487_Present) + QLatin1Char(' ') +
-                    NativeName::displayed(listed == devices.cend()
-                                                        ? mapped
-                                                        : platform::describedDevice(*listed));
+                    NativeName::displayed(
+                        listed == devices.cend() ? mapped : platform::describedDevice(*listed));
         }
         portRows.append({QStringLiteral("COM") + QString::number(port),
                          LoadText(Text::T1634_StandsFor) + QLatin1Char(' ') +
-                             NativeName::displayed(mapped) + QStringLiteral(". ") +
-                             state});
+                             NativeName::displayed(mapped) + QStringLiteral(". ") + state});
     }
     return LoadText(Text::T1636_SerialDevices) + QLatin1Char('\n') + table(deviceRows) +
            QLatin1Char('\n') + LoadText(Text::T1637_COMNumbersOfThe) + QLatin1Char('\n') +

@@ -159,7 +159,7 @@ void ReceivedFile::fail(const QString &what, int error) const
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
     throw AppError(kErrorBase, QStringLiteral("ReceivedFile"),
-                   what.isEmpty() ? LoadText(Text::T1632_TheOutputCouldNot) + QLatin1Char(' ') +
-                                        reason
-                                  : NativeName::displayed(what) + QStringLiteral(": ") + reason);
+                   what.isEmpty()
+                       ? LoadText(Text::T1632_TheOutputCouldNot) + QLatin1Char(' ') + reason
+                       : NativeName::displayed(what) + QStringLiteral(": ") + reason);
 }

@@ -122,9 +122,8 @@ void TransferCommand::showStatus(const QString &status)
         m_progress.show(status);
         return;
     }
-    m_progress.show(status + QStringLiteral(" (%1/%2)")
-                                 .arg(Transfer::TxFile.Count)
-                                 .arg(Transfer::TxFile.Size));
+    m_progress.show(
+        status + QStringLiteral(" (%1/%2)").arg(Transfer::TxFile.Count).arg(Transfer::TxFile.Size));
 }
 
 void TransferCommand::onInterrupted()

@@ -41,8 +41,8 @@ QByteArray loggedData(int lines)
 {
     QByteArray data;
     for (int i = 0; i < lines; ++i)
-        data += "2027-01-02 08:" + QByteArray::number(i % 60).rightJustified(2, '0') +
-                " CH4 " + QByteArray::number(i * 7 % 1000) + " ppm\r\n";
+        data += "2027-01-02 08:" + QByteArray::number(i % 60).rightJustified(2, '0') + " CH4 " +
+                QByteArray::number(i * 7 % 1000) + " ppm\r\n";
     return data;
 }
 
@@ -79,10 +79,10 @@ protected:
     // A KEL analyzer answering from the folder; extra arguments make it misbehave.
     QString startAnalyzer(const QStringList &extra = {})
     {
-        const QString line = m_analyzer.start(
-            QStringList{QStringLiteral("--model"), QStringLiteral("kel"),
-                        QStringLiteral("--data"), m_folder.path()} +
-            extra);
+        const QString line =
+            m_analyzer.start(QStringList{QStringLiteral("--model"), QStringLiteral("kel"),
+                                         QStringLiteral("--data"), m_folder.path()} +
+                             extra);
         EXPECT_FALSE(line.isEmpty());
         return line;
     }
@@ -90,12 +90,11 @@ protected:
     // receive with the analyzer's line and model given on the command line.
     ProgramRun receive(const QString &line, const QString &file, const QStringList &extra = {})
     {
-        return ProgramProcess::run(QStringList{QStringLiteral("receive"),
-                                               QStringLiteral("Logged Data"), QStringLiteral("-o"),
-                                               file, QStringLiteral("--model"),
-                                               QStringLiteral("kel"), QStringLiteral("--port"),
-                                               line} +
-                                   extra);
+        return ProgramProcess::run(
+            QStringList{QStringLiteral("receive"), QStringLiteral("Logged Data"),
+                        QStringLiteral("-o"), file, QStringLiteral("--model"),
+                        QStringLiteral("kel"), QStringLiteral("--port"), line} +
+            extra);
     }
 
     static QList<TransferRecordEntry> records() { return TransferRecord().read(); }
@@ -112,8 +111,8 @@ TEST_F(CommandTransfer, ReceiveSavesTheAnalyzersBytesFromTheStoredSettingsAndLea
     Config::Serial.Models[1].Port = 3;
     Config::Serial.PortDevices[2] = line;
     Config::SaveSerialSettings();
-    const QString settings = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
-                                 .filePath(QStringLiteral("Korvex/ZM.ini"));
+    const QString settings =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Korvex/ZM.ini"));
     const QByteArray stored = readFile(settings);
     ASSERT_FALSE(stored.isEmpty());
 
@@ -123,14 +122,15 @@ TEST_F(CommandTransfer, ReceiveSavesTheAnalyzersBytesFromTheStoredSettingsAndLea
         {QStringLiteral("receive"), QStringLiteral("LOGGED data"), QStringLiteral("-o"), byName});
     EXPECT_EQ(first.exitCode, 0) << qPrintable(first.err);
     EXPECT_EQ(readFile(byName), m_data);
-    EXPECT_TRUE(first.err.contains(LoadText(Text::T1104_TransferComplete))) << qPrintable(first.err);
+    EXPECT_TRUE(first.err.contains(LoadText(Text::T1104_TransferComplete)))
+        << qPrintable(first.err);
 
     QDir::setCurrent(m_folder.path());
-    const ProgramRun second =
-        ProgramProcess::run({QStringLiteral("receive"), QStringLiteral("4"), QStringLiteral("-o"),
-                             QStringLiteral("second.txt"), QStringLiteral("--port"),
-                             QStringLiteral("COM3"), QStringLiteral("--baud"),
-                             QStringLiteral("4800"), QStringLiteral("--no-compat"), QStringLiteral("-q")});
+    const ProgramRun second = ProgramProcess::run(
+        {QStringLiteral("receive"), QStringLiteral("4"), QStringLiteral("-o"),
+         QStringLiteral("second.txt"), QStringLiteral("--port"), QStringLiteral("COM3"),
+         QStringLiteral("--baud"), QStringLiteral("4800"), QStringLiteral("--no-compat"),
+         QStringLiteral("-q")});
     EXPECT_EQ(second.exitCode, 0) << qPrintable(second.err);
     EXPECT_EQ(second.err, QString()) << "quiet";
     EXPECT_EQ(readFile(path(QStringLiteral("second.txt"))), m_data);
@@ -191,7 +191,8 @@ TEST_F(CommandTransfer, AnExistingFileIsReplacedOnlyWithForce)
 
     const ProgramRun refused = receive(line, file);
     EXPECT_EQ(refused.exitCode, 9);
-    EXPECT_TRUE(refused.err.contains(LoadText(Text::T1627_TheFileExistsForce))) << qPrintable(refused.err);
+    EXPECT_TRUE(refused.err.contains(LoadText(Text::T1627_TheFileExistsForce)))
+        << qPrintable(refused.err);
     EXPECT_EQ(readFile(file), QByteArray("yesterday's data"));
     EXPECT_FALSE(m_analyzer.output().contains(QStringLiteral("request"))) << "nothing was asked";
 
@@ -216,17 +217,17 @@ TEST_F(CommandTransfer, AFailedReceiveLeavesNoFileAndSaysHowItEnded)
     };
     for (const auto &test : cases) {
         SimulatedAnalyzer analyzer;
-        const QString line = analyzer.start(QStringList{QStringLiteral("--model"),
-                                                        QStringLiteral("kel"),
-                                                        QStringLiteral("--data"),
-                                                        m_folder.path()} +
-                                            test.analyzer);
+        const QString line =
+            analyzer.start(QStringList{QStringLiteral("--model"), QStringLiteral("kel"),
+                                       QStringLiteral("--data"), m_folder.path()} +
+                           test.analyzer);
         ASSERT_FALSE(line.isEmpty());
         const QString file = path(QStringLiteral("failed.txt"));
         const ProgramRun result = receive(line, file);
         EXPECT_EQ(result.exitCode, test.exitCode) << qPrintable(result.err);
         EXPECT_FALSE(QFile::exists(file)) << test.ending;
-        EXPECT_TRUE(result.err.contains(LoadText(Text::T1103_TransferAborted))) << qPrintable(result.err);
+        EXPECT_TRUE(result.err.contains(LoadText(Text::T1103_TransferAborted)))
+            << qPrintable(result.err);
         const TransferRecordEntry last = records().constLast();
         EXPECT_EQ(last.ending, QLatin1String("not saved")) << test.ending;
         if (test.exitCode != 5) {
@@ -256,7 +257,8 @@ TEST_F(CommandTransfer, APortHeldByAnotherProgramIsTold)
 
     const ProgramRun missing = receive(QStringLiteral("/dev/ttyKZnothere"), path("x.txt"));
     EXPECT_EQ(missing.exitCode, 7);
-    EXPECT_TRUE(missing.err.contains(LoadText(Text::T1361_ThePortsDeviceDoes))) << qPrintable(missing.err);
+    EXPECT_TRUE(missing.err.contains(LoadText(Text::T1361_ThePortsDeviceDoes)))
+        << qPrintable(missing.err);
 }
 
 TEST_F(CommandTransfer, AFolderThatTakesNoFileIsToldBeforeTheAnalyzerIsAsked)
@@ -285,27 +287,31 @@ TEST_F(CommandTransfer, SendEndsWithTheAnalyzersWordAndItsErrorLog)
                            QStringLiteral("kel")};
 
     SimulatedAnalyzer quiet;
-    const QString line = quiet.start({QStringLiteral("--model"), QStringLiteral("kel"),
-                                      QStringLiteral("--store"), store, QStringLiteral("--gap"),
-                                      QStringLiteral("100")});
-    const ProgramRun complete = ProgramProcess::run(send + QStringList{QStringLiteral("--port"), line});
+    const QString line =
+        quiet.start({QStringLiteral("--model"), QStringLiteral("kel"), QStringLiteral("--store"),
+                     store, QStringLiteral("--gap"), QStringLiteral("100")});
+    const ProgramRun complete =
+        ProgramProcess::run(send + QStringList{QStringLiteral("--port"), line});
     EXPECT_EQ(complete.exitCode, 0) << qPrintable(complete.err);
     const QString received = quiet.waitForLine(QStringLiteral("received "));
     EXPECT_EQ(readFile(received.section(QLatin1Char(' '), 2)), gases) << qPrintable(received);
 
     SimulatedAnalyzer talking;
-    const QString other = talking.start({QStringLiteral("--model"), QStringLiteral("kel"),
-                                         QStringLiteral("--store"), store, QStringLiteral("--gap"),
-                                         QStringLiteral("100"), QStringLiteral("--text"),
-                                         QStringLiteral("E17 library full")});
-    const ProgramRun errors = ProgramProcess::run(send + QStringList{QStringLiteral("--port"), other});
+    const QString other =
+        talking.start({QStringLiteral("--model"), QStringLiteral("kel"), QStringLiteral("--store"),
+                       store, QStringLiteral("--gap"), QStringLiteral("100"),
+                       QStringLiteral("--text"), QStringLiteral("E17 library full")});
+    const ProgramRun errors =
+        ProgramProcess::run(send + QStringList{QStringLiteral("--port"), other});
     EXPECT_EQ(errors.exitCode, 8) << qPrintable(errors.err);
     EXPECT_TRUE(errors.err.contains(QStringLiteral("E17 library full"))) << qPrintable(errors.err);
 
-    const ProgramRun missing = ProgramProcess::run(
-        {QStringLiteral("send"), path(QStringLiteral("none.txt")), QStringLiteral("--port"), other});
+    const ProgramRun missing =
+        ProgramProcess::run({QStringLiteral("send"), path(QStringLiteral("none.txt")),
+                             QStringLiteral("--port"), other});
     EXPECT_EQ(missing.exitCode, 9) << qPrintable(missing.err);
-    EXPECT_TRUE(missing.err.contains(LoadText(Text::T1107_ErrorWhileOpeningFile))) << qPrintable(missing.err);
+    EXPECT_TRUE(missing.err.contains(LoadText(Text::T1107_ErrorWhileOpeningFile)))
+        << qPrintable(missing.err);
 }
 
 TEST_F(CommandTransfer, CtrlCDuringASendEndsItWithTheAbortByteLast)
@@ -318,7 +324,8 @@ TEST_F(CommandTransfer, CtrlCDuringASendEndsItWithTheAbortByteLast)
         ProgramProcess program;
         program.start({QStringLiteral("send"), file, QStringLiteral("--model"),
                        QStringLiteral("kel"), QStringLiteral("--port"), line});
-        ASSERT_TRUE(program.waitForError(LoadText(Text::T1100_Sending) + QLatin1Char(' ')));
+        // Well into the file, past the announce and the first bytes.
+        ASSERT_TRUE(program.waitForError(LoadText(Text::T1100_Sending) + QStringLiteral(" 2%")));
         const auto pid = static_cast<pid_t>(program.processId());
         ::kill(pid, SIGINT);
         // Two signals that come before the first is taken count as one.

@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr qint64 kBytes = 4 * 1024 * 1024;
 constexpr int kGapMs = 100;
-constexpr double kOpenPauseSeconds = 0.5;     // the program's pause before a request
+constexpr double kOpenPauseSeconds = 0.5;      // the program's pause before a request
 constexpr double kAnnouncePauseSeconds = 0.25; // and before announcing a file
 // Far above what a pseudo-terminal moves: the program holds a send to the rate it is given,
 // and here only the pseudo-terminal is to hold it, as it holds the plain writer.
@@ -56,10 +56,10 @@ public:
         writeData(m_data.filePath(QStringLiteral("LoggedData")));
         m_sendFile = m_data.filePath(QStringLiteral("send.txt"));
         writeData(m_sendFile);
-        m_line = m_analyzer.start({QStringLiteral("--model"), QStringLiteral("kel"),
-                                   QStringLiteral("--data"), m_data.path(),
-                                   QStringLiteral("--store"), m_home.path(),
-                                   QStringLiteral("--gap"), QString::number(kGapMs)});
+        m_line =
+            m_analyzer.start({QStringLiteral("--model"), QStringLiteral("kel"),
+                              QStringLiteral("--data"), m_data.path(), QStringLiteral("--store"),
+                              m_home.path(), QStringLiteral("--gap"), QString::number(kGapMs)});
     }
 
     bool ready() const { return !m_line.isEmpty(); }
@@ -124,10 +124,9 @@ void BM_CommandLineReceive(benchmark::State &state)
         }
         const LineFigures raw = rawReceive(bench.line(), 4);
         LineFigures program;
-        const bool complete = bench.runProgram(
-            {QStringLiteral("receive"), QStringLiteral("4"), QStringLiteral("-o"),
-             bench.received()},
-            program);
+        const bool complete = bench.runProgram({QStringLiteral("receive"), QStringLiteral("4"),
+                                                QStringLiteral("-o"), bench.received()},
+                                               program);
         program.bytes = QFileInfo(bench.received()).size();
         if (!complete || program.bytes != kBytes || raw.bytes != kBytes) {
             state.SkipWithError("bytes were lost");
@@ -149,8 +148,7 @@ void BM_CommandLineSend(benchmark::State &state)
         const LineFigures raw = rawSend(bench.line(), bench.sendFile(), kGapMs, 64);
         bench.analyzerSaw(QStringLiteral("received "));
         LineFigures program;
-        const bool complete =
-            bench.runProgram({QStringLiteral("send"), bench.sendFile()}, program);
+        const bool complete = bench.runProgram({QStringLiteral("send"), bench.sendFile()}, program);
         program.bytes = kBytes;
         const QString stored = bench.analyzerSaw(QStringLiteral("received "));
         if (!complete || !stored.startsWith(QStringLiteral("received %1 ").arg(kBytes))) {

@@ -9,6 +9,7 @@
 // How a run of the program ends, for a script to branch on. --help and the README list them.
 enum class ExitCode : int {
     Complete = 0,
+    SettingsUnreadable = 1, // the program's end after a fatal error (FatalError)
     Usage = 2,
     AbortedByAnalyzer = 3,
     AbortedByUser = 4,

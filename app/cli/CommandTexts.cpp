@@ -49,6 +49,7 @@ QString exitCodes()
     return LoadText(Text::T1613_ExitCodes) + QLatin1Char('\n') +
            table({
                {code(ExitCode::Complete), LoadText(Text::T1614_TheTransferIsComplete)},
+               {code(ExitCode::SettingsUnreadable), LoadText(Text::T1643_TheStoredSettingsCannot)},
                {code(ExitCode::Usage), LoadText(Text::T1615_TheCommandLineIs)},
                {code(ExitCode::AbortedByAnalyzer), LoadText(Text::T1616_TheAnalyzerAbortedThe)},
                {code(ExitCode::AbortedByUser), LoadText(Text::T1617_AbortedWithCtrlC)},

@@ -18,19 +18,11 @@ int RunCommand(const CommandRequest &request, int &argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvexzelmora"));
-    Config::GetSettings();
-    switch (request.command) {
-    case Command::Kinds:
+    if (request.command == Command::Kinds)
         return PrintAnswer({KindsText()});
-    case Command::Ports:
+    Config::GetSettings();
+    if (request.command == Command::Ports)
         return PrintAnswer({PortsText()});
-    case Command::Receive:
-    case Command::Send:
-        break;
-    case Command::Answer:
-    case Command::Window:
-        return PrintAnswer(request.answer);
-    }
     TransferCommand command(request);
     return command.run();
 }

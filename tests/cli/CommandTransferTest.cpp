@@ -5,7 +5,9 @@
 
 #include "app/core/Catalogue.h"
 #include "app/core/Config.h"
+#include "app/mainwindow/Program.h"
 #include "platform/NativeName.h"
+#include "platform/SingleInstance.h"
 #include "support/HardNames.h"
 #include "support/OrdinaryUser.h"
 #include "support/SimulatedAnalyzer.h"
@@ -274,6 +276,55 @@ TEST_F(CommandTransfer, AFolderThatTakesNoFileIsToldBeforeTheAnalyzerIsAsked)
     EXPECT_TRUE(result.err.contains(file)) << qPrintable(result.err);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(m_analyzer.output().contains(QStringLiteral("request")));
+}
+
+TEST_F(CommandTransfer, APortTheUserMayNotOpenGivesTheDialoutHint)
+{
+    if (!runsAsOrdinaryUser())
+        return;
+    const QString device = path(QStringLiteral("ttyLocked"));
+    ASSERT_TRUE(writeFile(device, {}));
+    ASSERT_TRUE(QFile::setPermissions(device, QFile::Permissions()));
+    const ProgramRun result = receive(device, path(QStringLiteral("x.txt")));
+    EXPECT_EQ(result.exitCode, 7);
+    EXPECT_TRUE(result.err.contains(LoadText(Text::T1360_YourUserMayNot)))
+        << qPrintable(result.err);
+}
+
+// The window holds the port only while it transfers: a command runs beside an idle window.
+TEST_F(CommandTransfer, ACommandRunsWhileTheWindowIsOpen)
+{
+    const QString line = startAnalyzer();
+    platform::SingleInstance window{QString::fromLatin1(kInstanceLockName)};
+    ASSERT_TRUE(window.tryAcquire());
+    const ProgramRun result = receive(line, path(QStringLiteral("beside.txt")));
+    EXPECT_EQ(result.exitCode, 0) << qPrintable(result.err);
+    EXPECT_EQ(readFile(path(QStringLiteral("beside.txt"))), m_data);
+}
+
+TEST_F(CommandTransfer, PortsNamesEachDeviceAndTheCOMNumbersPresentOrMissing)
+{
+    const QString line = startAnalyzer();
+    const QString devices = path(QStringLiteral("dev"));
+    ASSERT_TRUE(QDir().mkpath(devices));
+    const QString adapter = QDir(devices).filePath(QStringLiteral("ttyUSB0"));
+    ASSERT_TRUE(QFile::link(line, adapter));
+    Config::Serial.PortDevices[0] = QStringLiteral("/dev/ttyKZnothere");
+    Config::Serial.PortDevices[1] = adapter;
+    Config::SaveSerialSettings();
+    qputenv("KZ_DEVICE_FOLDER", QFile::encodeName(devices));
+    const ProgramRun result = ProgramProcess::run({QStringLiteral("ports")});
+    qunsetenv("KZ_DEVICE_FOLDER");
+    EXPECT_EQ(result.exitCode, 0) << qPrintable(result.err);
+    const QString out = QString::fromLocal8Bit(result.out);
+    EXPECT_TRUE(out.contains(adapter + QStringLiteral("  COM2\n"))) << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("COM1  ") + LoadText(Text::T1634_StandsFor) +
+                             QStringLiteral(" /dev/ttyKZnothere. ") +
+                             LoadText(Text::T1488_MissingNothingIsPlugged)))
+        << qPrintable(out);
+    EXPECT_TRUE(out.contains(QStringLiteral("COM2  ") + LoadText(Text::T1634_StandsFor) + ' ' +
+                             adapter + QStringLiteral(". ") + LoadText(Text::T1487_Present)))
+        << qPrintable(out);
 }
 
 TEST_F(CommandTransfer, SendEndsWithTheAnalyzersWordAndItsErrorLog)

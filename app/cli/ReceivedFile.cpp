@@ -7,8 +7,6 @@
 #include "app/core/FileSystem.h"
 #include "platform/NativeName.h"
 
-#include <QFileInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,10 +51,7 @@ ReceivedFile::ReceivedFile(QString target, bool replace)
 
 ReceivedFile::~ReceivedFile()
 {
-    if (m_temporaryFd >= 0)
-        ::close(m_temporaryFd);
-    if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
+    removeTemporary();
 }
 
 bool ReceivedFile::prepare(QString *error)
@@ -70,15 +65,35 @@ bool ReceivedFile::prepare(QString *error)
                  NativeName::displayed(m_target);
         return false;
     }
-    QByteArray name = folderOf(target) + "/.korvexzelmora-XXXXXX";
-    m_temporaryFd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (m_temporaryFd < 0) {
+    // A trial of the temporary file, gone again at once: nothing is left beside the target
+    // while the transfer runs, whatever ends the program meanwhile.
+    if (!createTemporary()) {
         *error = NativeName::displayed(m_target) + QStringLiteral(": ") +
                  QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    removeTemporary();
+    return true;
+}
+
+bool ReceivedFile::createTemporary()
+{
+    QByteArray name = folderOf(NativeName::encode(m_target)) + "/.korvexzelmora-XXXXXX";
+    m_temporaryFd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_temporaryFd < 0)
+        return false;
     m_temporary = name;
     return true;
+}
+
+void ReceivedFile::removeTemporary()
+{
+    if (m_temporaryFd >= 0)
+        ::close(m_temporaryFd);
+    m_temporaryFd = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
 }
 
 void ReceivedFile::store(const QString &received)
@@ -117,8 +132,8 @@ void ReceivedFile::storeOnStandardOutput(int source)
 
 void ReceivedFile::storeBeside(int source)
 {
-    if (m_temporaryFd < 0)
-        fail(m_target, ENOENT);
+    if (!createTemporary())
+        fail(m_target, errno);
     char block[kCopyBlock];
     for (;;) {
         const ssize_t got = ::read(source, block, sizeof block);
@@ -132,11 +147,12 @@ void ReceivedFile::storeBeside(int source)
             fail(m_target, errno);
     }
     // On the disk before it has the name: a crash leaves the old file or the whole new one.
-    if (::fsync(m_temporaryFd) != 0 || ::close(m_temporaryFd) != 0) {
-        m_temporaryFd = -1;
+    if (::fsync(m_temporaryFd) != 0)
         fail(m_target, errno);
-    }
+    const int closed = ::close(m_temporaryFd);
     m_temporaryFd = -1;
+    if (closed != 0)
+        fail(m_target, errno);
     // mkostemp made it the user's alone; the saved data is an ordinary file of theirs.
     FileSystem().GiveUsualPermissions(NativeName::decode(m_temporary));
     const QByteArray target = NativeName::encode(m_target);

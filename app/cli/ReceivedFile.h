@@ -14,8 +14,8 @@ public:
     ReceivedFile(const ReceivedFile &) = delete;
     ReceivedFile &operator=(const ReceivedFile &) = delete;
 
-    // Before the analyzer is asked: makes the temporary file beside the target, so a name that is
-    // taken or a folder that takes no file is told now. False with the reason.
+    // Before the analyzer is asked: a name that is taken, or a folder where the temporary file
+    // cannot be made, is told now. False with the reason.
     bool prepare(QString *error);
     // Copies the received data there and gives it the target's name. Throws AppError.
     void store(const QString &received);
@@ -23,13 +23,15 @@ public:
     bool toStandardOutput() const { return m_target == QLatin1String("-"); }
 
 private:
+    bool createTemporary();
+    void removeTemporary();
     void storeOnStandardOutput(int source);
     void storeBeside(int source);
     [[noreturn]] void fail(const QString &what, int error) const;
 
     QString m_target;
     bool m_replace;
-    QByteArray m_temporary; // the temporary file beside the target, while it exists
+    QByteArray m_temporary; // the temporary file beside the target, while it is being written
     int m_temporaryFd = -1;
     bool m_stored = false;
 };

@@ -13,10 +13,7 @@ bool g_askingStopped = false;
 class SilentPrompt : public Prompt
 {
 public:
-    Answer ask(const MessageRequest &request) override
-    {
-        return cancellingAnswer(request.buttons);
-    }
+    Answer ask(const MessageRequest &request) override { return cancellingAnswer(request.buttons); }
     std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
     void showText(const TextRequest &) override {}
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace platform {
@@ -27,15 +28,29 @@ void onSignal(int signalNumber)
     errno = saved;
 }
 
-void setAction(void (*handler)(int))
+// What each signal did before; restored when the watch ends.
+struct sigaction g_before[std::size(kSignals)] = {};
+
+// A signal ignored when the program started stays ignored: under nohup SIGHUP, in the
+// background of a shell SIGINT, is not meant for it.
+void catchSignals()
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_handler = onSignal;
     ::sigemptyset(&action.sa_mask);
     // A read or write that the signal interrupts goes on instead of failing with EINTR.
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : kSignals)
-        ::sigaction(signalNumber, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], nullptr, &g_before[i]);
+        if (g_before[i].sa_handler != SIG_IGN)
+            ::sigaction(kSignals[i], &action, nullptr);
+    }
+}
+
+void restoreSignals()
+{
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        ::sigaction(kSignals[i], &g_before[i], nullptr);
 }
 
 } // namespace
@@ -49,14 +64,14 @@ StopSignals::StopSignals(QObject *parent) : QObject(parent)
     g_writeEnd = ends[1];
     m_notifier = std::make_unique<QSocketNotifier>(g_readEnd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &StopSignals::readPipe);
-    setAction(onSignal);
+    catchSignals();
 }
 
 StopSignals::~StopSignals()
 {
     if (!m_notifier)
         return;
-    setAction(SIG_DFL);
+    restoreSignals();
     m_notifier.reset();
     ::close(g_readEnd);
     ::close(g_writeEnd);

@@ -494,9 +494,9 @@ std::optional<QString> TransferController::unclaimedDataPath() const
 {
     if (RxFile.Count < 1 || RxFile.Path.isEmpty())
         return std::nullopt;
-    const QString name = DataKindName(RxFile.Code).replace(QLatin1Char('/'), QLatin1Char('-')) +
-                         QLatin1Char(' ') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    const QString name =
+        DataKindName(RxFile.Code).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char(' ') +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     for (const QString &folder : {Config::Files.StartupDir, QDir::homePath()}) {
         if (folder.isEmpty() || !m_files.FolderExists(folder))
             continue;
@@ -895,8 +895,7 @@ QString TransferController::endingName(Ending ending)
 // from the temporary file savedFrom. A record that cannot be written is told once a run; the
 // transfer itself is not affected.
 void TransferController::recordTransfer(const QString &direction, const QString &kind,
-                                        const QString &file, qint64 bytes,
-                                        const QString &savedFrom)
+                                        const QString &file, qint64 bytes, const QString &savedFrom)
 {
     TransferRecordEntry entry;
     const QDateTime now = QDateTime::currentDateTime();

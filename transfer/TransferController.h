@@ -170,10 +170,10 @@ private:
     QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
     int m_portNumber = 1;
-    bool m_inIncoming = false; // the incoming-data handler is running
-    bool m_cursorBusy = false; // the busy pointer is showing
+    bool m_inIncoming = false;   // the incoming-data handler is running
+    bool m_cursorBusy = false;   // the busy pointer is showing
     bool m_awaitingSave = false; // a receive's data waits for its log box and Save dialog
-    QString m_rxWriteError;    // why the received data could not be stored, or ""
+    QString m_rxWriteError;      // why the received data could not be stored, or ""
     // What the status shows of the running transfer: its mode and progress figure.
     std::optional<std::pair<TransferState, qint64>> m_shownProgress;
     std::function<QString()> m_selectedFolder;

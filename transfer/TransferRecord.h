@@ -27,10 +27,10 @@ struct TransferRecordEntry
 // The record of every transfer: one line per transfer in a text file, appended and never
 // rewritten. A receive's line is written as soon as its data is complete and names the temporary
 // file that holds it; once the data is saved, a second line names the saved file and, in an
-// eleventh field, the temporary file it came from. Each line goes to the file in one write to a file opened for appending, so a line
-// is never torn by another, and a line that did not fit whole (a full disk) is taken back.
-// Fields are separated by tabs; a field's "%", tab, carriage return and line feed are written as
-// %25, %09, %0D and %0A, and paths keep their exact bytes.
+// eleventh field, the temporary file it came from. Each line goes to the file in one write to a
+// file opened for appending, so a line is never torn by another, and a line that did not fit whole
+// (a full disk) is taken back. Fields are separated by tabs; a field's "%", tab, carriage return
+// and line feed are written as %25, %09, %0D and %0A, and paths keep their exact bytes.
 class TransferRecord
 {
 public:

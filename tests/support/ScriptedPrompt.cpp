@@ -34,6 +34,8 @@ Answer ScriptedPrompt::ask(const platform::MessageRequest &request)
 std::optional<QString> ScriptedPrompt::saveFile(const platform::SaveFileRequest &request)
 {
     saves.push_back(request);
+    if (whileSaving)
+        whileSaving();
     if (m_files.empty()) {
         ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
         return std::nullopt;

@@ -123,31 +123,30 @@ QString GuestMachine::boot()
     const QString initramfs = m_folder.filePath(QStringLiteral("initramfs.cpio"));
     QProcess build;
     build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral("bash"), {kScripts + "/make-initramfs.sh", version, initramfs,
-                                         kScripts + "/guest-init.sh"});
+    build.start(QStringLiteral("bash"),
+                {kScripts + "/make-initramfs.sh", version, initramfs, kScripts + "/guest-init.sh"});
     if (!build.waitForFinished(60000) || build.exitCode() != 0)
         return "the guest's initramfs was not built: " + QString::fromLocal8Bit(build.readAll());
 
     const QString share = sharedFolder();
     m_qemu.start(
-        kQemu,
-        {"-accel", "tcg", "-cpu", "max", "-smp", "2", "-m", "2048", "-nodefaults", "-display",
-         "none", "-no-reboot", "-kernel", "/boot/vmlinuz-" + version, "-initrd", initramfs,
-         "-append", "console=ttyS0 quiet panic=-1 kz.share=" + share,
-         // The console, then the two 16550s.
-         "-chardev", "file,id=con,path=" + m_folder.filePath("console.log"), "-device",
-         "isa-serial,chardev=con,index=0", "-chardev", "pty,id=u", "-device",
-         "isa-serial,chardev=u,index=1", "-chardev",
-         "socket,id=b,path=" + breakSocket() + ",server=on,wait=off,telnet=on", "-device",
-         "isa-serial,chardev=b,index=2",
-         // The FTDI adapter.
-         "-device", "qemu-xhci,id=xhci", "-chardev", "pty,id=f", "-device", kAdapterDevice,
-         // The host's root, read-only, and the shared folder.
-         "-fsdev", "local,id=rootfs,path=/,security_model=none,readonly=on,multidevs=remap",
-         "-device", "virtio-9p-pci,fsdev=rootfs,mount_tag=root", "-fsdev",
-         "local,id=sharefs,path=" + share + ",security_model=none,multidevs=remap", "-device",
-         "virtio-9p-pci,fsdev=sharefs,mount_tag=share", "-monitor",
-         "unix:" + m_folder.filePath("monitor.sock") + ",server=on,wait=off"});
+        kQemu, {"-accel", "tcg", "-cpu", "max", "-smp", "2", "-m", "2048", "-nodefaults",
+                "-display", "none", "-no-reboot", "-kernel", "/boot/vmlinuz-" + version, "-initrd",
+                initramfs, "-append", "console=ttyS0 quiet panic=-1 kz.share=" + share,
+                // The console, then the two 16550s.
+                "-chardev", "file,id=con,path=" + m_folder.filePath("console.log"), "-device",
+                "isa-serial,chardev=con,index=0", "-chardev", "pty,id=u", "-device",
+                "isa-serial,chardev=u,index=1", "-chardev",
+                "socket,id=b,path=" + breakSocket() + ",server=on,wait=off,telnet=on", "-device",
+                "isa-serial,chardev=b,index=2",
+                // The FTDI adapter.
+                "-device", "qemu-xhci,id=xhci", "-chardev", "pty,id=f", "-device", kAdapterDevice,
+                // The host's root, read-only, and the shared folder.
+                "-fsdev", "local,id=rootfs,path=/,security_model=none,readonly=on,multidevs=remap",
+                "-device", "virtio-9p-pci,fsdev=rootfs,mount_tag=root", "-fsdev",
+                "local,id=sharefs,path=" + share + ",security_model=none,multidevs=remap",
+                "-device", "virtio-9p-pci,fsdev=sharefs,mount_tag=share", "-monitor",
+                "unix:" + m_folder.filePath("monitor.sock") + ",server=on,wait=off"});
     if (!m_qemu.waitForStarted(10000))
         return kQemu + " did not start: " + m_qemu.errorString();
 
@@ -165,7 +164,8 @@ QString GuestMachine::boot()
     if (!named || m_hostEnds.size() != 2)
         return kQemu + " made no pseudo-terminals: " + m_qemuOutput;
     for (auto end = m_hostEnds.cbegin(); end != m_hostEnds.cend(); ++end) {
-        const int fd = ::open(end.value().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const int fd =
+            ::open(end.value().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             return "the guest's line " + end.value() + " cannot be opened";
         termios settings{};
@@ -261,8 +261,8 @@ bool GuestMachine::plugAdapter()
 
 QString GuestMachine::consoleTail() const
 {
-    const QStringList lines = readAll(m_folder.filePath(QStringLiteral("console.log")))
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines =
+        readAll(m_folder.filePath(QStringLiteral("console.log"))).split(QLatin1Char('\n'));
     return lines.mid(std::max<qsizetype>(0, lines.size() - 30)).join(QLatin1Char('\n'));
 }
 

@@ -198,10 +198,10 @@ protected:
     {
         ASSERT_TRUE(s_bootError->isEmpty()) << s_bootError->toStdString();
         ASSERT_TRUE(m_data.isValid() && m_store.isValid());
-        m_case = s_guest->sharedFolder() + "/" +
-                 QString::fromLatin1(
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 QString::number(++s_runs);
+        m_case =
+            s_guest->sharedFolder() + "/" +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            QString::number(++s_runs);
         ASSERT_TRUE(QDir().mkpath(m_case));
         ::chmod(m_case.toLocal8Bit().constData(), 0777);
         s_guest->flushLine("u");
@@ -228,7 +228,8 @@ protected:
     void startAnalyzer(const QString &label, const QString &model, QStringList arguments = {})
     {
         arguments << "--device" << s_guest->hostEnd(label) << "--model" << model << "--data"
-                  << m_data.path() << "--store" << m_store.path() << "--gap" << "600";
+                  << m_data.path() << "--store" << m_store.path() << "--gap"
+                  << "600";
         m_analyzer = std::make_unique<SimulatedAnalyzer>();
         ASSERT_FALSE(m_analyzer->start(arguments).isEmpty()) << "analyzer-sim did not start";
     }
@@ -237,15 +238,14 @@ protected:
     int startInGuest(const QStringList &arguments)
     {
         const QString home = m_case + "/home";
-        return s_guest->start(
-            "exec setpriv --reuid=65534 --regid=65534 --groups=20 /bin/bash -c '"
-            "mkdir -p -m 700 " +
-            home + "/config " + home + "/run " + home +
-            "/temp && exec env -i PATH=/usr/bin:/bin HOME=" + home +
-            " XDG_CONFIG_HOME=" + home + "/config XDG_RUNTIME_DIR=" + home +
-            "/run TEMP=" + home + "/temp TMPDIR=" + home + "/temp QT_QPA_PLATFORM=offscreen " +
-            s_guest->sharedFolder() + "/kz-guest-transfer " + arguments.join(' ') + " " + m_case +
-            "'");
+        return s_guest->start("exec setpriv --reuid=65534 --regid=65534 --groups=20 /bin/bash -c '"
+                              "mkdir -p -m 700 " +
+                              home + "/config " + home + "/run " + home +
+                              "/temp && exec env -i PATH=/usr/bin:/bin HOME=" + home +
+                              " XDG_CONFIG_HOME=" + home + "/config XDG_RUNTIME_DIR=" + home +
+                              "/run TEMP=" + home + "/temp TMPDIR=" + home +
+                              "/temp QT_QPA_PLATFORM=offscreen " + s_guest->sharedFolder() +
+                              "/kz-guest-transfer " + arguments.join(' ') + " " + m_case + "'");
     }
 
     Outcome finish(int command)
@@ -315,8 +315,9 @@ TEST_F(RealDriverTest, ReceiveAndSendAreByteExactOnBothDrivers)
     const QByteArray received = analyzerData(30000, 1, [](char) { return false; });
     const QByteArray sent = anyData(30000) + "last";
     dataFile("LoggedSiteData", received);
-    for (const auto &[label, device] : {std::pair{QStringLiteral("u"), k16550},
-                                        std::pair{QStringLiteral("f"), GuestMachine::kAdapterLink}}) {
+    for (const auto &[label, device] :
+         {std::pair{QStringLiteral("u"), k16550},
+          std::pair{QStringLiteral("f"), GuestMachine::kAdapterLink}}) {
         SCOPED_TRACE(device.toStdString());
         startAnalyzer(label, "dax");
         QFile::remove(m_case + "/saved");
@@ -375,8 +376,7 @@ TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
     EXPECT_FALSE(out.timedOut);
     EXPECT_EQ(out.status, "Transfer Aborted") << out;
     ASSERT_EQ(out.errorLogs.size(), 1) << out;
-    EXPECT_TRUE(out.errorLogs.front().startsWith(LoadText(Text::T1363_TheConnectionToThe)))
-        << out;
+    EXPECT_TRUE(out.errorLogs.front().startsWith(LoadText(Text::T1363_TheConnectionToThe))) << out;
     EXPECT_TRUE(m_analyzer->waitForLine("received", 1500).isEmpty())
         << "the analyzer stored a file that never came whole";
 }
@@ -387,10 +387,9 @@ TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
 TEST_F(RealDriverTest, ReplugOfferNamesTheByIdLink)
 {
     ASSERT_TRUE(s_guest->unplugAdapter());
-    const int command =
-        startInGuest({"offer", "/dev/serial/by-id/usb-Old_Adapter_A1-if00-port0"});
-    ASSERT_TRUE(GuestMachine::waitUntil(
-        [this] { return QFile::exists(m_case + "/watching"); }, 60000))
+    const int command = startInGuest({"offer", "/dev/serial/by-id/usb-Old_Adapter_A1-if00-port0"});
+    ASSERT_TRUE(
+        GuestMachine::waitUntil([this] { return QFile::exists(m_case + "/watching"); }, 60000))
         << s_guest->output(command).toStdString();
     ASSERT_TRUE(s_guest->plugAdapter());
     const Outcome watched = finish(command);
@@ -429,8 +428,8 @@ TEST_F(RealDriverTest, BreakOn16550GoesToTheErrorLogNotTheData)
     const QByteArray data = analyzerData(6000, 4, [](char byte) { return byte == 0; });
     dataFile("LoggedSiteData", data);
     m_analyzer = std::make_unique<SimulatedAnalyzer>();
-    const QString line = m_analyzer->start(
-        {"--model", "dax", "--data", m_data.path(), "--gap", "600"});
+    const QString line =
+        m_analyzer->start({"--model", "dax", "--data", m_data.path(), "--gap", "600"});
     ASSERT_FALSE(line.isEmpty());
     TelnetRelay relay(line, s_guest->breakSocket(), 3000);
     ASSERT_TRUE(relay.connected());

@@ -83,8 +83,8 @@ bool writeResult(const QString &folder, QJsonObject result, const RecordingPromp
 {
     result.insert("boxes", prompt.boxes);
     QFile file(folder + "/result.json");
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(QJsonDocument(result).toJson()) > 0 && file.flush();
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(result).toJson()) > 0 &&
+           file.flush();
 }
 
 int transfer(const QStringList &arguments)
@@ -107,8 +107,8 @@ int transfer(const QStringList &arguments)
     QJsonObject result;
     QObject::connect(&controller, &TransferController::statusText,
                      [&result](const QString &text) { result.insert("status", text); });
-    QObject::connect(&controller, &TransferController::transferEnded, qApp,
-                     &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&controller, &TransferController::transferEnded, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     const bool started = receive ? controller.RxStart(static_cast<quint8>(arguments.at(3).toUInt()))
                                  : controller.TxStart(arguments.at(3));
     result.insert("started", started);

@@ -244,8 +244,8 @@ bool GuestMachine::unplugAdapter()
     // QEMU removes the device once the guest lets it go; the guest's node goes with it.
     return waitUntil([&] { return !monitor(QStringLiteral("info usb")).contains("ftdi0"); },
                      30000) &&
-           run(QStringLiteral("udevadm settle; for i in $(seq 100); do [ -e /dev/ttyUSB0 ] || "
-                              "exit 0; sleep 0.1; done; exit 1"));
+           run("udevadm settle; for i in $(seq 100); do [ -e /dev/ttyUSB0 ] || [ -e " +
+               kAdapterLink + " ] || exit 0; sleep 0.1; done; exit 1");
 }
 
 bool GuestMachine::plugAdapter()

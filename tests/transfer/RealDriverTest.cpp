@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -123,6 +124,10 @@ private:
     {
         char buffer[4096];
         const ssize_t got = ::read(m_line, buffer, sizeof buffer);
+        if (got < 0 && errno != EAGAIN) {
+            m_fromLine->setEnabled(false); // the analyzer has gone
+            return;
+        }
         QByteArray telnet;
         for (ssize_t i = 0; i < got; ++i) {
             if (!m_breakSent && m_relayed == m_breakAfter) {
@@ -137,28 +142,32 @@ private:
         m_socket.write(telnet);
     }
 
-    // QEMU opens with its option negotiation (IAC and two bytes) and doubles an FFh.
+    // QEMU opens with its option negotiation (IAC, a verb, an option) and doubles an FFh.
     void fromGuest()
     {
         QByteArray data;
         for (const char byte : m_socket.readAll()) {
-            if (m_commandBytes > 0) {
-                if (--m_commandBytes == 1 && byte == kIac) {
-                    data += kIac;
-                    m_commandBytes = 0;
-                } else if (m_commandBytes == 1 &&
-                           static_cast<unsigned char>(byte) < 0xFB) { // a two-byte command
-                    m_commandBytes = 0;
-                }
-                continue;
+            const auto value = static_cast<unsigned char>(byte);
+            switch (m_telnet) {
+            case Telnet::Data:
+                if (byte == kIac)
+                    m_telnet = Telnet::Command;
+                else
+                    data += byte;
+                break;
+            case Telnet::Command:
+                if (byte == kIac)
+                    data += byte;
+                m_telnet = value >= 0xFB && value <= 0xFE ? Telnet::Option : Telnet::Data;
+                break;
+            case Telnet::Option:
+                m_telnet = Telnet::Data;
+                break;
             }
-            if (byte == kIac)
-                m_commandBytes = 2;
-            else
-                data += byte;
         }
-        if (!data.isEmpty())
-            ::write(m_line, data.constData(), static_cast<size_t>(data.size()));
+        if (!data.isEmpty() &&
+            ::write(m_line, data.constData(), static_cast<size_t>(data.size())) < 0)
+            ADD_FAILURE() << "the relay could not write to the analyzer's line";
     }
 
     int m_line = -1;
@@ -168,7 +177,7 @@ private:
     qint64 m_breakAfter;
     qint64 m_relayed = 0;
     bool m_breakSent = false;
-    int m_commandBytes = 0;
+    enum class Telnet { Data, Command, Option } m_telnet = Telnet::Data;
 };
 
 class RealDriverTest : public ::testing::Test
@@ -210,13 +219,15 @@ protected:
 
     void TearDown() override
     {
-        if (s_guest && s_bootError->isEmpty() && !adapterPresent()) {
-            EXPECT_TRUE(s_guest->plugAdapter());
+        // The next case finds the adapter plugged in, by its link.
+        if (s_guest && s_bootError->isEmpty() &&
+            !s_guest->run("[ -e " + GuestMachine::kAdapterLink + " ]")) {
+            if (!s_guest->monitor("info usb").contains("ftdi0")) {
+                EXPECT_TRUE(s_guest->plugAdapter());
+            }
             EXPECT_TRUE(waitForAdapterLink());
         }
     }
-
-    static bool adapterPresent() { return s_guest->run("[ -e /dev/ttyUSB0 ]", 30000); }
 
     static bool waitForAdapterLink()
     {

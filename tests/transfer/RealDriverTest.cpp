@@ -414,10 +414,11 @@ TEST_F(RealDriverTest, ReplugOfferNamesTheByIdLink)
 // what a real line would have brought.
 TEST_F(RealDriverTest, KelOn16550StoresBytesWithBit7Cleared)
 {
-    // Bytes whose seven bits are the analyzer's end, abort or fillers never come on 7 bits.
+    // Bytes whose seven bits are the analyzer's end, abort or fillers never come as data on 7
+    // bits, and a 00h there is what a BREAK brings: this case is about the eighth bit alone.
     const QByteArray data = analyzerData(8000, 3, [](char byte) {
         const char seven = static_cast<char>(byte & 0x7F);
-        return seven == kEnd || seven == kAbort || seven == kVT || seven == kDC3;
+        return seven == kEnd || seven == kAbort || seven == kVT || seven == kDC3 || seven == 0;
     });
     ASSERT_GT(data.count('\xC1'), 0);
     dataFile("LoggedData", data);

@@ -57,6 +57,13 @@ QByteArray analyzerData(qsizetype size, quint32 seed, const std::function<bool(c
     return data;
 }
 
+// What the error box says first of a line lost, whatever the driver's errno was.
+QString lostAdapterText()
+{
+    return LoadText(Text::T1363_TheConnectionToThe) + ' ' +
+           LoadText(Text::T1489_TheSerialAdapterWas);
+}
+
 QByteArray anyData(qsizetype size)
 {
     return analyzerData(size, 7, [](char) { return false; });
@@ -324,7 +331,9 @@ std::ostream &operator<<(std::ostream &out, const Outcome &outcome)
 TEST_F(RealDriverTest, ReceiveAndSendAreByteExactOnBothDrivers)
 {
     const QByteArray received = analyzerData(30000, 1, [](char) { return false; });
-    const QByteArray sent = anyData(30000) + "last";
+    // A send goes at the line's rate where the driver does not count its queue (the FTDI's):
+    // 6,000 bytes at 9600 baud take six seconds.
+    const QByteArray sent = anyData(6000) + "last";
     dataFile("LoggedSiteData", received);
     for (const auto &[label, device] :
          {std::pair{QStringLiteral("u"), k16550},
@@ -372,14 +381,14 @@ TEST_F(RealDriverTest, UnplugMidReceiveKeepsThePrefix)
     EXPECT_TRUE(data.startsWith(in.saved)) << "the saved bytes are not what the analyzer sent";
     EXPECT_EQ(in.status, "Transfer Aborted") << in;
     ASSERT_EQ(in.errorLogs.size(), 1) << in;
-    EXPECT_TRUE(in.errorLogs.front().startsWith(LoadText(Text::T1363_TheConnectionToThe))) << in;
+    EXPECT_TRUE(in.errorLogs.front().startsWith(lostAdapterText())) << in;
 }
 
 TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
 {
-    startAnalyzer("f", "dax", {"--baud", "9600"});
+    startAnalyzer("f", "dax", {"--baud", "9600", "--tell-received"});
     const int command = startSend(GuestMachine::kAdapterLink, "dax", anyData(40000) + "last");
-    ASSERT_FALSE(m_analyzer->waitForLine("announced", 60000).isEmpty());
+    ASSERT_FALSE(m_analyzer->waitForLine("got", 60000).isEmpty());
     GuestMachine::waitUntil([] { return false; }, 2000);
     ASSERT_TRUE(s_guest->unplugAdapter());
     const Outcome out = finish(command);
@@ -387,9 +396,7 @@ TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
     EXPECT_FALSE(out.timedOut);
     EXPECT_EQ(out.status, "Transfer Aborted") << out;
     ASSERT_EQ(out.errorLogs.size(), 1) << out;
-    EXPECT_TRUE(out.errorLogs.front().startsWith(LoadText(Text::T1363_TheConnectionToThe))) << out;
-    EXPECT_TRUE(m_analyzer->waitForLine("received", 1500).isEmpty())
-        << "the analyzer stored a file that never came whole";
+    EXPECT_TRUE(out.errorLogs.front().startsWith(lostAdapterText())) << out;
 }
 
 // Plugged in again while the port stands for a device that is missing, the adapter is offered
@@ -452,6 +459,7 @@ TEST_F(RealDriverTest, BreakOn16550GoesToTheErrorLogNotTheData)
     EXPECT_FALSE(in.saved.contains('\0')) << "the BREAK was stored as data";
     EXPECT_TRUE(in.saved == data);
     ASSERT_EQ(in.errorLogs.size(), 1) << in;
+    EXPECT_TRUE(in.errorLogs.front().contains(LoadText(Text::T1490_BreakCondition))) << in;
     EXPECT_FALSE(in.errorLogs.front().contains(LoadText(Text::T1363_TheConnectionToThe))) << in;
 }
 

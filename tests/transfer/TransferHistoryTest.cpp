@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+using History = TransferHistoryModel;
 
 class TransferHistoryTest : public ::testing::Test
 {
@@ -43,11 +45,19 @@ protected:
         return entry;
     }
 
+    QAbstractItemModel *table() const
+    {
+        return child<QTableView>(*m_history, "tblHistory")->model();
+    }
+    QString cell(int row, int column) const
+    {
+        return table()->data(table()->index(row, column)).toString();
+    }
     QStringList column(int column) const
     {
         QStringList texts;
-        for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row)
-            texts << child<QTableWidget>(*m_history, "tblHistory")->item(row, column)->text();
+        for (int row = 0; row < table()->rowCount(); ++row)
+            texts << cell(row, column);
         return texts;
     }
 
@@ -79,10 +89,10 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
     changed.close();
 
     open();
-    EXPECT_EQ(column(frmTransferHistory::File),
+    EXPECT_EQ(column(History::File),
               QStringList({m_folder.filePath("new.txt"), m_folder.filePath("gone.txt"),
                            m_folder.filePath("changed.txt"), m_folder.filePath("old.txt")}));
-    EXPECT_EQ(column(frmTransferHistory::Now),
+    EXPECT_EQ(column(History::Now),
               QStringList({LoadText(Text::T1476_Matches), LoadText(Text::T1478_Missing),
                            LoadText(Text::T1477_Changed), LoadText(Text::T1476_Matches)}));
     EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->isVisibleTo(m_history.get()));
@@ -93,11 +103,9 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
         child<QLabel>(*m_history, "lblSummary")->text().endsWith(m_folder.filePath("changed.txt")));
 
     // Sorted by size, bytes count as numbers; a double click opens the file's folder.
-    child<QTableWidget>(*m_history, "tblHistory")
-        ->sortItems(frmTransferHistory::Bytes, Qt::AscendingOrder);
-    EXPECT_EQ(column(frmTransferHistory::Bytes), QStringList({"11", "12", "15", "31"}));
-    emit child<QTableWidget>(*m_history, "tblHistory")
-        ->cellDoubleClicked(0, frmTransferHistory::Model);
+    child<QTableView>(*m_history, "tblHistory")->sortByColumn(History::Bytes, Qt::AscendingOrder);
+    EXPECT_EQ(column(History::Bytes), QStringList({"11", "12", "15", "31"}));
+    emit child<QTableView>(*m_history, "tblHistory")->doubleClicked(table()->index(0, History::Model));
     EXPECT_EQ(m_opened, QStringList{m_folder.path()});
 }
 
@@ -124,11 +132,10 @@ TEST_F(TransferHistoryTest, SendThatEndedEarlyIsCheckedOverWhatWasSent)
 
     open();
     QStringList states;
-    for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row) {
-        const auto *table = child<QTableWidget>(*m_history, "tblHistory");
-        if (table->item(row, frmTransferHistory::Direction)->text() == "send")
-            states << QFileInfo(table->item(row, frmTransferHistory::File)->text()).fileName() +
-                          " " + table->item(row, frmTransferHistory::Now)->text();
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        if (cell(row, History::Direction) == "send")
+            states << QFileInfo(cell(row, History::File)).fileName() + " " +
+                          cell(row, History::Now);
     }
     states.sort();
     EXPECT_EQ(states, QStringList({"edited.txt " + LoadText(Text::T1477_Changed),
@@ -147,9 +154,9 @@ TEST_F(TransferHistoryTest, OpensWithEveryColumnInViewWithinTheScreen)
     ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
     open();
     m_history->show();
-    const auto *table = child<QTableWidget>(*m_history, "tblHistory");
+    const auto *table = child<QTableView>(*m_history, "tblHistory");
     const QHeaderView *header = table->horizontalHeader();
-    for (int column = 0; column <= frmTransferHistory::Now; ++column) {
+    for (int column = 0; column <= History::Now; ++column) {
         SCOPED_TRACE(column);
         EXPECT_GE(header->sectionViewportPosition(column), 0);
         EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
@@ -161,7 +168,7 @@ TEST_F(TransferHistoryTest, OpensWithEveryColumnInViewWithinTheScreen)
 TEST_F(TransferHistoryTest, EmptyRecordSaysSo)
 {
     open();
-    EXPECT_EQ(child<QTableWidget>(*m_history, "tblHistory")->rowCount(), 0);
+    EXPECT_EQ(table()->rowCount(), 0);
     EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(),
               LoadText(Text::T1480_NoTransferHasBeen));
 }

@@ -44,7 +44,7 @@ struct FileMatchCheck::Job
     std::atomic<int> current{-1};    // the item being checked
     std::atomic<int> handedDown{-1}; // the lowest item whose result has been handed over
 
-    // Runs fn on the owner's thread, unless the owner has given the job up.
+    // Has the owner run fn on its thread in its turn, unless the owner has given the job up.
     void post(std::function<void(FileMatchCheck &)> fn)
     {
         QMutexLocker lock(&mutex);
@@ -52,7 +52,8 @@ struct FileMatchCheck::Job
             return;
         FileMatchCheck *to = owner;
         QMetaObject::invokeMethod(
-            to, [to, fn = std::move(fn)] { fn(*to); }, Qt::QueuedConnection);
+            to, [to, fn = std::move(fn)] { to->queue([to, fn] { fn(*to); }); },
+            Qt::QueuedConnection);
     }
     void giveUp()
     {
@@ -69,6 +70,8 @@ FileMatchCheck::FileMatchCheck(int stallMs, Reader reader, QObject *parent)
     : QObject(parent), m_stallMs(stallMs), m_reader(reader ? std::move(reader) : readFile)
 {
     connect(&m_watch, &QTimer::timeout, this, &FileMatchCheck::watch);
+    m_deliver.setInterval(0);
+    connect(&m_deliver, &QTimer::timeout, this, &FileMatchCheck::deliverNext);
 }
 
 FileMatchCheck::~FileMatchCheck()
@@ -90,6 +93,7 @@ void FileMatchCheck::start(const TransferRecord &record)
     if (m_job)
         m_job->giveUp();
     m_noAnswer.clear();
+    m_deliveries.clear();
     auto job = std::make_shared<Job>();
     job->readRecord = true;
     job->record = record;
@@ -133,6 +137,23 @@ void FileMatchCheck::watch()
     startJob(next);
 }
 
+void FileMatchCheck::queue(std::function<void()> delivery)
+{
+    m_deliveries.push_back(std::move(delivery));
+    m_deliver.start();
+}
+
+void FileMatchCheck::deliverNext()
+{
+    if (m_deliveries.empty()) {
+        m_deliver.stop();
+        return;
+    }
+    const std::function<void()> next = std::move(m_deliveries.front());
+    m_deliveries.pop_front();
+    next();
+}
+
 void FileMatchCheck::take(int job, const QList<Result> &results, bool done)
 {
     for (const auto &[index, match] : results)
@@ -150,7 +171,8 @@ void FileMatchCheck::run(const std::shared_ptr<Job> &job)
         const QList<TransferRecordEntry> entries = job->record.read();
         for (int first = 0; first < entries.size(); first += kBatch) {
             const QList<TransferRecordEntry> batch = entries.mid(first, kBatch);
-            job->post([first, batch](FileMatchCheck &owner) { emit owner.entriesRead(first, batch); });
+            job->post(
+                [first, batch](FileMatchCheck &owner) { emit owner.entriesRead(first, batch); });
         }
         const int count = int(entries.size());
         job->post([count](FileMatchCheck &owner) { emit owner.recordRead(count); });
@@ -174,8 +196,8 @@ void FileMatchCheck::run(const std::shared_ptr<Job> &job)
     for (int index = from; index >= 0; --index) {
         job->current = index;
         ++job->heartbeat;
-        const Match match = job->noAnswer.contains(index) ? Match::NoAnswer
-                                                          : check(job->items[index], *job);
+        const Match match =
+            job->noAnswer.contains(index) ? Match::NoAnswer : check(job->items[index], *job);
         if (job->cancelled)
             return;
         results.append({index, match});

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -56,6 +57,10 @@ private:
     using Result = std::pair<int, Match>;
 
     void startJob(const std::shared_ptr<Job> &job);
+    // Hands over what the thread sent, one piece a turn of the event loop, so the window
+    // answers between them.
+    void queue(std::function<void()> delivery);
+    void deliverNext();
     void watch();
     void take(int job, const QList<Result> &results, bool done);
     static void run(const std::shared_ptr<Job> &job);
@@ -65,6 +70,8 @@ private:
     Reader m_reader;
     std::shared_ptr<Job> m_job;
     QSet<int> m_noAnswer; // the items left as not answering
+    std::deque<std::function<void()>> m_deliveries;
+    QTimer m_deliver;
     int m_jobs = 0;
     quint64 m_lastBeat = 0;
     QElapsedTimer m_sinceBeat; // since the running job last showed that it moves

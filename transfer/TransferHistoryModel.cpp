@@ -14,18 +14,38 @@ constexpr int kFirstColumnText = 1465;
 
 TransferHistoryModel::TransferHistoryModel(QObject *parent) : QAbstractTableModel(parent) {}
 
+// The new entries are sorted among themselves and merged into the rows. When they all fall in
+// one place, as entries of the record do under the newest-first sort, they are inserted there;
+// else they come in at the end and the rows are laid out again.
 void TransferHistoryModel::append(const QList<TransferRecordEntry> &entries)
 {
     if (entries.isEmpty())
         return;
     const int first = entryCount();
-    beginInsertRows({}, first, first + int(entries.size()) - 1);
+    const int count = int(entries.size());
     m_entries.append(entries);
     m_matches.resize(m_entries.size());
-    for (int entry = first; entry < entryCount(); ++entry) {
-        m_order.push_back(entry);
-        m_rowOf.push_back(entry);
+    m_rowOf.resize(m_entries.size());
+    addKeys(first);
+    std::vector<int> added(static_cast<std::size_t>(count));
+    std::iota(added.begin(), added.end(), first);
+    const auto inOrder = [this](int a, int b) { return before(a, b); };
+    std::sort(added.begin(), added.end(), inOrder);
+    const auto at = [&](int entry) {
+        return int(std::lower_bound(m_order.begin(), m_order.end(), entry, inOrder) -
+                   m_order.begin());
+    };
+    const int place = at(added.front());
+    if (place == at(added.back())) {
+        beginInsertRows({}, place, place + count - 1);
+        m_order.insert(m_order.begin() + place, added.begin(), added.end());
+        rowsMoved(place);
+        endInsertRows();
+        return;
     }
+    beginInsertRows({}, first, first + count - 1);
+    m_order.insert(m_order.end(), added.begin(), added.end());
+    rowsMoved(first);
     endInsertRows();
     reorder();
 }
@@ -61,8 +81,7 @@ QVariant TransferHistoryModel::data(const QModelIndex &index, int role) const
     return text(m_order[std::size_t(index.row())], index.column());
 }
 
-QVariant TransferHistoryModel::headerData(int section, Qt::Orientation orientation,
-                                          int role) const
+QVariant TransferHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= kColumnCount)
@@ -74,6 +93,9 @@ void TransferHistoryModel::sort(int column, Qt::SortOrder order)
 {
     m_sortColumn = column;
     m_sortOrder = order;
+    m_numbers.clear();
+    m_texts.clear();
+    addKeys(0);
     reorder();
 }
 
@@ -128,54 +150,60 @@ QString TransferHistoryModel::text(int entry, int column) const
     return {};
 }
 
+// Times, byte counts and port numbers sort as numbers; a file by its exact name.
+bool TransferHistoryModel::numericSort() const
+{
+    return m_sortColumn == When || m_sortColumn == Bytes || m_sortColumn == Port;
+}
+
+void TransferHistoryModel::addKeys(int first)
+{
+    for (int entry = first; entry < entryCount(); ++entry) {
+        const TransferRecordEntry &shown = m_entries[entry];
+        if (!numericSort())
+            m_texts.push_back(m_sortColumn == File ? shown.file : text(entry, m_sortColumn));
+        else
+            m_numbers.push_back(m_sortColumn == When    ? shown.when.toMSecsSinceEpoch()
+                                : m_sortColumn == Bytes ? shown.bytes
+                                                        : shown.port);
+    }
+}
+
+// Equal keys keep the record's order, reversed with the sort.
+bool TransferHistoryModel::before(int a, int b) const
+{
+    const std::size_t i = std::size_t(a);
+    const std::size_t j = std::size_t(b);
+    const int compared = numericSort()
+                             ? (m_numbers[i] < m_numbers[j] ? -1 : m_numbers[i] > m_numbers[j])
+                             : m_texts[i].compare(m_texts[j]);
+    const bool less = compared != 0 ? compared < 0 : a < b;
+    const bool greater = compared != 0 ? compared > 0 : a > b;
+    return m_sortOrder == Qt::AscendingOrder ? less : greater;
+}
+
+void TransferHistoryModel::rowsMoved(int first)
+{
+    for (std::size_t row = std::size_t(first); row < m_order.size(); ++row)
+        m_rowOf[std::size_t(m_order[row])] = int(row);
+}
+
 void TransferHistoryModel::reorder()
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> beforeEntries;
-    beforeEntries.reserve(std::size_t(before.size()));
-    for (const QModelIndex &cell : before)
-        beforeEntries.push_back(m_order[std::size_t(cell.row())]);
+    const QModelIndexList kept = persistentIndexList();
+    std::vector<int> keptEntries;
+    keptEntries.reserve(std::size_t(kept.size()));
+    for (const QModelIndex &cell : kept)
+        keptEntries.push_back(m_order[std::size_t(cell.row())]);
 
-    // Times, byte counts and port numbers sort as numbers; a file by its exact name.
-    const auto number = [this](int entry) -> qint64 {
-        const TransferRecordEntry &shown = m_entries[entry];
-        return m_sortColumn == When    ? shown.when.toMSecsSinceEpoch()
-               : m_sortColumn == Bytes ? shown.bytes
-                                       : shown.port;
-    };
-    const bool numeric = m_sortColumn == When || m_sortColumn == Bytes || m_sortColumn == Port;
-    std::vector<qint64> numbers;
-    std::vector<QString> texts;
-    if (numeric) {
-        numbers.resize(m_entries.size());
-        for (int entry = 0; entry < entryCount(); ++entry)
-            numbers[std::size_t(entry)] = number(entry);
-    } else {
-        texts.resize(m_entries.size());
-        for (int entry = 0; entry < entryCount(); ++entry)
-            texts[std::size_t(entry)] =
-                m_sortColumn == File ? m_entries[entry].file : text(entry, m_sortColumn);
-    }
-    const auto less = [&](int a, int b) {
-        const std::size_t i = std::size_t(a);
-        const std::size_t j = std::size_t(b);
-        const int compared = numeric ? (numbers[i] < numbers[j] ? -1 : numbers[i] > numbers[j])
-                                     : texts[i].compare(texts[j]);
-        return compared != 0 ? compared < 0 : a < b;
-    };
-    std::iota(m_order.begin(), m_order.end(), 0);
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::sort(m_order.begin(), m_order.end(), less);
-    else
-        std::sort(m_order.begin(), m_order.end(), [&less](int a, int b) { return less(b, a); });
-    for (std::size_t row = 0; row < m_order.size(); ++row)
-        m_rowOf[std::size_t(m_order[row])] = int(row);
+    std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return before(a, b); });
+    rowsMoved(0);
 
     QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after << index(m_rowOf[std::size_t(beforeEntries[std::size_t(i)])], before[i].column());
-    changePersistentIndexList(before, after);
+    after.reserve(kept.size());
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        after << index(m_rowOf[std::size_t(keptEntries[std::size_t(i)])], kept[i].column());
+    changePersistentIndexList(kept, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -45,6 +45,12 @@ public:
 
 private:
     QString text(int entry, int column) const;
+    bool numericSort() const;
+    // The sort column's key of each entry from first on, kept for the sorts to come.
+    void addKeys(int first);
+    // Whether entry a comes before entry b in the sort.
+    bool before(int a, int b) const;
+    void rowsMoved(int first);
     // Puts the rows in the order of the sort column, keeping the rows' identities.
     void reorder();
 
@@ -52,6 +58,8 @@ private:
     std::vector<std::optional<FileMatchCheck::Match>> m_matches; // none: still checking
     std::vector<int> m_order;                                    // row -> entry
     std::vector<int> m_rowOf;                                    // entry -> row
+    std::vector<qint64> m_numbers; // each entry's key when the sort column is a number
+    std::vector<QString> m_texts;  // and when it is a text
     int m_sortColumn = When;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };

@@ -121,7 +121,8 @@ QList<TransferRecordEntry> TransferRecord::read() const
     QList<TransferRecordEntry> entries;
     // Whatever has been put in the record's place (a FIFO would wait for a writer for good),
     // only a regular file is read.
-    const int fd = ::open(NativeName::encode(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(NativeName::encode(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info = {};
     if (fd < 0)
         return entries;

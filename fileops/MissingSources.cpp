@@ -17,6 +17,6 @@ void MissingSources::tell(const QString &path)
     }
     m_quiet = platform::prompt().message(
                   platform::MessageIcon::Warning, platform::MessageButtons::YesNo,
-                  text + QStringLiteral("\r\n\r\n") + LoadText(Text::T1489_SkipTheOtherMissing)) ==
+                  text + QStringLiteral("\r\n\r\n") + LoadText(Text::T1491_SkipTheOtherMissing)) ==
               platform::Answer::Yes;
 }

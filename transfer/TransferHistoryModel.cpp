@@ -111,11 +111,11 @@ QString TransferHistoryModel::matchText(std::optional<FileMatchCheck::Match> mat
     case FileMatchCheck::Match::Missing:
         return LoadText(Text::T1478_Missing);
     case FileMatchCheck::Match::NotRegular:
-        return LoadText(Text::T1491_NotARegularFile);
+        return LoadText(Text::T1494_NotARegularFile);
     case FileMatchCheck::Match::NotChecked:
-        return LoadText(Text::T1492_NotChecked);
+        return LoadText(Text::T1495_NotChecked);
     case FileMatchCheck::Match::NoAnswer:
-        return LoadText(Text::T1493_DoesNotAnswer);
+        return LoadText(Text::T1496_DoesNotAnswer);
     }
     return {};
 }

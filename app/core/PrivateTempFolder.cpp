@@ -55,7 +55,7 @@ QString PrivateTempFolder::freshFolder(const QString &blocked)
         throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
                        LoadText(Text::T1461_ThePrivateFolderFor) + QLatin1Char(' ') + blocked);
     m_fresh = QFile::decodeName(pattern);
-    m_notice = LoadText(Text::T1490_ThePrivateFolderFor).arg(blocked, m_fresh);
+    m_notice = LoadText(Text::T1492_ThePrivateFolderFor).arg(blocked, m_fresh);
     return m_fresh;
 }
 

@@ -218,7 +218,7 @@ TEST_F(TempDirTest, SubfolderInAnothersHandsGivesAFreshOneToldOnce)
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_uid, ::getuid());
         EXPECT_EQ(info.st_mode & 0777, 0700u);
-        EXPECT_EQ(temp.takeNotice(), LoadText(Text::T1490_ThePrivateFolderFor).arg(blocked, fresh));
+        EXPECT_EQ(temp.takeNotice(), LoadText(Text::T1492_ThePrivateFolderFor).arg(blocked, fresh));
         EXPECT_EQ(temp.takeNotice(), QString()) << "told once";
         EXPECT_EQ(temp.path(), fresh) << "the same for the rest of the run";
         EXPECT_EQ(temp.takeNotice(), QString());

@@ -196,12 +196,12 @@ TEST_F(TransferHistoryTest, EachRowSaysWhatItsFileIsWithoutOpeningTheOthers)
         QString file;
         QString now;
     } rows[] = {
-        {fifo, LoadText(Text::T1491_NotARegularFile)},
-        {"/dev/zero", LoadText(Text::T1491_NotARegularFile)},
-        {m_folder.path(), LoadText(Text::T1491_NotARegularFile)},
+        {fifo, LoadText(Text::T1494_NotARegularFile)},
+        {"/dev/zero", LoadText(Text::T1494_NotARegularFile)},
+        {m_folder.path(), LoadText(Text::T1494_NotARegularFile)},
         {sparse, LoadText(Text::T1477_Changed)}, // 5 GiB where the record says 4 bytes
-        {"local.txt", LoadText(Text::T1492_NotChecked)},
-        {local + QChar(0) + "tail", LoadText(Text::T1492_NotChecked)},
+        {"local.txt", LoadText(Text::T1495_NotChecked)},
+        {local + QChar(0) + "tail", LoadText(Text::T1495_NotChecked)},
         {m_folder.filePath("gone.txt"), LoadText(Text::T1478_Missing)},
         {local, LoadText(Text::T1476_Matches)},
     };

@@ -27,7 +27,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and its help only: the tests and benchmarks are built by `make test` and `make bench`.
+run: configure
+	@JOBS=$(JOBS) bash scripts/build-quiet.sh $(BUILD) korvexzelmora kz_helpfolder
 	./$(BUILD)/korvexzelmora
 
 test: build

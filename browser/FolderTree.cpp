@@ -217,7 +217,7 @@ void FolderTree::addReadingRow(QTreeWidgetItem *node)
 {
     if (node->childCount() != 0)
         return;
-    auto *row = new QTreeWidgetItem({LoadText(Text::T1489_Reading)});
+    auto *row = new QTreeWidgetItem({LoadText(Text::T1493_Reading)});
     // Not a folder: it can be neither selected, nor renamed, nor dropped on.
     row->setFlags(Qt::NoItemFlags);
     QFont font = row->font(0);

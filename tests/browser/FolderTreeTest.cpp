@@ -69,7 +69,7 @@ protected:
     bool waitForReadingRow(const QString &relative) const
     {
         return QTest::qWaitFor(
-            [&] { return childNames(relative) == QStringList{LoadText(Text::T1489_Reading)}; },
+            [&] { return childNames(relative) == QStringList{LoadText(Text::T1493_Reading)}; },
             10000);
     }
     bool waitAtGate(int threads) const
@@ -497,4 +497,29 @@ TEST_F(FolderTreeTest, HardNamesComeOutWithTheirExactBytes)
               NativeName::encode(FolderTree::pathOf(latin1)) + "/latin1 \xe9t\xe9");
     // Qt's own file classes cannot remove names that are not UTF-8.
     removeNativeTree(NativeName::encode(pathOf("data")));
+}
+
+// Where the mount table has no entry for / (a chroot, some containers), the system volume comes
+// with no path. It is reported once, and the volumes that can be read are shown.
+TEST_F(FolderTreeTest, AVolumeThatCannotBeFoundIsReportedOnceAndTheOthersShown)
+{
+    makeFile("data/keep.txt");
+    m_browser.setVolumeSource([this] {
+        platform::Volume missing;
+        missing.type = platform::DriveType::Unknown;
+        platform::Volume readable;
+        readable.rootPath = pathOf({});
+        readable.type = platform::DriveType::Fixed;
+        readable.ready = true;
+        return QList<platform::Volume>{missing, readable};
+    });
+    loadDriveTree();
+    for (int i = 0; i < 20; ++i)
+        settle();
+
+    EXPECT_LE(m_prompt.messages.size(), 1u);
+    ASSERT_EQ(m_tree.topLevelItemCount(), 2);
+    clickFolder("data");
+    EXPECT_EQ(listedNames(), QStringList({"keep.txt"}));
+    EXPECT_LE(m_prompt.messages.size(), 1u);
 }

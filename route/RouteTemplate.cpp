@@ -780,11 +780,17 @@ void RouteTemplate::load(const TemplateContents &contents)
         entry.rightJustified = read.rightJustified;
     }
 
+    // Of two fields of a single-use type, the later one is the one in the way, as when typing.
+    std::vector<FieldType> singleUseSeen;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!isUsedType(m_fields[slot].type))
             continue;
-        if (slot > 0 && !singleUsePasses(slot))
-            markOnLoad({BoxKind::FieldType, slot}, LoadText(Text::T1261_OnlyOneFieldOf));
+        const FieldType type = fieldTypeOf(m_fields[slot].type);
+        if (isSingleUse(type)) {
+            if (std::find(singleUseSeen.begin(), singleUseSeen.end(), type) != singleUseSeen.end())
+                markOnLoad({BoxKind::FieldType, slot}, LoadText(Text::T1261_OnlyOneFieldOf));
+            singleUseSeen.push_back(type);
+        }
         markOnLoad({BoxKind::FieldWidth, slot}, widthFailure(slot));
         markOnLoad({BoxKind::FieldLabel, slot}, labelFailure(slot));
     }

@@ -33,4 +33,5 @@ public:
         return platform::Answer::Yes;
     }
     std::optional<QString> saveFile(const platform::SaveFileRequest &) override { return {}; }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override { return {}; }
 };

@@ -64,6 +64,10 @@ public:
         saveAsked = Clock::now();
         return target;
     }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override
+    {
+        return std::nullopt;
+    }
 
     QString target;
     Clock::time_point saveAsked;

@@ -277,4 +277,15 @@ std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
     return std::nullopt;
 }
 
+std::optional<QString> WidgetPrompt::openFile(const OpenFileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                       qtFilterFromWindows(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 } // namespace platform

@@ -42,6 +42,13 @@ struct SaveFileRequest
     bool createPrompt = false;   // ask before creating a file that does not exist
 };
 
+struct OpenFileRequest
+{
+    QString title;
+    QString filter; // Windows form, as for SaveFileRequest
+    QString startFolder;
+};
+
 // A window that shows how far a long operation has come, with a Cancel button. It closes when
 // the object goes.
 class ProgressWindow
@@ -67,6 +74,8 @@ public:
     virtual Answer ask(const MessageRequest &request) = 0;
     // The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> saveFile(const SaveFileRequest &request) = 0;
+    // The chosen existing file's full path, or nothing when the user cancelled.
+    virtual std::optional<QString> openFile(const OpenFileRequest &request) = 0;
 
     // Shows the text with an OK button. Unless a prompt has a box of its own for long texts,
     // a message box shows it, the footnote on a line of its own below.

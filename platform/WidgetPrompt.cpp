@@ -2,9 +2,11 @@
 #include "TextBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -18,6 +20,33 @@
 namespace platform {
 
 namespace {
+
+// Qt's own file dialog reads a typed name holding '"' as a list of quoted names, so q"r.txt
+// would save as r.txt: such a name is taken as typed instead.
+class TypedNameDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The path of a typed name that holds '"', once the dialog was accepted with one.
+    std::optional<QString> typedPath() const { return m_typedPath; }
+
+    void accept() override
+    {
+        const auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            m_typedPath.reset();
+            QFileDialog::accept();
+            return;
+        }
+        m_typedPath = QDir(directory().absolutePath()).filePath(typed);
+        QDialog::accept();
+    }
+
+private:
+    std::optional<QString> m_typedPath;
+};
 
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
@@ -214,8 +243,8 @@ void WidgetPrompt::cancelOpenWindows()
 
 std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
-                       qtFilterFromWindows(request.filter));
+    TypedNameDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                           qtFilterFromWindows(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
@@ -224,8 +253,16 @@ std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
     const OpenWindow open(dialog);
     // A dialog or question closed because nobody is left to answer is not shown again.
     while (!askingStopped() && dialog.exec() == QDialog::Accepted) {
-        const QString chosen = dialog.selectedFiles().value(0);
+        const std::optional<QString> typed = dialog.typedPath();
+        const QString chosen = typed ? *typed : dialog.selectedFiles().value(0);
         if (chosen.isEmpty())
+            continue;
+        // The dialog asks this itself of every other name.
+        if (typed && request.overwritePrompt && QFileInfo::exists(chosen) &&
+            message(MessageIcon::Warning, MessageButtons::YesNo,
+                    QFileInfo(chosen).fileName() +
+                        QStringLiteral(" already exists.\nDo you want to replace it?"),
+                    request.title) != Answer::Yes)
             continue;
         if (request.createPrompt && !QFileInfo::exists(chosen)) {
             const QString question =
@@ -238,6 +275,18 @@ std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
         return chosen;
     }
     return std::nullopt;
+}
+
+std::optional<QString> WidgetPrompt::openFile(const OpenFileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                       qtFilterFromWindows(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const OpenWindow open(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 } // namespace platform

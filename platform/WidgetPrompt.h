@@ -10,6 +10,7 @@ class WidgetPrompt : public Prompt
 public:
     Answer ask(const MessageRequest &request) override;
     std::optional<QString> saveFile(const SaveFileRequest &request) override;
+    std::optional<QString> openFile(const OpenFileRequest &request) override;
     // Short texts in a message box; longer ones in a TextBox.
     void showText(const TextRequest &request) override;
     // A modal progress dialog over the active window.

@@ -2,6 +2,7 @@
 
 #include "app/core/AppError.h"
 #include "app/core/FileSystem.h"
+#include "app/core/PrivateTempFolder.h"
 #include "platform/Prompt.h"
 #include "platform/SerialPort.h"
 #include "transfer/TransferRecord.h"
@@ -114,6 +115,8 @@ private:
     bool openForTransfer(int pauseMs);
     void startFailed(const AppError &error);
     void reportOpenFailure();
+    // The private temporary folder, telling once of a fresh one made in place of the usual.
+    QString tempFolder();
     void createErrorLog(const QString &tempDir);
     void closeFiles();
 
@@ -126,7 +129,7 @@ private:
     void sendIncoming();
     void onCommsTick();
     void onLineError();
-    void onLineLost(const QString &reason);
+    void onLineLost();
     void onIncomingFailure(const AppError &error);
 
     void closeLine();
@@ -139,7 +142,11 @@ private:
     bool saveReceived(const QString &kind, const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
-    bool queueFileBytes();
+    bool allQueued() const;
+    void queueFileBytes();
+    qint64 lineCarried() const;
+    void countDelivered();
+    void dropQueued(qint64 bytes);
     bool TxEnd();
     bool ErrWrite(QByteArray &text);
     bool ErrWrite(const QString &text);
@@ -164,16 +171,20 @@ private:
     QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
     QTimer m_tmrStore;             // stores received bytes that RxWrite kept
     QByteArray m_unstored;         // received, not yet written to the temporary file
-    QTimer m_tmrPumpSoon;          // the next run of a pump that used up its block
     QByteArray m_readAhead;        // the block of the file being sent, read ahead
     qsizetype m_readAheadPos = 0;  // how much of it is queued
+    qint64 m_queued = 0;           // bytes of the file handed to the port
+    QByteArray m_inFlight;         // the last of them, not yet counted as delivered
+    QElapsedTimer m_sendClock;     // since the announce byte went out; invalid once it ended
     QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
+    PrivateTempFolder m_tempFolder;
     int m_portNumber = 1;
     bool m_inIncoming = false;   // the incoming-data handler is running
     bool m_cursorBusy = false;   // the busy pointer is showing
     bool m_awaitingSave = false; // a receive's data waits for its log box and Save dialog
     QString m_rxWriteError;      // why the received data could not be stored, or ""
+    QString m_lostLine;          // the last transfer's line-lost entry in the error log, or ""
     // What the status shows of the running transfer: its mode and progress figure.
     std::optional<std::pair<TransferState, qint64>> m_shownProgress;
     std::function<QString()> m_selectedFolder;

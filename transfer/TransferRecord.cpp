@@ -126,9 +126,19 @@ bool TransferRecord::append(const TransferRecordEntry &entry, QString *error) co
 QList<TransferRecordEntry> TransferRecord::read() const
 {
     QList<TransferRecordEntry> entries;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Whatever has been put in the record's place (a FIFO would wait for a writer for good),
+    // only a regular file is read.
+    const int fd =
+        ::open(NativeName::encode(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info = {};
+    if (fd < 0)
         return entries;
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return entries;
+    }
     // The entry of each receive whose data is still in its temporary file, by that file.
     QHash<QString, qsizetype> unsaved;
     for (QByteArray text; !(text = file.readLine()).isEmpty();) {

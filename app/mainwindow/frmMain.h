@@ -178,7 +178,9 @@ private:
 
     // The route template wizard (frmMainRoute.cpp).
     void connectRoute();
-    void showRouteBuilder();
+    // A fresh template, or the route template file at path.
+    void showRouteBuilder(const QString &path);
+    void openSelectedRoute();
 
     // Help, the About box and the splash (frmMainHelp.cpp).
     void connectHelp();
@@ -220,7 +222,8 @@ private:
     QAction *m_mnuEditCopy = nullptr;
     QAction *m_mnuEditPaste = nullptr;
     QAction *m_mnuBuild = nullptr;
-    QAction *m_mnuEditBar1 = nullptr; // the separator above Options, shown with mnuBuild
+    QAction *m_mnuOpenRoute = nullptr; // the selected route template file in the wizard
+    QAction *m_mnuEditBar1 = nullptr;  // the separator above Options, shown with mnuBuild
     QAction *m_mnuEditOptions = nullptr;
 
     QMenu *m_mnuView = nullptr;

@@ -195,6 +195,7 @@ TEST_P(SessionEndBySignal, IdleSavesTheSettingsAndExitsWithZero)
                                              QStringLiteral("210"), QStringLiteral("170")});
     ASSERT_TRUE(DesktopSession::waitFor([&] { return session.frameOf(window) != before; }));
     const QRect moved = session.frameOf(window);
+    session.keepScreenshot(QStringLiteral("moved-before-the-signal"));
     endBy(GetParam().signalNumber);
     EXPECT_NEAR(stored("Display", "Left").toInt(), moved.x() * 15, 15);
     EXPECT_NEAR(stored("Display", "Top").toInt(), moved.y() * 15, 15);

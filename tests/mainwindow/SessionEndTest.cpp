@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
@@ -216,9 +217,16 @@ TEST_P(SessionEndBySignal, DuringASendTheAnalyzerGetsTheAbortByteLast)
     store("Files", "UseDir", QStringLiteral("True"));
     const QString window = start();
     ASSERT_FALSE(window.isEmpty()) << session.programOutput().toStdString();
-    session.keys({QStringLiteral("F6")});
-    ASSERT_FALSE(m_analyzer.waitForLine(QStringLiteral("announced"), kEndMs).isEmpty())
-        << session.programOutput().toStdString();
+    // The list selects the current file once the tree has walked to its folder; until then F6
+    // finds nothing to send and beeps.
+    QElapsedTimer waited;
+    waited.start();
+    bool announced = false;
+    while (!announced && waited.elapsed() < kEndMs) {
+        session.keys({QStringLiteral("F6")});
+        announced = !m_analyzer.waitForLine(QStringLiteral("announced"), 1000).isEmpty();
+    }
+    ASSERT_TRUE(announced) << session.programOutput().toStdString();
 
     endBy(GetParam().signalNumber);
     const QString aborted = m_analyzer.waitForLine(QStringLiteral("abort after "), kEndMs);

@@ -58,7 +58,6 @@ public:
     {
         return m_savePath;
     }
-    // No transfer opens a file through a dialog.
     std::optional<QString> openFile(const platform::OpenFileRequest &) override
     {
         return std::nullopt;

@@ -64,6 +64,10 @@ public:
         saveAsked = Clock::now();
         return target;
     }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override
+    {
+        return std::nullopt;
+    }
 
     QString target;
     Clock::time_point saveAsked;
@@ -160,6 +164,9 @@ public:
     }
 
     QString analyzerSaw(const QString &prefix) { return m_analyzer.waitForLine(prefix, 60000); }
+    void forgetAnalyzerOutput() { m_analyzer.forgetOutput(); }
+    // Where the next receive is saved.
+    void saveAs(const QString &name) { m_prompt.target = m_temp.filePath(name); }
     QString analyzerOutput() { return m_analyzer.output(); }
     TransferController &controller() { return m_controller; }
     QStringList messages() const { return m_prompt.messages; }
@@ -201,7 +208,11 @@ private:
         QEventLoop loop;
         QObject::connect(&m_controller, &TransferController::transferEnded, &loop,
                          &QEventLoop::quit);
-        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        // A timer of its own, gone with the wait: a single shot would stay queued for minutes.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(600000);
         loop.exec();
     }
 
@@ -409,6 +420,55 @@ void BM_Memory(benchmark::State &state)
     }
 }
 
+// Whether one process keeps growing over many transfers: a few hundred small receives and sends
+// in turn, each receive saved under a name of its own. The growth a transfer after the first
+// ones stands beside the same run's growth a transfer over the first ones, which holds what is
+// made once (buffers, fonts, the first record line).
+void BM_ManyTransfers(benchmark::State &state)
+{
+    constexpr int kFirst = 20;
+    const int transfers = int(state.range(0));
+    for (auto _ : state) {
+        Bench bench(4096, 0);
+        if (!bench.ready()) {
+            state.SkipWithError("the simulated analyzer did not start");
+            return;
+        }
+        const qint64 start = residentKiB();
+        const qint64 heapStart = heapInUseBytes();
+        qint64 afterFirst = start;
+        qint64 heapAfterFirst = heapStart;
+        const Clock::time_point began = Clock::now();
+        for (int transfer = 0; transfer < transfers; ++transfer) {
+            if (transfer % 2 == 0) {
+                bench.saveAs(QStringLiteral("received-%1.txt").arg(transfer));
+                if (bench.programReceive().bytes != bench.bytes()) {
+                    state.SkipWithError("bytes were lost");
+                    return;
+                }
+            } else {
+                bench.programSend(false);
+                bench.analyzerSaw(QStringLiteral("received "));
+            }
+            // The bench's own notes of the line would grow with the run.
+            bench.forgetAnalyzerOutput();
+            if (transfer + 1 == kFirst) {
+                afterFirst = residentKiB();
+                heapAfterFirst = heapInUseBytes();
+            }
+        }
+        const qint64 end = residentKiB();
+        const qint64 heapEnd = heapInUseBytes();
+        state.SetIterationTime(secondsBetween(began, Clock::now()));
+        state.counters["first_growth_KB_per_transfer"] = double(afterFirst - start) / kFirst;
+        state.counters["growth_KB_per_transfer"] =
+            double(end - afterFirst) / double(transfers - kFirst);
+        state.counters["first_heap_B_per_transfer"] = double(heapAfterFirst - heapStart) / kFirst;
+        state.counters["heap_B_per_transfer"] =
+            double(heapEnd - heapAfterFirst) / double(transfers - kFirst);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Receive)
@@ -439,3 +499,9 @@ BENCHMARK(BM_SendProgress)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memory)->ArgName("send")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
+BENCHMARK(BM_ManyTransfers)
+    ->ArgName("transfers")
+    ->Arg(400)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

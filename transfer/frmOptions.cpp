@@ -7,6 +7,7 @@
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
 
 #include <QAbstractItemView>
@@ -55,6 +56,7 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
     : QDialog(owner), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmOptions"));
+    platform::keepOnScreen(this);
     setWindowTitle(textNumber(Text::T1062_Options));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

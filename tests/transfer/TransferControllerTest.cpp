@@ -942,11 +942,26 @@ void TransferTest::transferAsOrdinaryUser()
               shared + "/korvexzelmora-" + QString::number(kOrdinaryUser) + "/VELD.ERR");
     EXPECT_TRUE(m_prompt.messages.empty());
 
-    // A folder of that name that someone else made first is not used.
+    // A folder of that name that someone else made first is not used: a fresh one of ours
+    // beside it serves, for every later transfer too, and the user is told once.
+    const QString taken =
+        qEnvironmentVariable(kTakenTemp) + "/korvexzelmora-" + QString::number(kOrdinaryUser);
     qputenv("TEMP", QFile::encodeName(qEnvironmentVariable(kTakenTemp)));
-    EXPECT_FALSE(m_controller.RxStart(4));
+    for (int transfer = 0; transfer < 2; ++transfer) {
+        m_prompt.chooseFile(out + "/received.txt");
+        m_controller.RequestData(4);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(m_status, "Transfer Complete");
+    }
+    EXPECT_EQ(contentsOf(out + "/received.txt"), "the ordinary user's data\r\n");
+    const QString fresh = QFileInfo(Transfer::ErrFile.Path).path();
+    EXPECT_TRUE(fresh.startsWith(taken + "-")) << fresh.toStdString();
+    EXPECT_EQ(statusOf(fresh).st_uid, kOrdinaryUser);
+    EXPECT_EQ(statusOf(fresh).st_mode & 0777, 0700u);
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages.back().text.contains(LoadText(Text::T1461_ThePrivateFolderFor)));
+    EXPECT_EQ(m_prompt.messages.back().text,
+              LoadText(Text::T1492_ThePrivateFolderFor).arg(taken, fresh));
+    EXPECT_EQ(m_prompt.messages.back().icon, platform::MessageIcon::Warning);
 }
 
 // In a shared temporary folder (sticky, as /tmp), another user's VELD.ERR cannot be removed:

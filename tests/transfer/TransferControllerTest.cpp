@@ -1055,6 +1055,7 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
     };
     int lines = 0;
     for (const auto &step : cases) {
+        SCOPED_TRACE(step.ending);
         startAnalyzer(KelAnalyzer, step.analyzer);
         const bool sending = step.act == Act::Send || step.act == Act::SendAbort;
         const QString saved = target("saved.txt");

@@ -12,7 +12,9 @@
 #include "app/core/Catalogue.h"
 #include "support/GuestMachine.h"
 #include "support/SimulatedAnalyzer.h"
+#include "transfer/TransferRecord.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -406,10 +408,14 @@ TEST_F(RealDriverTest, UnplugMidReceiveKeepsThePrefix)
     EXPECT_TRUE(in.errorLogs.front().startsWith(lostAdapterText())) << in;
 }
 
-TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
+TEST_F(RealDriverTest, UnplugMidSendEndsItOnceAndRecordsWhatTheAnalyzerGot)
 {
+    // The FTDI driver's queue always reads empty: only the line's own rate tells what it has
+    // carried. The window, and what the analyzer may lag behind the line on a loaded machine.
+    constexpr qint64 kSlack = 64 + 960 / 4;
+    const QByteArray data = anyData(40000) + "last";
     startAnalyzer("f", "dax", {"--baud", "9600", "--tell-received"});
-    const int command = startSend(GuestMachine::kAdapterLink, "dax", anyData(40000) + "last");
+    const int command = startSend(GuestMachine::kAdapterLink, "dax", data);
     ASSERT_FALSE(m_analyzer->waitForLine("got", 60000).isEmpty());
     GuestMachine::waitUntil([] { return false; }, 2000);
     ASSERT_TRUE(s_guest->unplugAdapter());
@@ -419,6 +425,20 @@ TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
     EXPECT_EQ(out.status, "Transfer Aborted") << out;
     ASSERT_EQ(out.errorLogs.size(), 1) << out;
     EXPECT_TRUE(out.errorLogs.front().startsWith(lostAdapterText())) << out;
+
+    // What reached the analyzer before the line went quiet, as it stores it.
+    const QString stored = m_analyzer->waitForLine("received", 60000);
+    ASSERT_FALSE(stored.isEmpty()) << m_analyzer->output().toStdString();
+    const qint64 delivered = stored.section(' ', 1, 1).toLongLong();
+    EXPECT_LT(delivered, data.size() / 2);
+    const QList<TransferRecordEntry> entries = TransferRecord(m_case + "/transfers.log").read();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.front().ending, "line lost");
+    EXPECT_LE(qAbs(entries.front().bytes - delivered), kSlack)
+        << entries.front().bytes << " recorded, " << delivered << " delivered";
+    EXPECT_EQ(entries.front().sha256,
+              QCryptographicHash::hash(data.left(entries.front().bytes), QCryptographicHash::Sha256)
+                  .toHex());
 }
 
 // Plugged in again while the port stands for a device that is missing, the adapter is offered

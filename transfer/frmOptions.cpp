@@ -3,6 +3,7 @@
 #include "AnalyzerModels.h"
 #include "app/core/Catalogue.h"
 #include "app/core/Config.h"
+#include "app/help/Help.h"
 #include "app/ui/Localize.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
@@ -60,6 +61,7 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
                    Qt::WindowCloseButtonHint);
     platform::keepFixedBorder(this);
     buildControls();
+    Help::onHelpKey(this, [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kOptionsContext); });
     load();
     connectControls();
 }

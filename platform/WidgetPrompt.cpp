@@ -8,11 +8,14 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace platform {
 
@@ -96,6 +99,39 @@ QList<Answer> answersOf(MessageButtons buttons)
     return {Answer::Ok};
 }
 
+// The windows open now, by a number in the order they opened, each with how it is closed as
+// cancelled. Made before main(), for the same reason as the prompts.
+std::map<int, std::function<void()>> g_openWindows;
+
+std::map<int, std::function<void()>> &openWindows()
+{
+    return g_openWindows;
+}
+
+// Keeps a window in openWindows() while it is open.
+class OpenWindow
+{
+public:
+    explicit OpenWindow(std::function<void()> cancel) : m_number(++s_lastNumber)
+    {
+        openWindows().emplace(m_number, std::move(cancel));
+    }
+    explicit OpenWindow(QDialog &dialog)
+        : OpenWindow([box = QPointer<QDialog>(&dialog)] {
+              if (box)
+                  box->done(QDialog::Rejected);
+          })
+    {
+    }
+    ~OpenWindow() { openWindows().erase(m_number); }
+    OpenWindow(const OpenWindow &) = delete;
+    OpenWindow &operator=(const OpenWindow &) = delete;
+
+private:
+    static inline int s_lastNumber = 0;
+    int m_number;
+};
+
 // A message box is only as wide as its text, and the window manager cuts a title that is wider
 // than its box ("Errors Du... Transfer"). A spacer as wide as the title in the title bar's bold
 // face, with room for the title bar's icon and buttons, widens the box; never beyond the screen.
@@ -148,6 +184,11 @@ private:
     static constexpr int kSteps = 1000;
     static constexpr int kTextWidth = 60; // characters
     QProgressDialog m_dialog;
+    // Closed, it says it was cancelled.
+    OpenWindow m_open{[dialog = QPointer<QProgressDialog>(&m_dialog)] {
+        if (dialog)
+            dialog->close();
+    }};
 };
 
 } // namespace
@@ -161,15 +202,14 @@ Answer WidgetPrompt::ask(const MessageRequest &request)
         box.addButton(boxButton(answer));
     box.setDefaultButton(boxButton(request.defaultAnswer.value_or(answers.first())));
     fitTitle(box);
+    const OpenWindow open(box);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (Answer answer : answers) {
         if (boxButton(answer) == clicked)
             return answer;
     }
-    // Closed with Escape or the title bar: the box's cancelling answer.
-    return answers.contains(Answer::Cancel) ? Answer::Cancel
-           : answers.contains(Answer::No)   ? Answer::No
-                                            : answers.first();
+    // Closed with Escape or the title bar, or as nobody is left to answer.
+    return cancellingAnswer(request.buttons);
 }
 
 void WidgetPrompt::showText(const TextRequest &request)
@@ -182,12 +222,23 @@ void WidgetPrompt::showText(const TextRequest &request)
     QMessageBox iconSource;
     iconSource.setIcon(boxIcon(request.icon));
     TextBox box(request, iconSource.iconPixmap(), QApplication::activeWindow());
+    const OpenWindow open(box);
     box.exec();
 }
 
 std::unique_ptr<ProgressWindow> WidgetPrompt::showProgress(const ProgressRequest &request)
 {
     return std::make_unique<ProgressDialog>(request);
+}
+
+void WidgetPrompt::cancelOpenWindows()
+{
+    while (!openWindows().empty()) {
+        const auto last = std::prev(openWindows().end());
+        const std::function<void()> cancel = std::move(last->second);
+        openWindows().erase(last);
+        cancel();
+    }
 }
 
 std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
@@ -199,7 +250,9 @@ std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    while (dialog.exec() == QDialog::Accepted) {
+    const OpenWindow open(dialog);
+    // A dialog or question closed because nobody is left to answer is not shown again.
+    while (!askingStopped() && dialog.exec() == QDialog::Accepted) {
         const std::optional<QString> typed = dialog.typedPath();
         const QString chosen = typed ? *typed : dialog.selectedFiles().value(0);
         if (chosen.isEmpty())
@@ -222,6 +275,17 @@ std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
         return chosen;
     }
     return std::nullopt;
+}
+
+std::optional<QString> WidgetPrompt::openFile(const OpenFileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                       qtFilterFromWindows(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 } // namespace platform

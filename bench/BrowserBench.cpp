@@ -207,6 +207,84 @@ void BM_NodeClick(benchmark::State &state)
     state.counters["rss_total_MB"] = residentMegabytes();
 }
 
+// A click on each of the four headers of a list of that many files, until the sorted list is
+// painted; and the longest time the window's thread went without a timer tick meanwhile. With
+// the second argument 1, every click comes to a list just listed in size order, whose names'
+// order the list has not seen yet (the costliest sort).
+void BM_HeaderClick(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool listedBySize = state.range(1) != 0;
+    static const QString types[] = {QStringLiteral("plain text document"),
+                                    QStringLiteral("CSV document"), QStringLiteral("PNG image"),
+                                    QStringLiteral("unknown"), QStringLiteral("shell script")};
+    std::vector<FileEntry> entries(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        FileEntry &entry = entries[static_cast<size_t>(i)];
+        // Spread, so that no column's order is the listing's.
+        const int spread = static_cast<int>((i * 7919LL) % count);
+        entry.name = QStringLiteral("Data file %1.txt").arg(spread, 7, 10, QLatin1Char('0'));
+        entry.path = QStringLiteral("/data/") + entry.name;
+        entry.size = (spread * 31LL) % 100000;
+        entry.modifiedMsecs = 1700000000000LL + (spread * 977LL) % 1000000000LL;
+        entry.typeName = types[spread % 5];
+    }
+    FileList list;
+    list.resize(700, 600);
+    list.show();
+    browser::SortState bySize;
+    bySize.column = browser::SortSizeColumn;
+    if (listedBySize)
+        list.model()->setSortState(bySize);
+    list.model()->setEntries(std::move(entries));
+    std::vector<FileEntry> listed;
+    if (listedBySize) {
+        for (int row = 0; row < count; ++row)
+            listed.push_back(list.model()->entry(row));
+    }
+    QCoreApplication::processEvents();
+
+    PaintWatch paints(list.detailView()->viewport(), list.model());
+    TickWatch ticks;
+    std::vector<double> shown;
+    double longestGap = 0;
+    int section = 1;
+    for (auto _ : state) {
+        if (listedBySize) {
+            list.model()->clear();
+            list.model()->setSortState(bySize);
+            list.model()->mergeEntries(listed, true);
+            QCoreApplication::processEvents();
+            section = 2;
+        }
+        QElapsedTimer click;
+        click.start();
+        ticks.start();
+        list.headerClicked(section);
+        while (list.model()->isSorting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        paints.start();
+        list.detailView()->viewport()->update();
+        while (paints.firstRowsMs() < 0 && click.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        shown.push_back(click.nsecsElapsed() / 1e6);
+        longestGap = std::max(longestGap, ticks.stop());
+        section = section % 4 + 1;
+        if (section == 4)
+            section = 0;
+    }
+    state.counters["rows"] = count;
+    state.counters["sorted_shown_ms"] = median(shown);
+    state.counters["max_ui_gap_ms"] = longestGap;
+}
+
+BENCHMARK(BM_HeaderClick)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+
 BENCHMARK(BM_NodeClick)
     ->Arg(1000)
     ->Arg(10000)

@@ -9,8 +9,8 @@
 #include "fileops/CopySession.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,8 +113,7 @@ Paste paste(const QString &source, const QString &target, bool folder)
     Paste result;
     result.run.wallMs = (nowSeconds(CLOCK_MONOTONIC) - wall) * 1000;
     result.windowCpuMs = (nowSeconds(CLOCK_THREAD_CPUTIME_ID) - window) * 1000;
-    result.run.cpuMs =
-        (nowSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1000 - result.windowCpuMs;
+    result.run.cpuMs = (nowSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1000 - result.windowCpuMs;
     return result;
 }
 

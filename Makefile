@@ -5,6 +5,13 @@ JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 # Warnings are errors in every build the Makefile makes: the code is clean and CI keeps it so.
 WERROR    ?= ON
+# How many times `make test` runs each test, stopping at its first failure: CI runs it more than
+# once so that a test that fails only now and then shows up before it lands.
+REPEAT    ?= 1
+# The order of `make test-shuffled`: a new one each run, printed; SEED=n repeats that order.
+ifndef SEED
+SEED := $(shell shuf -i 1-99999 -n 1)
+endif
 
 .PHONY: all deps configure build run test test-shuffled test-asan tidy install package demo \
 	bench format format-check clean
@@ -20,15 +27,19 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and its help only: the tests and benchmarks are built by `make test` and `make bench`.
+run: configure
+	@JOBS=$(JOBS) bash scripts/build-quiet.sh $(BUILD) korvexzelmora kz_helpfolder
 	./$(BUILD)/korvexzelmora
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE shuffled
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE shuffled \
+		--repeat until-fail:$(REPEAT)
 
 # Every test binary once, all its tests in one process in a shuffled order.
 test-shuffled: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L shuffled
+	@echo "Shuffle seed $(SEED): make test-shuffled SEED=$(SEED) runs this order again"
+	cd $(BUILD) && GTEST_RANDOM_SEED=$(SEED) ctest --output-on-failure -j $(JOBS) -L shuffled
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON -DKZ_WERROR=$(WERROR) >/dev/null

@@ -7,3 +7,6 @@ qint64 residentKiB();
 // The peak resident memory since the last resetPeakResident(), in KiB.
 qint64 peakResidentKiB();
 void resetPeakResident();
+// What the heap has handed out and not had back, in bytes: growth that the resident size, counted
+// in whole pages, shows late or not at all.
+qint64 heapInUseBytes();

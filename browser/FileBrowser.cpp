@@ -44,14 +44,15 @@ public:
 } // namespace
 
 FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
-    : QObject(parent), m_tree(tree), m_list(list), m_types(std::make_shared<platform::FileTypes>()),
-      m_volumes(platform::mountedVolumes), m_readers(browser::systemFolderReader)
+    : QObject(parent), m_tree(tree), m_list(list), m_icons(std::make_shared<IconStore>()),
+      m_types(std::make_shared<platform::FileTypes>()), m_volumes(platform::mountedVolumes),
+      m_readers(browser::systemFolderReader)
 {
     m_listingTimer.setSingleShot(true);
     connect(&m_listingTimer, &QTimer::timeout, this, &FileBrowser::takeListing);
     m_sinceTake.start();
-    m_tree->setIconStore(&m_icons);
-    m_list->setIconStore(&m_icons);
+    m_tree->setIconStore(m_icons);
+    m_list->setIconStore(m_icons);
     connect(m_tree, &FolderTree::nodeClicked, this, &FileBrowser::NodeClick);
     connect(m_tree, &FolderTree::folderRenamed, this, &FileBrowser::SetFilePath);
     connect(m_tree, &FolderTree::childrenRead, this, &FileBrowser::childrenRead);
@@ -173,7 +174,8 @@ void FileBrowser::showTypes()
     std::vector<FileEntry> typed;
     typed.reserve(m_typed.size());
     for (browser::ListedFile &file : m_typed) {
-        file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
+        file.entry.iconIndex =
+            browser::iconIndexFor(file.entry.name, file.type, *m_types, *m_icons);
         typed.push_back(std::move(file.entry));
     }
     m_typed.clear();
@@ -198,7 +200,8 @@ void FileBrowser::addListed(std::vector<browser::ListedFile> files, bool sorted)
     for (browser::ListedFile &file : files) {
         if (!m_addedWhileListing.isEmpty() && m_addedWhileListing.contains(file.entry.name))
             continue;
-        file.entry.iconIndex = browser::iconIndexFor(file.entry.name, file.type, *m_types, m_icons);
+        file.entry.iconIndex =
+            browser::iconIndexFor(file.entry.name, file.type, *m_types, *m_icons);
         entries.push_back(std::move(file.entry));
     }
     m_list->model()->mergeEntries(std::move(entries), sorted);
@@ -336,7 +339,7 @@ void FileBrowser::selectFirstVisibleAndUpdate()
 
 bool FileBrowser::AddFileToList(const QString &path)
 {
-    std::optional<FileEntry> entry = browser::fileEntry(path, *m_types, m_icons);
+    std::optional<FileEntry> entry = browser::fileEntry(path, *m_types, *m_icons);
     if (!entry) {
         ShowError(
             LoadText(Text::T1311_AddingFilesToListing),

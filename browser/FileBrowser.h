@@ -105,7 +105,8 @@ private:
 
     FolderTree *m_tree;
     FileList *m_list;
-    IconStore m_icons;
+    // Shared with the tree and the list, which may outlive the browser.
+    std::shared_ptr<IconStore> m_icons;
     std::shared_ptr<platform::FileTypes> m_types;
     VolumeSource m_volumes;
     browser::FolderReaderFactory m_readers;

@@ -75,9 +75,9 @@ FileList::FileList(QWidget *parent)
     setViewMode(Details);
 }
 
-void FileList::setIconStore(const IconStore *icons)
+void FileList::setIconStore(std::shared_ptr<const IconStore> icons)
 {
-    m_model->setIconStore(icons);
+    m_model->setIconStore(std::move(icons));
 }
 
 int FileList::twipsToPixels(int twips) const

@@ -22,7 +22,7 @@ public:
     explicit FileList(QWidget *parent = nullptr);
 
     // The pictures of the items; must be set before the list is filled.
-    void setIconStore(const IconStore *icons);
+    void setIconStore(std::shared_ptr<const IconStore> icons);
     FileListModel *model() const { return m_model; }
 
     void setViewMode(int mode);

@@ -29,7 +29,8 @@ public:
     explicit FileListModel(QObject *parent = nullptr);
     ~FileListModel() override;
 
-    void setIconStore(const IconStore *icons) { m_icons = icons; }
+    // The list keeps the pictures alive for as long as it may paint them.
+    void setIconStore(std::shared_ptr<const IconStore> icons) { m_icons = std::move(icons); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -85,7 +86,7 @@ private:
     // Moves the views' selections and current items along with their rows.
     void movePersistentRows(const std::vector<int> &newRows);
 
-    const IconStore *m_icons = nullptr;
+    std::shared_ptr<const IconStore> m_icons;
     std::vector<FileEntry> m_entries;
     browser::SortState m_sort;
     // While it runs, m_entries only ever gets read: every change stops it first.

@@ -7,6 +7,7 @@
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
+#include "app/core/Catalogue.h"
 #include "app/core/Paths.h"
 #include "app/core/Twips.h"
 #include "transfer/TransferStatus.h"
@@ -27,12 +28,21 @@ constexpr int kProbeTickMs = 20;
 // A folder whose first entries hold no folder is read on in the background: one read of the
 // file system gives about this many entries.
 constexpr int kQuickEntries = 500;
+// A node whose folders, or whether it has any, are not read after this long says so, so that a
+// folder that does not answer is never taken for an empty one.
+constexpr int kReadingRowMs = 1000;
 
 // A folder node's name as it is on disk; the node's text is the name as shown.
 QString folderNameOf(const QTreeWidgetItem *node)
 {
     const QString path = FolderTree::pathOf(node);
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A node holds folder nodes, and not just the row that says its folders are being read.
+bool hasFolderNodes(const QTreeWidgetItem *node)
+{
+    return node->childCount() != 0 && !FolderTree::isReadingRow(node->child(0));
 }
 
 // The position among the parent's children that keeps them in name order.
@@ -89,6 +99,7 @@ void FolderTree::LoadDriveTree(const QList<platform::Volume> &volumes)
     clear();
     m_nodes.clear();
     m_reading.clear();
+    m_marksPending.clear();
     for (const platform::Volume &volume : volumes) {
         const browser::DriveNode drive = browser::driveNodeFor(volume);
         if (m_nodes.contains(drive.key))
@@ -112,7 +123,7 @@ browser::SubfolderRequest FolderTree::requestFor(const QTreeWidgetItem *node,
     request.folder = pathOf(node);
     request.names = std::move(names);
     for (int i = 0; i < node->childCount(); ++i) {
-        if (node->child(i)->childCount() != 0)
+        if (hasFolderNodes(node->child(i)))
             request.known.insert(folderNameOf(node->child(i)));
     }
     return request;
@@ -125,24 +136,100 @@ void FolderTree::readInBackground(QTreeWidgetItem *node, std::optional<QStringLi
         return;
     browser::SubfolderRequest request = requestFor(node, std::move(names));
     request.ticket = ++m_lastTicket;
-    m_reading.insert(request.key, request.ticket);
+    m_reading.insert(request.key, Reading{request.ticket, false});
+    showReadingLater(request.key, request.ticket);
     m_reads.read(std::move(request), m_reader, kQuickEntries);
+}
+
+void FolderTree::readChildren(QTreeWidgetItem *node)
+{
+    const QString key = keyOf(node);
+    const auto reading = m_reading.constFind(key);
+    if (reading == m_reading.constEnd() || !reading->namesIn) {
+        readInBackground(node);
+        return;
+    }
+    // Whether a folder below opens is no reason to wait: one that never answers holds up no walk.
+    QTimer::singleShot(0, this, [this, key] {
+        if (const QTreeWidgetItem *read = nodeForKey(key)) {
+            QStringList names;
+            for (int i = 0; i < read->childCount(); ++i) {
+                if (!isReadingRow(read->child(i)))
+                    names << folderNameOf(read->child(i));
+            }
+            emit childrenRead(key, names);
+        }
+    });
 }
 
 void FolderTree::takeReads()
 {
     for (const browser::SubfolderAnswer &answer : m_reads.take()) {
         // Answers for nodes removed, renamed or rebuilt since, or superseded, are dropped.
-        const auto reading = m_reading.constFind(answer.key);
-        if (reading == m_reading.constEnd() || *reading != answer.ticket)
+        const auto reading = m_reading.find(answer.key);
+        if (reading == m_reading.end() || reading->ticket != answer.ticket)
             continue;
-        m_reading.erase(reading);
-        if (QTreeWidgetItem *node = nodeForKey(answer.key)) {
-            addChildren(node, answer);
+        QTreeWidgetItem *node = nodeForKey(answer.key);
+        if (!node) {
+            m_reading.erase(reading);
+            continue;
+        }
+        if (answer.names) {
+            reading->namesIn = true;
+            addChildren(node, *answer.names);
+            // The children whose marks are still being read a second from now say so.
+            showReadingLater(answer.key, answer.ticket);
+        }
+        addMarks(node, answer.opens);
+        if (answer.last)
+            m_reading.remove(answer.key);
+        if (answer.names) {
             resizeColumnToContents(0);
-            emit childrenRead(answer.key, answer.names);
+            emit childrenRead(answer.key, *answer.names);
         }
     }
+}
+
+void FolderTree::showReadingLater(const QString &key, quint64 ticket)
+{
+    QTimer::singleShot(kReadingRowMs, this, [this, key, ticket] {
+        const auto reading = m_reading.constFind(key);
+        if (reading == m_reading.constEnd() || reading->ticket != ticket)
+            return;
+        QTreeWidgetItem *node = nodeForKey(key);
+        if (!reading->namesIn) {
+            addReadingRow(node);
+            return;
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (m_marksPending.contains(keyOf(node->child(i))))
+                addReadingRow(node->child(i));
+        }
+    });
+}
+
+bool FolderTree::isReadingRow(const QTreeWidgetItem *node)
+{
+    return node && node->parent() && keyOf(node).isEmpty();
+}
+
+void FolderTree::addReadingRow(QTreeWidgetItem *node)
+{
+    if (node->childCount() != 0)
+        return;
+    auto *row = new QTreeWidgetItem({LoadText(Text::T1493_Reading)});
+    // Not a folder: it can be neither selected, nor renamed, nor dropped on.
+    row->setFlags(Qt::NoItemFlags);
+    QFont font = row->font(0);
+    font.setItalic(true);
+    row->setFont(0, font);
+    node->addChild(row);
+}
+
+void FolderTree::removeReadingRow(QTreeWidgetItem *node)
+{
+    if (node->childCount() == 1 && isReadingRow(node->child(0)))
+        delete node->takeChild(0);
 }
 
 bool FolderTree::isReading() const
@@ -163,24 +250,38 @@ void FolderTree::addListedFolders(const QString &key, const QStringList &names)
         readInBackground(node, names);
 }
 
-void FolderTree::addChildren(QTreeWidgetItem *node, const browser::SubfolderAnswer &answer)
+void FolderTree::addChildren(QTreeWidgetItem *node, const QStringList &names)
 {
-    for (const QString &name : answer.names)
+    removeReadingRow(node);
+    for (const QString &name : names)
         addFolderNode(node, name);
     // The node's mark now follows its children.
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    // A child not read yet shows the expand mark when it has a subfolder; finding one is
-    // enough. A child whose first entries hold none is read on in the background, and shows
-    // no mark until a folder turns up. A child that is no longer on disk has none.
-    QStringList later;
+    // Whether each child not read yet opens follows, as each is read.
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
-        if (child->childCount() != 0)
+        if (!hasFolderNodes(child) && names.contains(folderNameOf(child)))
+            m_marksPending.insert(keyOf(child));
+    }
+}
+
+void FolderTree::addMarks(QTreeWidgetItem *node, const QHash<QString, std::optional<bool>> &opens)
+{
+    // A child shows the expand mark when it has a subfolder; finding one is enough. A child
+    // whose first entries hold none is read on in the background, and shows no mark until a
+    // folder turns up. A child that is no longer on disk has none.
+    QStringList later;
+    for (auto mark = opens.cbegin(); mark != opens.cend(); ++mark) {
+        const QString key = PathKey(ChildPath(pathOf(node), mark.key()));
+        m_marksPending.remove(key);
+        QTreeWidgetItem *child = nodeForKey(key);
+        if (!child || hasFolderNodes(child))
             continue;
-        const std::optional<bool> opens =
-            answer.opens.value(folderNameOf(child), std::optional<bool>(false));
-        setOpens(child, opens.value_or(false));
-        if (!opens)
+        // A child opened meanwhile keeps the row of its own read.
+        if (!m_reading.contains(key))
+            removeReadingRow(child);
+        setOpens(child, mark.value().value_or(false));
+        if (!mark.value())
             later << pathOf(child);
     }
     m_probe.probe(later);
@@ -198,7 +299,7 @@ void FolderTree::onProbeTick()
 {
     for (const auto &[folder, opens] : m_probe.take()) {
         QTreeWidgetItem *node = nodeForKey(PathKey(folder));
-        if (node && node->childCount() == 0)
+        if (node && !hasFolderNodes(node))
             setOpens(node, opens);
     }
     if (!m_probe.busy())
@@ -320,6 +421,7 @@ bool FolderTree::renameFolder(QTreeWidgetItem *node, const QString &newName)
         return false;
     m_nodes.remove(keyOf(node));
     m_reading.remove(keyOf(node));
+    m_marksPending.remove(keyOf(node));
     node->setText(0, ShownName(name));
     node->setData(0, PathRole, newPath);
     node->setData(0, KeyRole, PathKey(newPath));
@@ -341,6 +443,7 @@ void FolderTree::forgetNodes(QTreeWidgetItem *node)
 {
     m_nodes.remove(keyOf(node));
     m_reading.remove(keyOf(node));
+    m_marksPending.remove(keyOf(node));
     if (m_dropHighlight == node)
         m_dropHighlight = nullptr;
     for (int i = 0; i < node->childCount(); ++i)
@@ -352,8 +455,11 @@ void FolderTree::rekeyChildren(QTreeWidgetItem *node)
 {
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem *child = node->child(i);
+        if (isReadingRow(child))
+            continue;
         m_nodes.remove(keyOf(child));
         m_reading.remove(keyOf(child));
+        m_marksPending.remove(keyOf(child));
         const QString path = ChildPath(pathOf(node), folderNameOf(child));
         child->setData(0, PathRole, path);
         child->setData(0, KeyRole, PathKey(path));

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -26,8 +27,9 @@ public:
 
     explicit FolderTree(QWidget *parent = nullptr);
 
-    // The pictures of the nodes; must be set before the tree is loaded.
-    void setIconStore(const IconStore *icons) { m_icons = icons; }
+    // The pictures of the nodes; must be set before the tree is loaded. The tree keeps them
+    // alive for as long as its reads may still add nodes.
+    void setIconStore(std::shared_ptr<const IconStore> icons) { m_icons = std::move(icons); }
     // What reads the folders; the file system unless a test stands in its own.
     void setSubfolderReader(std::shared_ptr<browser::SubfolderReader> reader);
 
@@ -41,6 +43,8 @@ public:
     static QString keyOf(const QTreeWidgetItem *node);
     static QString pathOf(const QTreeWidgetItem *node);
     static QString imageOf(const QTreeWidgetItem *node);
+    // The row a node shows while its folders, or whether it has any, are read after a second.
+    static bool isReadingRow(const QTreeWidgetItem *node);
     // The key of the selected node (the selected folder's path), or "".
     QString selectedKey() const;
     // The mount points of the roots.
@@ -53,8 +57,9 @@ public:
     void openListed(QTreeWidgetItem *node);
     void addListedFolders(const QString &key, const QStringList &names);
     // Reads the node's folders afresh in the background (unless a read of them is under way);
-    // childrenRead() follows.
-    void readChildren(QTreeWidgetItem *node) { readInBackground(node); }
+    // childrenRead() follows. A read whose folders are in, and whose marks are still being read,
+    // serves at once.
+    void readChildren(QTreeWidgetItem *node);
     // Folders are still read in the background: the folders of opened nodes, or large folders
     // to learn whether they open (their expand marks follow).
     bool isReading() const;
@@ -99,7 +104,11 @@ private:
                                          std::optional<QStringList> names = std::nullopt) const;
     void readInBackground(QTreeWidgetItem *node, std::optional<QStringList> names = std::nullopt);
     void takeReads();
-    void addChildren(QTreeWidgetItem *node, const browser::SubfolderAnswer &answer);
+    void addChildren(QTreeWidgetItem *node, const QStringList &names);
+    void addMarks(QTreeWidgetItem *node, const QHash<QString, std::optional<bool>> &opens);
+    void showReadingLater(const QString &key, quint64 ticket);
+    void addReadingRow(QTreeWidgetItem *node);
+    void removeReadingRow(QTreeWidgetItem *node);
     void onCollapsed(QTreeWidgetItem *node);
     void onScrollTick();
     void onProbeTick();
@@ -111,11 +120,19 @@ private:
     void forgetNodes(QTreeWidgetItem *node);
     int pixelsToTwips(int pixels) const;
 
-    const IconStore *m_icons = nullptr;
+    std::shared_ptr<const IconStore> m_icons;
     QHash<QString, QTreeWidgetItem *> m_nodes;
     std::shared_ptr<browser::SubfolderReader> m_reader;
     browser::SubfolderReads m_reads;
-    QHash<QString, quint64> m_reading; // the nodes being read, by key: the ticket of their read
+    // A node's read: the ticket that tells it from an earlier or a later one, and whether its
+    // folders are in the tree yet.
+    struct Reading
+    {
+        quint64 ticket = 0;
+        bool namesIn = false;
+    };
+    QHash<QString, Reading> m_reading; // the nodes being read, by key
+    QSet<QString> m_marksPending;      // nodes not known yet to open or not, by key
     quint64 m_lastTicket = 0;
     QTimer m_tmrTreeScroll;
     browser::SubfolderProbe m_probe;

@@ -26,19 +26,23 @@ struct SubfolderRequest
     QSet<QString> known;              // subfolders whose own folders the tree holds already
 };
 
-// What was found: the folder's subfolders in name order, and of each one not known yet whether
-// it has a subfolder of its own (nothing when its first entries hold none).
+// What was found, in parts: first the folder's subfolders in name order, then, as each is read,
+// of each subfolder not known yet whether it has a subfolder of its own (nothing when its first
+// entries hold none). The last part of a read says so.
 struct SubfolderAnswer
 {
     QString key;
     quint64 ticket = 0;
-    QStringList names;
+    std::optional<QStringList> names; // in the first part only
     QHash<QString, std::optional<bool>> opens;
+    bool last = false;
 };
 
 // Reads tree nodes' folders on threads of their own, a thread a node, so that a folder that never
-// answers (a hung network mount) holds up neither the window nor the other nodes. Of a folder
-// whose first quickEntries entries hold no folder, the answer says nothing: it is left for the
+// answers (a hung network mount) holds up neither the window nor the other nodes. The subfolders
+// come as soon as they are known; whether each opens is read after, and a subfolder that does not
+// answer within a moment is left to its thread while another reads on past it. Of a folder whose
+// first quickEntries entries hold no folder, the answer says nothing: it is left for the
 // background probe. wake runs on context's thread when answers wait to be taken.
 class SubfolderReads
 {

@@ -2,6 +2,7 @@
 #include "BrowserView.h"
 #include "CopyChecks.h"
 #include "CopySession.h"
+#include "MissingSources.h"
 #include "cClipFiles.h"
 
 #include "app/core/AppError.h"
@@ -42,9 +43,10 @@ void ClipboardCommands::Paste()
     QString lastPasted;
     bool folderPasted = false;
     CopySession copies(m_fileSystem);
+    MissingSources missing;
     try {
         for (const cFileInfo &entry : m_clipFiles) {
-            PasteEntry(entry.Name(), target, copies, lastPasted, folderPasted);
+            PasteEntry(entry.Name(), target, copies, missing, lastPasted, folderPasted);
             if (copies.Cancelled())
                 break; // what was pasted before stays and is shown
         }
@@ -66,7 +68,8 @@ void ClipboardCommands::Paste()
 }
 
 void ClipboardCommands::PasteEntry(const QString &source, const QString &target,
-                                   CopySession &copies, QString &lastPasted, bool &folderPasted)
+                                   CopySession &copies, MissingSources &missing,
+                                   QString &lastPasted, bool &folderPasted)
 {
     const bool isFolder = m_fileSystem.FolderExists(source);
     if (isFolder && LiesInside(target, source)) {
@@ -74,7 +77,7 @@ void ClipboardCommands::PasteEntry(const QString &source, const QString &target,
         return;
     }
     if (!isFolder && !m_fileSystem.FileExists(source)) {
-        ShowSourceMissing(source);
+        missing.tell(source);
         return;
     }
     QString destination = ChildPath(target, FileNamePart(AbsolutePath(source)));

@@ -4,6 +4,7 @@
 
 class BrowserView;
 class CopySession;
+class MissingSources;
 class FileSystem;
 class cClipFiles;
 
@@ -29,10 +30,10 @@ public:
     void Paste();
 
 private:
-    // Copies one item into target through copies, or skips it after a message. Throws AppError
-    // when a copy fails.
+    // Copies one item into target through copies, or skips it after a message (one that is
+    // gone through missing). Throws AppError when a copy fails.
     void PasteEntry(const QString &source, const QString &target, CopySession &copies,
-                    QString &lastPasted, bool &folderPasted);
+                    MissingSources &missing, QString &lastPasted, bool &folderPasted);
     // The first free numbered name for a file pasted into its own folder, or "" (after a
     // message) when all are taken.
     QString FreeCopyPath(const QString &folder, const QString &source) const;

@@ -38,13 +38,6 @@ void ShowFolderUnderneath(const QString &name)
                                    LoadText(Text::T1242_TheDestinationFolderIs));
 }
 
-void ShowSourceMissing(const QString &path)
-{
-    platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
-                               LoadText(Text::T1178_SourceFileDoesNot) + QStringLiteral("\r\n") +
-                                   ShownName(path));
-}
-
 bool ConfirmOverwrite(const QString &name)
 {
     return platform::prompt().message(platform::MessageIcon::None, platform::MessageButtons::YesNo,

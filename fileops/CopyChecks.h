@@ -14,7 +14,5 @@ QString NumberedCopyName(int n, const QString &name);
 
 // "Could not copy <name>: the destination folder is underneath the source folder!"
 void ShowFolderUnderneath(const QString &name);
-// "Source file does not exist and will not be copied:" and the path.
-void ShowSourceMissing(const QString &path);
 // "<name> already exists, overwrite?"; true for Yes.
 bool ConfirmOverwrite(const QString &name);

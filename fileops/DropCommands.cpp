@@ -2,6 +2,7 @@
 #include "BrowserView.h"
 #include "CopyChecks.h"
 #include "CopySession.h"
+#include "MissingSources.h"
 
 #include "app/core/AppError.h"
 #include "app/core/Catalogue.h"
@@ -63,9 +64,10 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
     bool folderCopied = false;
     PendingError lastError;
     CopySession copies(m_fileSystem);
+    MissingSources missing;
     for (const QString &path : paths) {
         try {
-            CopyItem(target, path, folder, copies, lastCopied, folderCopied);
+            CopyItem(target, path, folder, copies, missing, lastCopied, folderCopied);
         } catch (const AppError &error) {
             lastError = error.error(); // the other items are still copied
         }
@@ -94,11 +96,12 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
 }
 
 void DropCommands::CopyItem(Pane target, const QString &path, const QString &folder,
-                            CopySession &copies, QString &lastCopied, bool &folderCopied)
+                            CopySession &copies, MissingSources &missing, QString &lastCopied,
+                            bool &folderCopied)
 {
     const bool isFolder = m_fileSystem.FolderExists(path);
     if (!isFolder && !m_fileSystem.FileExists(path)) {
-        ShowSourceMissing(path);
+        missing.tell(path);
         return;
     }
     const QString destination = ChildPath(AbsolutePath(folder), FileNamePart(path));

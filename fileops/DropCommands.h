@@ -6,6 +6,7 @@
 
 class BrowserView;
 class CopySession;
+class MissingSources;
 class FileSystem;
 
 // Drag and drop between the tree, the list and other programs. Every drag and drop copies:
@@ -39,9 +40,10 @@ public:
 private:
     // The copies of one drop; true when a last copied path was recorded.
     bool CopyInto(Pane target, const QStringList &paths, const QString &folder);
-    // Copies one item; what it copied for the list to show goes into lastCopied.
+    // Copies one item; what it copied for the list to show goes into lastCopied. One that is
+    // gone is told through missing.
     void CopyItem(Pane target, const QString &path, const QString &folder, CopySession &copies,
-                  QString &lastCopied, bool &folderCopied);
+                  MissingSources &missing, QString &lastCopied, bool &folderCopied);
     bool ConfirmReplace(Pane target, bool folder, const QString &destination) const;
     // Whether the list shows folder, the tree's selected one.
     bool ListShows(const QString &folder) const;

@@ -22,7 +22,7 @@ struct ShellResult
 
 // Programs are started with the exact bytes of their paths and arguments (see NativeName), so a
 // file whose name is not UTF-8 reaches the program as itself; QProcess would turn such a byte
-// into '?' on the way.
+// into U+FFFD on the way.
 
 // How long Open waits for the desktop's answer. Without a desktop environment xdg-open runs the
 // program in the foreground, so a program still running then counts as opened.

@@ -6,7 +6,7 @@
 // A Linux file name is bytes, and not always UTF-8 (FAT sticks, old archives). Paths stay QString
 // in the program; a byte that is not part of valid UTF-8 travels in it as the lone surrogate
 // U+DC80 + byte, so the exact bytes come back when the path goes to the system. Qt's own file
-// classes encode names as plain UTF-8 and would turn such a byte into '?', so every path handed
+// classes encode names as plain UTF-8 and would turn such a byte into U+FFFD, so every path handed
 // to the system goes through encode(), and every path shown to the user through displayed().
 namespace NativeName {
 

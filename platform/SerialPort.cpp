@@ -2,19 +2,12 @@
 
 #include "platform/NativeName.h"
 
-#include <QElapsedTimer>
 #include <QMetaObject>
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <linux/serial.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -22,69 +15,21 @@ namespace platform {
 
 namespace {
 
-// The most one look at the driver fetches.
+// The most one Read hands over.
 constexpr qint64 kReadBlock = 64 * 1024;
-// The most one read asks for: more than a slow line gathers, what a fast one has at a time.
-constexpr qint64 kReadChunk = 4096;
-// How long SendByte waits for the driver to take its byte.
-constexpr int kByteWaitMs = 1000;
-// A slow line is looked at this often while it talks: an end or abort byte is handled within
-// this time, and the program wakes a few dozen times a second instead of at every few bytes.
-constexpr int kGatherMs = 15;
-// A look that finds this much is on a fast line: the next one waits for nothing.
-constexpr qint64 kFastBytes = 1024;
-
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(::strerror(error));
-}
-
-SerialPort::OpenFailure failureFor(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return SerialPort::OpenFailure::NotFound;
-    case EACCES:
-    case EPERM:
-        return SerialPort::OpenFailure::Permission;
-    case EBUSY:
-    case EWOULDBLOCK:
-        return SerialPort::OpenFailure::InUse;
-    default:
-        return SerialPort::OpenFailure::Other;
-    }
-}
-
-// The rates the analyzers and their adapters use; another is refused, as a device would.
-speed_t speedFor(qint32 rate)
-{
-    constexpr std::array<std::pair<qint32, speed_t>, 11> kSpeeds{{{300, B300},
-                                                                  {600, B600},
-                                                                  {1200, B1200},
-                                                                  {2400, B2400},
-                                                                  {4800, B4800},
-                                                                  {9600, B9600},
-                                                                  {19200, B19200},
-                                                                  {38400, B38400},
-                                                                  {57600, B57600},
-                                                                  {115200, B115200},
-                                                                  {230400, B230400}}};
-    for (const auto &[bits, speed] : kSpeeds) {
-        if (bits == rate)
-            return speed;
-    }
-    return B0;
-}
+// How often the error counters are looked at while no data comes: a BREAK or a framing error
+// on a line that says nothing else still reaches the log while the transfer runs.
+constexpr int kLineCheckMs = 100;
 
 } // namespace
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent)
 {
-    m_gather.setSingleShot(true);
-    m_gather.setInterval(kGatherMs);
-    connect(&m_gather, &QTimer::timeout, this, &SerialPort::deliver);
+    m_lineCheck.setInterval(kLineCheckMs);
+    connect(&m_lineCheck, &QTimer::timeout, this, &SerialPort::checkLineErrors);
+    connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, &SerialPort::onBytesWritten);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPort::onError);
 }
 
 SerialPort::~SerialPort()
@@ -102,261 +47,149 @@ bool SerialPort::OpenPort()
         m_openFailure = OpenFailure::NoDevice;
         return false;
     }
-    if (!openDevice())
-        return false;
     m_lost = false;
-    m_fast = false;
-    m_input.clear();
-    m_output.clear();
-    m_readable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-    connect(m_readable.get(), &QSocketNotifier::activated, this, &SerialPort::onReadable);
-    m_writable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
-    m_writable->setEnabled(false);
-    connect(m_writable.get(), &QSocketNotifier::activated, this, &SerialPort::onWritable);
+    m_kept.clear();
+    m_port.setPortName(m_device);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        recordOpenFailure();
+        return false;
+    }
+    if (!lockDevice()) {
+        m_port.close();
+        m_openFailure = OpenFailure::InUse;
+        return false;
+    }
     applySettings();
     m_countsKnown = readErrorCounts(m_counts);
     ResetLine();
+    m_lineCheck.start();
     return true;
 }
 
-// Opens the device for this program alone: another program that holds it (a lock on it, or
-// exclusive use) makes the open fail as in use.
-bool SerialPort::openDevice()
+// The library reports a device another program holds (its lock file, or exclusive use) as a
+// permission error; a device this user may open is in use instead.
+void SerialPort::recordOpenFailure()
 {
-    const QByteArray path = NativeName::encode(m_device);
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    int error = errno;
-    if (fd >= 0) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::tcgetattr(fd, &m_restored) == 0) {
-            ::ioctl(fd, TIOCEXCL);
-            m_fd = fd;
-            return true;
-        }
-        error = errno;
-        ::close(fd);
+    m_openErrorText = m_port.errorString();
+    switch (m_port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        m_openFailure = OpenFailure::NotFound;
+        break;
+    case QSerialPort::PermissionError:
+        m_openFailure = ::access(NativeName::encode(m_device).constData(), R_OK | W_OK) == 0
+                            ? OpenFailure::InUse
+                            : OpenFailure::Permission;
+        break;
+    default:
+        m_openFailure = OpenFailure::Other;
+        break;
     }
-    m_openFailure = failureFor(error);
-    m_openErrorText = systemText(error);
-    return false;
+    m_port.clearError();
 }
 
-// Raw bytes, 1 stop bit, no parity, no flow control, DTR and RTS raised. Each setting on its
-// own: a device that refuses one (a pseudo-terminal refuses 7 data bits) still gets the others.
-// Reads never wait: an empty line reads as EAGAIN, a line that hung up as the end of the file.
+// The library's lock file is named after the path it was given, so a by-id link and the node
+// it points at would each get a lock of their own, and root passes exclusive use. A lock on
+// the device itself holds whichever name opened it (PtyLine.PortHeldThroughALinkIsInUse).
+bool SerialPort::lockDevice()
+{
+    return ::flock(static_cast<int>(m_port.handle()), LOCK_EX | LOCK_NB) == 0;
+}
+
+// 1 stop bit, no parity, no flow control, DTR and RTS raised, each setting on its own: a device
+// that refuses one (a pseudo-terminal refuses 7 data bits) still gets the others. A BREAK is
+// ignored as data (the library's raw settings would deliver it as a 00h byte); the driver
+// still counts it.
 void SerialPort::applySettings()
 {
-    termios settings = m_restored;
-    ::cfmakeraw(&settings);
-    settings.c_cflag |= CLOCAL | CREAD;
-    settings.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
-    settings.c_iflag &= ~(IXON | IXOFF | IXANY);
-    settings.c_cc[VMIN] = 1;
-    settings.c_cc[VTIME] = 0;
-    ::tcsetattr(m_fd, TCSANOW, &settings);
-    const speed_t speed = speedFor(m_baudRate);
-    if (speed != B0 && ::cfsetispeed(&settings, speed) == 0 &&
-        ::cfsetospeed(&settings, speed) == 0 && ::tcsetattr(m_fd, TCSANOW, &settings) != 0)
-        ::tcgetattr(m_fd, &settings);
-    settings.c_cflag = (settings.c_cflag & ~CSIZE) | (m_dataBits == 7 ? CS7 : CS8);
-    ::tcsetattr(m_fd, TCSANOW, &settings);
-    int lines = TIOCM_DTR | TIOCM_RTS;
-    ::ioctl(m_fd, TIOCMBIS, &lines);
-    ::tcflush(m_fd, TCIOFLUSH);
+    m_port.setBaudRate(m_baudRate);
+    m_port.setDataBits(m_dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port.setDataTerminalReady(true);
+    m_port.setRequestToSend(true);
+    const int fd = static_cast<int>(m_port.handle());
+    termios settings{};
+    if (::tcgetattr(fd, &settings) == 0) {
+        settings.c_iflag |= IGNBRK;
+        settings.c_iflag &= ~tcflag_t(BRKINT);
+        ::tcsetattr(fd, TCSANOW, &settings);
+    }
+    m_port.clear(QSerialPort::AllDirections);
+    m_port.clearError();
 }
 
 void SerialPort::ClosePort()
 {
-    m_gather.stop();
-    m_readable.reset();
-    m_writable.reset();
-    m_output.clear();
-    if (isOpen()) {
-        ::tcsetattr(m_fd, TCSANOW, &m_restored);
-        ::ioctl(m_fd, TIOCNXCL);
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    m_input.clear();
+    m_lineCheck.stop();
+    if (isOpen())
+        m_port.close();
+    m_port.clearError();
+    m_kept.clear();
 }
 
 void SerialPort::ShutDown()
 {
     if (isOpen()) {
-        int lines = TIOCM_DTR | TIOCM_RTS;
-        ::ioctl(m_fd, TIOCMBIC, &lines);
+        m_port.setDataTerminalReady(false);
+        m_port.setRequestToSend(false);
     }
     ClosePort();
 }
 
 qint64 SerialPort::InCount() const
 {
-    int waiting = 0;
-    if (!isOpen() || ::ioctl(m_fd, TIOCINQ, &waiting) != 0)
-        waiting = 0;
-    return m_input.size() + waiting;
+    return m_kept.size() + (isOpen() ? m_port.bytesAvailable() : 0);
 }
 
 QByteArray SerialPort::Read()
 {
-    if (m_input.isEmpty() && isOpen())
-        fetch();
-    return std::exchange(m_input, QByteArray());
-}
-
-// Moves what the driver holds, up to a block, to the end of m_input, reading straight into it:
-// one read for what a slow line gathered. The count fetched; a line found gone is reported,
-// with what came before it kept.
-qint64 SerialPort::fetch()
-{
-    qint64 fetched = 0;
-    while (fetched < kReadBlock) {
-        const qsizetype before = m_input.size();
-        const qsizetype wanted = std::min<qint64>(kReadChunk, kReadBlock - fetched);
-        m_input.resize(before + wanted);
-        const ssize_t got = ::read(m_fd, m_input.data() + before, static_cast<size_t>(wanted));
-        const int error = errno;
-        m_input.truncate(before + std::max<ssize_t>(got, 0));
-        if (got > 0) {
-            fetched += got;
-            if (got < wanted)
-                break;
-            continue;
-        }
-        if (got < 0 && (error == EAGAIN || error == EINTR))
-            break;
-        lose(got == 0 ? systemText(EIO) : systemText(error));
-        break;
-    }
-    return fetched;
-}
-
-void SerialPort::onReadable()
-{
-    if (m_fast) {
-        deliver();
-        return;
-    }
-    // Let a slow line's next bytes gather: one look in a while reads them all.
-    m_readable->setEnabled(false);
-    m_gather.start();
-}
-
-// Looks at what the driver holds and tells the reader of anything new. While a slow line talks
-// the next look follows after the gather time, with the descriptor left unwatched meanwhile; a
-// quiet line is watched again, so its next byte wakes the port.
-void SerialPort::deliver()
-{
-    if (!isOpen() || m_lost)
-        return;
-    const qint64 fetched = fetch();
-    if (m_lost)
-        return;
-    if (fetched == 0) {
-        m_fast = false;
-        m_readable->setEnabled(true);
-        return;
-    }
-    m_fast = fetched >= kFastBytes;
-    checkLineErrors();
-    emit IncomingData();
-    if (!isOpen() || m_lost)
-        return;
-    m_readable->setEnabled(m_fast);
-    if (!m_fast)
-        m_gather.start();
-}
-
-// Hands bytes to the driver at once, as many as it takes now; 0 when it takes none. Only while
-// the port holds nothing itself, so that every byte keeps its place.
-qint64 SerialPort::writeDirect(const char *data, qint64 size)
-{
-    if (!isOpen() || !m_output.isEmpty() || size <= 0)
-        return 0;
-    const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
-    return written > 0 ? written : 0;
-}
-
-// Keeps what the driver could not take, to hand on when it has room.
-void SerialPort::hold(const char *data, qint64 size)
-{
-    if (size <= 0 || !m_writable)
-        return;
-    m_output.append(data, size);
-    m_writable->setEnabled(true);
-}
-
-void SerialPort::onWritable()
-{
-    const ssize_t written =
-        ::write(m_fd, m_output.constData(), static_cast<size_t>(m_output.size()));
-    if (written < 0 && errno != EAGAIN && errno != EINTR) {
-        m_writable->setEnabled(false);
-        lose(systemText(errno));
-        return;
-    }
-    if (written > 0)
-        m_output.remove(0, written);
-    if (m_output.isEmpty()) {
-        m_writable->setEnabled(false);
-        emit TransmitReady();
-    }
+    QByteArray bytes = std::exchange(m_kept, QByteArray());
+    if (bytes.isEmpty() && isOpen())
+        bytes = m_port.read(kReadBlock);
+    // A 7-bit line carries no eighth bit.
+    if (m_dataBits == 7)
+        for (char &byte : bytes)
+            byte = static_cast<char>(byte & 0x7f);
+    return bytes;
 }
 
 void SerialPort::SendByte(char byte)
 {
     if (!isOpen())
         return;
-    QElapsedTimer waited;
-    waited.start();
-    while (m_output.isEmpty()) {
-        if (writeDirect(&byte, 1) == 1)
-            return;
-        const qint64 left = kByteWaitMs - waited.elapsed();
-        if (errno != EAGAIN || left <= 0)
-            break;
-        pollfd room{m_fd, POLLOUT, 0};
-        ::poll(&room, 1, static_cast<int>(left));
-    }
-    // Behind what the port holds, or on a line that has had no room for a second.
-    hold(&byte, 1);
+    m_port.write(&byte, 1);
+    m_port.flush();
 }
 
+// The library hands the bytes on as the driver has room: a full driver is no error.
 void SerialPort::SendText(QByteArrayView text)
 {
-    const qint64 direct = writeDirect(text.constData(), text.size());
-    hold(text.constData() + direct, text.size() - direct);
+    if (isOpen() && !text.isEmpty())
+        m_port.write(text.constData(), text.size());
 }
 
 qint64 SerialPort::OutCount() const
 {
     if (!isOpen())
         return 0;
-    // The driver's queue (a UART's, a USB adapter's); a pseudo-terminal keeps none it tells of.
     int queued = 0;
-    if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+    if (::ioctl(static_cast<int>(m_port.handle()), TIOCOUTQ, &queued) != 0)
         queued = 0;
-    return m_output.size() + queued;
-}
-
-qint64 SerialPort::heldOutput() const
-{
-    return m_output.size();
+    return m_port.bytesToWrite() + queued;
 }
 
 void SerialPort::ClearOutput()
 {
-    m_output.clear();
-    if (m_writable)
-        m_writable->setEnabled(false);
     if (isOpen())
-        ::tcflush(m_fd, TCOFLUSH);
+        m_port.clear(QSerialPort::Output);
 }
 
 void SerialPort::ClearInput()
 {
-    m_input.clear();
+    m_kept.clear();
     if (isOpen())
-        ::tcflush(m_fd, TCIFLUSH);
+        m_port.clear(QSerialPort::Input);
 }
 
 void SerialPort::ResetLine()
@@ -364,18 +197,60 @@ void SerialPort::ResetLine()
     m_framingError = false;
     m_overrunError = false;
     m_parityError = false;
+    m_breakReceived = false;
 }
 
-// The kernel counts framing, overrun and parity errors per port for the drivers of real UARTs
-// and most USB adapters; pseudo-terminals keep no counters.
+void SerialPort::onReadyRead()
+{
+    checkLineErrors();
+    emit IncomingData();
+}
+
+void SerialPort::onBytesWritten()
+{
+    if (isOpen() && m_port.bytesToWrite() == 0)
+        emit TransmitReady();
+}
+
+// On a line that went away the library reports a read error again at every turn of the event
+// loop, or a resource error once, and leaves the port open: the port is closed once whatever
+// runs now has returned, and the loss reported once (PtyLine.LostLineIsReportedOnceAndClosesThe
+// Port). Whatever the driver said (EIO, ENODEV, a hang-up), the line is gone.
+void SerialPort::onError(QSerialPort::SerialPortError error)
+{
+    const bool lineGone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                          error == QSerialPort::WriteError;
+    if (!lineGone || !isOpen() || m_lost)
+        return;
+    m_lost = true;
+    QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
+}
+
+void SerialPort::closeLostLine()
+{
+    // Nothing to do when the port was closed, or closed and opened again, meanwhile.
+    if (!isOpen() || !m_lost)
+        return;
+    // What arrived before the loss stays readable.
+    QByteArray kept = m_kept + m_port.readAll();
+    m_lineCheck.stop();
+    m_port.close();
+    m_port.clearError();
+    m_kept = std::move(kept);
+    emit LineLost();
+}
+
+// The kernel counts breaks and framing, overrun and parity errors per port for the drivers of
+// real UARTs and most USB adapters; pseudo-terminals keep no counters.
 bool SerialPort::readErrorCounts(ErrorCounts &counts) const
 {
     serial_icounter_struct kernelCounts{};
-    if (!isOpen() || ::ioctl(m_fd, TIOCGICOUNT, &kernelCounts) != 0)
+    if (!isOpen() || ::ioctl(static_cast<int>(m_port.handle()), TIOCGICOUNT, &kernelCounts) != 0)
         return false;
     counts.frame = kernelCounts.frame;
     counts.overrun = kernelCounts.overrun + kernelCounts.buf_overrun;
     counts.parity = kernelCounts.parity;
+    counts.breaks = kernelCounts.brk;
     return true;
 }
 
@@ -387,58 +262,15 @@ void SerialPort::checkLineErrors()
     const bool framing = now.frame != m_counts.frame;
     const bool overrun = now.overrun != m_counts.overrun;
     const bool parity = now.parity != m_counts.parity;
+    const bool breaks = now.breaks != m_counts.breaks;
     m_counts = now;
-    if (!framing && !overrun && !parity)
+    if (!framing && !overrun && !parity && !breaks)
         return;
     m_framingError = m_framingError || framing;
     m_overrunError = m_overrunError || overrun;
     m_parityError = m_parityError || parity;
+    m_breakReceived = m_breakReceived || breaks;
     emit LineError();
-}
-
-// The line went away (adapter unplugged, other end closed). It is closed once whatever runs
-// now has returned, and the loss reported once.
-void SerialPort::lose(const QString &reason)
-{
-    if (m_lost)
-        return;
-    m_lost = true;
-    // An adapter pulled out ends the line with whatever the driver says last; that its device
-    // is gone is the cause the user can act on.
-    m_lostReason = deviceRemoved() ? systemText(ENODEV) : reason;
-    if (m_readable)
-        m_readable->setEnabled(false);
-    QMetaObject::invokeMethod(this, &SerialPort::closeLostLine, Qt::QueuedConnection);
-}
-
-// The device node the port was opened by is gone, or stands for another device now.
-bool SerialPort::deviceRemoved() const
-{
-    struct stat opened = {};
-    struct stat named = {};
-    if (::fstat(m_fd, &opened) != 0)
-        return false;
-    if (::stat(NativeName::encode(m_device).constData(), &named) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    return named.st_rdev != opened.st_rdev;
-}
-
-void SerialPort::closeLostLine()
-{
-    // Nothing to do when the port was closed, or closed and opened again, meanwhile.
-    if (!isOpen() || !m_lost)
-        return;
-    // What arrived before the loss stays readable.
-    QByteArray input = std::move(m_input);
-    m_input.clear();
-    m_gather.stop();
-    m_readable.reset();
-    m_writable.reset();
-    m_output.clear();
-    ::close(m_fd);
-    m_fd = -1;
-    m_input = std::move(input);
-    emit LineLost(m_lostReason);
 }
 
 } // namespace platform

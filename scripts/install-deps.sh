@@ -19,6 +19,9 @@ packages=(
   # The Debian package and the judges of the desktop entry and the AppStream file; the icon's
   # PNG sizes are drawn from its SVG.
   dpkg-dev file desktop-file-utils appstream librsvg2-bin
+  # The guest machine of the real serial driver tests: QEMU, the kernel it boots (with the
+  # modules of the 8250 and ftdi_sio drivers), the initramfs's busybox and udev in the guest.
+  qemu-system-x86 linux-image-amd64 busybox-static udev
 )
 
 missing=()
@@ -34,6 +37,12 @@ fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Run the same make command as root, or install sudo (as root: apt-get install sudo)" >&2
+    echo "and add yourself to the sudo group." >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
 fi
 echo "Installing: ${missing[*]}"

@@ -4,6 +4,7 @@
 #include "app/core/Config.h"
 #include "transfer/TransferState.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int kSettleMs = 300;
+constexpr qint64 kLinkWaitMs = 1000; // the longest a new device waits for its by-id link
+constexpr int kLookAgainMs = 100;    // how often it is looked at meanwhile
 
 bool contains(const QList<platform::SerialDevice> &adapters, const platform::SerialDevice &adapter)
 {
@@ -23,6 +26,11 @@ bool contains(const QList<platform::SerialDevice> &adapters, const platform::Ser
 AdapterWatch::AdapterWatch(const QString &deviceFolder, QObject *parent)
     : QObject(parent), m_folder(deviceFolder)
 {
+    m_clock = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed();
+    };
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &AdapterWatch::rescan);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
@@ -55,6 +63,10 @@ void AdapterWatch::rescan()
         m_scanned = true;
         return;
     }
+    if (waitForLinks(now)) {
+        m_settle.start(kLookAgainMs);
+        return;
+    }
     QList<platform::SerialDevice> came;
     for (const platform::SerialDevice &adapter : m_adapters)
         if (!contains(now, adapter))
@@ -70,6 +82,24 @@ void AdapterWatch::rescan()
     m_adapters = now;
     if (came.size() == 1 && !Transfer::transferRunning())
         offerFor(came.front());
+}
+
+// Whether a device that came has no by-id link yet and may still get one: then nothing is told
+// until it has, so the user is offered the name that stays from plug to plug.
+bool AdapterWatch::waitForLinks(const QList<platform::SerialDevice> &now)
+{
+    const qint64 time = m_clock();
+    QHash<QString, qint64> unlinked;
+    bool waiting = false;
+    for (const platform::SerialDevice &adapter : now) {
+        if (adapter.stable || contains(m_adapters, adapter))
+            continue;
+        const qint64 since = m_unlinkedSince.value(adapter.node, time);
+        unlinked.insert(adapter.node, since);
+        waiting = waiting || time - since < kLinkWaitMs;
+    }
+    m_unlinkedSince = waiting ? unlinked : QHash<QString, qint64>();
+    return waiting;
 }
 
 // The selected analyzer's COM number, when the device it stands for is missing.

@@ -8,8 +8,10 @@
 #include "transfer/AnalyzerModels.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <algorithm>
+#include <limits>
 
 using platform::MessageButtons;
 using platform::MessageIcon;
@@ -24,7 +26,7 @@ const QLatin1String kLineBreak("\r\n");
 
 constexpr qint64 kQueueLimit = 64; // bytes queued ahead of the line while sending
 constexpr qint64 kCompatQueueLimit = 1;
-constexpr qint64 kPumpBlock = 4096;          // the most one run of the send pump queues
+constexpr qint64 kReadAheadBlock = 4096;     // the file being sent is read this much ahead
 constexpr qsizetype kStoreBlock = 64 * 1024; // received bytes are stored in blocks of this size
 constexpr int kStoreMs = 250;                // or at the latest this long after they came
 constexpr qint64 kShownLogBytes = 64 * 1024; // the most of the error log a box shows
@@ -79,9 +81,6 @@ TransferController::TransferController(const TransferTimings &timings, QObject *
         emit cursorBusy(true);
     });
     connect(&m_tmrComms, &QTimer::timeout, this, &TransferController::onCommsTick);
-    m_tmrPumpSoon.setSingleShot(true);
-    m_tmrPumpSoon.setInterval(0);
-    connect(&m_tmrPumpSoon, &QTimer::timeout, this, &TransferController::pumpSend);
     m_tmrStore.setSingleShot(true);
     m_tmrStore.setInterval(kStoreMs);
     connect(&m_tmrStore, &QTimer::timeout, this, &TransferController::onStoreTick);
@@ -196,6 +195,7 @@ void TransferController::closeFiles()
 void TransferController::beginStart()
 {
     m_ending = Ending::Complete;
+    m_lostLine.clear();
     Cursor_Wait();
     Transfer::SendDone = false;
     Transfer::TransferComplete = false;
@@ -259,6 +259,15 @@ void TransferController::reportOpenFailure()
                 LoadText(Text::T1106_CantOpenSerialPort) + kLineBreak + device + why);
 }
 
+QString TransferController::tempFolder()
+{
+    const QString folder = m_tempFolder.path();
+    const QString notice = m_tempFolder.takeNotice();
+    if (!notice.isEmpty())
+        showMessage(MessageIcon::Warning, notice);
+    return folder;
+}
+
 bool TransferController::RxStart(quint8 code)
 {
     beginStart();
@@ -267,7 +276,7 @@ bool TransferController::RxStart(quint8 code)
     m_tmrStore.stop();
     m_hash.reset();
     try {
-        const QString tempDir = PrivateTempDir();
+        const QString tempDir = tempFolder();
         createErrorLog(tempDir);
         RxFile.Stream.reset();
         RxFile.Name = m_files.GetTempName();
@@ -382,6 +391,10 @@ void TransferController::readIncoming(bool (TransferController::*store)(QByteArr
             (this->*end)();
         } else if (collected.size() >= kStoreBlock) {
             (this->*store)(collected);
+            // A receive whose data can no longer be stored reads no further: the caller stops
+            // the analyzer, instead of reading on to its end byte and calling that complete.
+            if (!m_rxWriteError.isEmpty())
+                return;
         }
     }
     (this->*store)(collected);
@@ -431,7 +444,6 @@ void TransferController::closeLine()
 {
     setMode(TransferState::Idle);
     m_tmrComms.stop();
-    m_tmrPumpSoon.stop();
     emit panesEnabled(true);
     m_port.ClearOutput();
     m_port.ClearInput();
@@ -450,18 +462,25 @@ bool TransferController::RxEnd()
     // complete on disk, and the next receive starts a new one.
     storeReceived();
     closeFiles();
+    // The data is complete: the record says so now, and where it is, so that nothing the
+    // program meets while the log and the Save dialog are up (a logout, a kill) loses the line.
+    recordTransfer(QStringLiteral("receive"), kind, RxFile.Path, RxFile.Count);
+    m_awaitingSave = true;
     ErrShow();
     if (!m_rxWriteError.isEmpty())
         tellWhereDataIs(MessageIcon::Critical, LoadText(Text::T1364_TheReceivedDataCould) +
                                                    QLatin1Char(' ') + m_rxWriteError);
 
-    const std::optional<QString> chosen = platform::prompt().saveFile(saveRequest());
-    const bool saved = chosen && saveReceived(*chosen);
+    std::optional<QString> chosen = platform::prompt().saveFile(saveRequest());
+    m_awaitingSave = false;
+    // Nobody is left to answer (a logout): the data goes where the user finds it, not left in
+    // the temporary folder, which the next start of the system may empty.
+    if (!chosen && platform::askingStopped())
+        chosen = unclaimedDataPath();
+    const bool saved = chosen && saveReceived(kind, *chosen);
     UpdateProgress();
     if (!chosen && RxFile.Count > 0)
         tellWhereDataIs(MessageIcon::Information, QString());
-    recordTransfer(QStringLiteral("receive"), kind, saved ? *chosen : RxFile.Path, RxFile.Count,
-                   saved ? endingName(m_ending) : QStringLiteral("not saved"));
     emit transferEnded();
     return saved;
 }
@@ -479,9 +498,31 @@ platform::SaveFileRequest TransferController::saveRequest() const
     return request;
 }
 
-// Copies the received data to the user's file and shows it in the browser. A failed copy is
-// told, with where the data still is.
-bool TransferController::saveReceived(const QString &path)
+// Where received data nobody could save goes: a new file named after its kind and the time in
+// the start-up folder, or else in the home folder; nothing when there is no data (or it has been
+// saved already) or no such folder.
+std::optional<QString> TransferController::unclaimedDataPath() const
+{
+    if (RxFile.Count < 1 || RxFile.Path.isEmpty())
+        return std::nullopt;
+    const QString name =
+        DataKindName(RxFile.Code).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char(' ') +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    for (const QString &folder : {Config::Files.StartupDir, QDir::homePath()}) {
+        if (folder.isEmpty() || !m_files.FolderExists(folder))
+            continue;
+        const QString base = folder + QLatin1Char('/') + name;
+        QString path = base + QStringLiteral(".txt");
+        for (int copy = 2; m_files.FileExists(path); ++copy)
+            path = base + QStringLiteral(" (%1).txt").arg(copy);
+        return path;
+    }
+    return std::nullopt;
+}
+
+// Copies the received data to the user's file, records where it went and shows it in the
+// browser. A failed copy is told, with where the data still is.
+bool TransferController::saveReceived(const QString &kind, const QString &path)
 {
     try {
         m_files.CopyFile(RxFile.Path, path, true);
@@ -496,11 +537,13 @@ bool TransferController::saveReceived(const QString &path)
     } catch (const AppError &) {
         // The data is saved; a temporary file left behind harms nothing.
     }
+    recordTransfer(QStringLiteral("receive"), kind, path, RxFile.Count, RxFile.Path);
     RxFile.Path.clear();
     RxFile.Name.clear();
     RxFile.Code = 0;
     RxFile.Size = RxFile.Count;
-    if (m_setFilePath)
+    // At a logout nobody looks at the window any more.
+    if (m_setFilePath && !platform::askingStopped())
         m_setFilePath(path);
     return true;
 }
@@ -533,18 +576,22 @@ bool TransferController::TxStart(const QString &path)
         m_hash.reset();
         m_readAhead.clear();
         m_readAheadPos = 0;
+        m_queued = 0;
+        m_inFlight.clear();
+        m_sendClock.invalidate();
         TxFile.Stream.reset();
         TxFile.Size = length;
         TxFile.Path = path;
         TxFile.Name = FileNamePart(path);
         TxFile.Count = 0;
         TxFile.Stream = std::move(stream);
-        createErrorLog(PrivateTempDir());
+        createErrorLog(tempFolder());
 
         setMode(TransferState::Sending);
         if (!openForTransfer(m_timings.announcePauseMs))
             return false;
         m_port.SendByte(Protocol::kAnnounce);
+        m_sendClock.start();
         m_tmrComms.start(m_timings.pumpMs);
         return true;
     } catch (const AppError &error) {
@@ -561,15 +608,17 @@ void TransferController::pumpSend()
         return;
     const bool wasDone = Transfer::SendDone;
     try {
-        if (m_readAheadPos >= m_readAhead.size() && TxFile.Stream->AtEndOfStream())
+        countDelivered();
+        if (!allQueued())
+            queueFileBytes();
+        else if (TxFile.Count >= TxFile.Size)
             Transfer::SendDone = true;
-        else if (queueFileBytes())
-            m_tmrPumpSoon.start();
     } catch (const AppError &) {
         // A failed refill is tried again at the next tick.
     }
     // The tick looks again only where nothing else will tell: bytes the port holds are followed
-    // by TransmitReady, and once the whole file is out only the analyzer has something to say.
+    // by TransmitReady, and once the line has carried the whole file only the analyzer has
+    // something to say.
     if (Transfer::SendDone || m_port.heldOutput() > 0)
         m_tmrComms.stop();
     else if (!m_tmrComms.isActive())
@@ -580,33 +629,65 @@ void TransferController::pumpSend()
         refreshProgress();
 }
 
-// Tops the queue up to the limit of the mode (1 byte in compatibility mode, else 64) with the
-// file's next bytes, again and again while the line takes them at once, up to a block per run.
-// The file is read a block ahead, so a byte at a time costs no read of its own. True when the
-// block went out whole and the line would take more at once.
-bool TransferController::queueFileBytes()
+bool TransferController::allQueued() const
 {
-    const qint64 limit = Config::Serial.Compat ? kCompatQueueLimit : kQueueLimit;
-    qint64 queued = 0;
-    while (queued < kPumpBlock && m_port.heldOutput() == 0) {
-        const qint64 room = limit - m_port.OutCount();
-        if (room <= 0)
-            return false;
-        if (m_readAheadPos >= m_readAhead.size()) {
-            if (TxFile.Stream->AtEndOfStream())
-                return false;
-            m_readAhead = TxFile.Stream->Read(kPumpBlock);
-            m_readAheadPos = 0;
-        }
-        const QByteArrayView bytes(m_readAhead.constData() + m_readAheadPos,
-                                   std::min<qint64>(room, m_readAhead.size() - m_readAheadPos));
-        m_hash.addData(bytes);
-        m_port.SendText(bytes);
-        m_readAheadPos += bytes.size();
-        TxFile.Count += bytes.size();
-        queued += bytes.size();
+    return m_readAheadPos >= m_readAhead.size() && TxFile.Stream->AtEndOfStream();
+}
+
+// Queues the file's next bytes: the queue (where the driver counts it) is topped up to the
+// window of the mode, 1 byte in compatibility mode, else 64, and the file is never further
+// ahead of what the line can have carried than that window. Where the driver's count always
+// says 0 (a pseudo-terminal, some USB adapters) only the line time holds the send, so the bar
+// follows what the analyzer has and an abort leaves at most the window in flight. The file is
+// read a block ahead, so a byte at a time costs no read of its own.
+void TransferController::queueFileBytes()
+{
+    const qint64 window = Config::Serial.Compat ? kCompatQueueLimit : kQueueLimit;
+    const qint64 room = std::min(window - m_port.OutCount(), lineCarried() + window - m_queued);
+    if (room <= 0)
+        return;
+    if (m_readAheadPos >= m_readAhead.size()) {
+        m_readAhead = TxFile.Stream->Read(kReadAheadBlock);
+        m_readAheadPos = 0;
     }
-    return queued >= kPumpBlock && m_port.heldOutput() == 0;
+    const QByteArrayView bytes(m_readAhead.constData() + m_readAheadPos,
+                               std::min<qint64>(room, m_readAhead.size() - m_readAheadPos));
+    m_port.SendText(bytes);
+    m_inFlight.append(bytes);
+    m_readAheadPos += bytes.size();
+    m_queued += bytes.size();
+}
+
+// The bytes of the file the line can have carried since the announce byte went out, at the
+// port's rate and framing; without a usable rate, no bound.
+qint64 TransferController::lineCarried() const
+{
+    const qint64 rate = m_port.baudRate();
+    if (rate < 1)
+        return std::numeric_limits<qint64>::max() / 2;
+    if (!m_sendClock.isValid())
+        return 0;
+    const qint64 micros = m_sendClock.nsecsElapsed() / 1000;
+    return micros * rate / (qint64(m_port.bitsPerByte()) * 1000000) - 1;
+}
+
+// TxFile Count becomes what the analyzer can have by now: what left the port and the driver's
+// queue, no more than the line can have carried. Those bytes join the hash, so the record's
+// hash is always of the part of the file the count says was delivered. Once the send has ended
+// the count stays.
+void TransferController::countDelivered()
+{
+    if (!m_sendClock.isValid())
+        return;
+    const qint64 delivered =
+        std::clamp(std::min(m_queued - m_port.OutCount(), lineCarried()), qint64(0), m_queued);
+    const qint64 counted = m_queued - m_inFlight.size();
+    if (delivered > counted) {
+        const qsizetype newly = static_cast<qsizetype>(delivered - counted);
+        m_hash.addData(QByteArrayView(m_inFlight).first(newly));
+        m_inFlight.remove(0, newly);
+    }
+    TxFile.Count = m_queued - m_inFlight.size();
 }
 
 // What the analyzer says during a send, other than its end or abort byte, goes to the error log.
@@ -617,10 +698,11 @@ void TransferController::sendIncoming()
 
 bool TransferController::TxEnd()
 {
+    countDelivered();
+    m_sendClock.invalidate();
     closeLine();
     closeFiles();
-    recordTransfer(QStringLiteral("send"), QString(), TxFile.Path, TxFile.Count,
-                   endingName(m_ending));
+    recordTransfer(QStringLiteral("send"), QString(), TxFile.Path, TxFile.Count);
     TxFile.Path.clear();
     TxFile.Name.clear();
     UpdateProgress();
@@ -674,11 +756,15 @@ void TransferController::AbortTransfer()
             RxEnd();
         break;
     case TransferState::Sending:
-        // The pump stops before the queue is dropped, so nothing of the file follows 01h.
+        // The pump stops before the queue is dropped, so nothing of the file follows 01h. What
+        // the flush drops never reached the analyzer, and from now on the line carries nothing
+        // of the file.
         Transfer::TransferAborted = true;
         m_tmrComms.stop();
-        m_tmrPumpSoon.stop();
+        dropQueued(m_port.OutCount());
         m_port.ClearOutput();
+        countDelivered();
+        m_sendClock.invalidate();
         UpdateProgress();
         m_port.SendByte(Protocol::kAbort);
         ErrWrite(LoadText(Text::T1215_TransferAbortedAtPC));
@@ -690,6 +776,14 @@ void TransferController::AbortTransfer()
     }
 }
 
+// The last bytes queued, which the abort's flush drops from the port and the driver.
+void TransferController::dropQueued(qint64 bytes)
+{
+    const qsizetype dropped = static_cast<qsizetype>(std::min<qint64>(bytes, m_inFlight.size()));
+    m_inFlight.chop(dropped);
+    m_queued -= dropped;
+}
+
 void TransferController::onLineError()
 {
     if (m_port.framingError())
@@ -698,18 +792,22 @@ void TransferController::onLineError()
         ErrWrite(LoadText(Text::T1114_OverrunError) + kLineBreak);
     if (m_port.parityError())
         ErrWrite(LoadText(Text::T1115_ParityError) + kLineBreak);
+    if (m_port.breakReceived())
+        ErrWrite(LoadText(Text::T1490_BreakCondition) + kLineBreak);
     m_port.ResetLine();
 }
 
 // The adapter was unplugged or the line went away: the port is already closed. What arrived
-// before is kept, and the transfer ends once, as aborted.
-void TransferController::onLineLost(const QString &reason)
+// before is kept, and the transfer ends once, as aborted. The error box shows why first.
+void TransferController::onLineLost()
 {
     if (Transfer::TransferMode == TransferState::Receiving && m_rxWriteError.isEmpty())
         drainReceived();
     if (!Transfer::transferRunning())
         return;
-    ErrWrite(LoadText(Text::T1363_TheConnectionToThe) + QLatin1Char(' ') + reason + kLineBreak);
+    m_lostLine = LoadText(Text::T1363_TheConnectionToThe) + QLatin1Char(' ') +
+                 LoadText(Text::T1489_TheSerialAdapterWas) + kLineBreak;
+    ErrWrite(m_lostLine);
     const TransferState mode = Transfer::TransferMode;
     setMode(TransferState::Idle);
     Transfer::TransferAborted = true;
@@ -748,6 +846,11 @@ bool TransferController::ErrShow()
         request.icon = MessageIcon::Information;
         request.title = LoadText(Text::T1152_ErrorsDuringTransfer);
         request.text = QString::fromLatin1(text);
+        // The lost line is what the user can act on: it goes above what the analyzer said.
+        if (!m_lostLine.isEmpty()) {
+            request.text.remove(m_lostLine);
+            request.text.prepend(m_lostLine);
+        }
         if (size > text.size())
             request.footnote = LoadText(Text::T1460_TheLogHoldsBytes).arg(size).arg(text.size()) +
                                QLatin1Char(' ') + ErrFile.Path;
@@ -769,6 +872,12 @@ void TransferController::ViewTransferErrors()
 void TransferController::ShutDown()
 {
     AbortTransfer();
+    // A receive's log box or Save dialog that nobody will answer: its return may never come
+    // (the display is gone), so the data is kept from here.
+    if (m_awaitingSave && platform::askingStopped()) {
+        if (const std::optional<QString> path = unclaimedDataPath())
+            saveReceived(DataKindName(RxFile.Code), *path);
+    }
     m_port.ShutDown();
 }
 
@@ -854,10 +963,11 @@ QString TransferController::endingName(Ending ending)
     return QStringLiteral("complete");
 }
 
-// One line in the transfer record for the transfer that just ended. A record that cannot be
-// written is told once a run; the transfer itself is not affected.
+// One line in the transfer record for the transfer that just ended, or for the save of its data
+// from the temporary file savedFrom. A record that cannot be written is told once a run; the
+// transfer itself is not affected.
 void TransferController::recordTransfer(const QString &direction, const QString &kind,
-                                        const QString &file, qint64 bytes, const QString &ending)
+                                        const QString &file, qint64 bytes, const QString &savedFrom)
 {
     TransferRecordEntry entry;
     const QDateTime now = QDateTime::currentDateTime();
@@ -871,7 +981,8 @@ void TransferController::recordTransfer(const QString &direction, const QString 
     entry.file = file;
     entry.bytes = bytes;
     entry.sha256 = m_hash.result().toHex();
-    entry.ending = ending;
+    entry.ending = endingName(m_ending);
+    entry.savedFrom = savedFrom;
     QString error;
     if (m_record.append(entry, &error) || m_recordFailureTold)
         return;

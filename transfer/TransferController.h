@@ -2,6 +2,7 @@
 
 #include "app/core/AppError.h"
 #include "app/core/FileSystem.h"
+#include "app/core/PrivateTempFolder.h"
 #include "platform/Prompt.h"
 #include "platform/SerialPort.h"
 #include "transfer/TransferRecord.h"
@@ -87,7 +88,10 @@ public:
     // Shows the last transfer's error log if it holds text; true when something was shown.
     bool ErrShow();
     void ViewTransferErrors();
-    // Aborts a running transfer, drops the line switches and closes the port.
+    // Aborts a running transfer, drops the line switches and closes the port. Once nobody is
+    // left to answer (platform::askingStopped(), a logout), nothing is asked: received data goes
+    // to a file named after its kind and the time in the start-up folder, also from a Save
+    // dialog that is up. It needs no event loop, so it also serves when the display is gone.
     void ShutDown();
     void UpdateProgress();
 
@@ -111,6 +115,8 @@ private:
     bool openForTransfer(int pauseMs);
     void startFailed(const AppError &error);
     void reportOpenFailure();
+    // The private temporary folder, telling once of a fresh one made in place of the usual.
+    QString tempFolder();
     void createErrorLog(const QString &tempDir);
     void closeFiles();
 
@@ -123,7 +129,7 @@ private:
     void sendIncoming();
     void onCommsTick();
     void onLineError();
-    void onLineLost(const QString &reason);
+    void onLineLost();
     void onIncomingFailure(const AppError &error);
 
     void closeLine();
@@ -132,16 +138,21 @@ private:
     void onStoreTick();
     bool RxEnd();
     platform::SaveFileRequest saveRequest() const;
-    bool saveReceived(const QString &path);
+    std::optional<QString> unclaimedDataPath() const;
+    bool saveReceived(const QString &kind, const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
-    bool queueFileBytes();
+    bool allQueued() const;
+    void queueFileBytes();
+    qint64 lineCarried() const;
+    void countDelivered();
+    void dropQueued(qint64 bytes);
     bool TxEnd();
     bool ErrWrite(QByteArray &text);
     bool ErrWrite(const QString &text);
     bool showsNewProgress(qint64 figure);
     void recordTransfer(const QString &direction, const QString &kind, const QString &file,
-                        qint64 bytes, const QString &ending);
+                        qint64 bytes, const QString &savedFrom = {});
     void refreshProgress();
 
     // How a transfer ended, for the record.
@@ -160,15 +171,20 @@ private:
     QTimer m_tmrProgress;          // shows the progress that refreshProgress held back
     QTimer m_tmrStore;             // stores received bytes that RxWrite kept
     QByteArray m_unstored;         // received, not yet written to the temporary file
-    QTimer m_tmrPumpSoon;          // the next run of a pump that used up its block
     QByteArray m_readAhead;        // the block of the file being sent, read ahead
     qsizetype m_readAheadPos = 0;  // how much of it is queued
+    qint64 m_queued = 0;           // bytes of the file handed to the port
+    QByteArray m_inFlight;         // the last of them, not yet counted as delivered
+    QElapsedTimer m_sendClock;     // since the announce byte went out; invalid once it ended
     QElapsedTimer m_progressShown; // since UpdateProgress last showed something
     FileSystem m_files;
+    PrivateTempFolder m_tempFolder;
     int m_portNumber = 1;
-    bool m_inIncoming = false; // the incoming-data handler is running
-    bool m_cursorBusy = false; // the busy pointer is showing
-    QString m_rxWriteError;    // why the received data could not be stored, or ""
+    bool m_inIncoming = false;   // the incoming-data handler is running
+    bool m_cursorBusy = false;   // the busy pointer is showing
+    bool m_awaitingSave = false; // a receive's data waits for its log box and Save dialog
+    QString m_rxWriteError;      // why the received data could not be stored, or ""
+    QString m_lostLine;          // the last transfer's line-lost entry in the error log, or ""
     // What the status shows of the running transfer: its mode and progress figure.
     std::optional<std::pair<TransferState, qint64>> m_shownProgress;
     std::function<QString()> m_selectedFolder;

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QThread>
 
-#include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,29 +130,6 @@ QString GetTempDir()
             return fallback;
     throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
                    LoadText(Text::T1151_PathToTemporaryDirectory));
-}
-
-QString PrivateTempDir()
-{
-    QString folder = GetTempDir();
-    struct stat info = {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & S_IWOTH) == 0)
-        return folder;
-    const uid_t user = ::getuid();
-    QString own = ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(user));
-    const QByteArray native = QFile::encodeName(own);
-    // The sticky bit of a shared folder keeps others from replacing what is ours once it is.
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
-                       LoadText(Text::T1151_PathToTemporaryDirectory) + QLatin1Char(' ') + own);
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user)
-        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
-                       LoadText(Text::T1461_ThePrivateFolderFor) + QLatin1Char(' ') + own);
-    // Ours, but left open to others by hand or by an old umask: closed again.
-    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        throw AppError(kNoTempDir, QStringLiteral("GetTempDir"),
-                       LoadText(Text::T1461_ThePrivateFolderFor) + QLatin1Char(' ') + own);
-    return own;
 }
 
 void Delay(float ms)

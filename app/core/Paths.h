@@ -32,12 +32,6 @@ QString FullFilePath(const QString &path);
 // The folder for temporary files: TEMP, TMP, TMPDIR, the system's, the program's folder.
 // Throws AppError 80040201h "GetTempDir" when none serves.
 QString GetTempDir();
-// The folder the program makes its own temporary files in (the transfer log, a receive's
-// data): GetTempDir's folder, or where others may write in it too (such as /tmp) the user's
-// private subfolder "korvexzelmora-<uid>" of it, made with mode 0700 when missing. Another
-// user's files there then never get in the way. Throws AppError 80040201h when the subfolder
-// is a link, no folder or someone else's.
-QString PrivateTempDir();
 // Blocks the thread for ms milliseconds, rounded half to even.
 void Delay(float ms);
 bool RunningWin95();

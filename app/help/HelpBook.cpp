@@ -38,6 +38,21 @@ bool splitEntry(const QString &line, QString &first, QString &rest)
     return !rest.isEmpty();
 }
 
+// Whether a page named in a list lies inside the folder: named relative to it, with no way up
+// out of it, and no link inside that leads elsewhere. A hand-edited list must not make the help
+// window show /etc/passwd or a file of another folder.
+bool liesInside(const QString &folder, const QString &page)
+{
+    if (page.isEmpty() || QDir::isAbsolutePath(page) || page.contains(QChar(0)))
+        return false;
+    const QString cleaned = QDir::cleanPath(page);
+    if (cleaned == QLatin1String("..") || cleaned.startsWith(QLatin1String("../")))
+        return false;
+    const QString target = QFileInfo(QDir(folder).filePath(cleaned)).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return target.isEmpty() || target.startsWith(root + QLatin1Char('/'));
+}
+
 int leadingBlanks(const QString &line)
 {
     int blanks = 0;
@@ -61,7 +76,7 @@ void HelpBook::readContents()
     int level = -1;
     for (const QString &line : entryLines(pagePath(QLatin1String(kContentsFile)))) {
         HelpTopic topic;
-        if (!splitEntry(line, topic.page, topic.title))
+        if (!splitEntry(line, topic.page, topic.title) || !liesInside(m_folder, topic.page))
             continue;
         level = std::min(leadingBlanks(line) / 2, level + 1);
         topic.level = level;
@@ -73,7 +88,7 @@ void HelpBook::readIndex()
 {
     for (const QString &line : entryLines(pagePath(QLatin1String(kIndexFile)))) {
         HelpKeyword entry;
-        if (splitEntry(line, entry.page, entry.keyword))
+        if (splitEntry(line, entry.page, entry.keyword) && liesInside(m_folder, entry.page))
             m_index << entry;
     }
     std::stable_sort(m_index.begin(), m_index.end(), [](const auto &a, const auto &b) {
@@ -86,7 +101,7 @@ void HelpBook::readContexts()
     for (const QString &line : entryLines(pagePath(QLatin1String(kContextsFile)))) {
         QString number;
         QString page;
-        if (!splitEntry(line, number, page))
+        if (!splitEntry(line, number, page) || !liesInside(m_folder, page))
             continue;
         bool isNumber = false;
         const int context = number.toInt(&isNumber);
@@ -109,7 +124,7 @@ QString HelpBook::contextPage(int context) const
 
 QString HelpBook::pagePath(const QString &page) const
 {
-    return QDir(m_folder).filePath(page);
+    return liesInside(m_folder, page) ? QDir(m_folder).filePath(page) : QString();
 }
 
 QString HelpBook::pageTitle(const QString &page) const

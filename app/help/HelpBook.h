@@ -36,7 +36,8 @@ struct HelpFound
 //   contexts.txt   "<number> <page>", the topics the program opens by number
 //
 // Pages are named relative to the folder. A list that is missing leaves its entries out, as
-// does a line that does not read; the help still opens with what is there.
+// does a line that does not read or that names a page outside the folder (an absolute path, a
+// way up, a link leading out); the help still opens with what is there.
 class HelpBook
 {
 public:
@@ -55,7 +56,7 @@ public:
     QString firstPage() const;
     // The page of that context number, or empty when the help has none.
     QString contextPage(int context) const;
-    // The page's full path.
+    // The page's full path; "" for a page outside the folder.
     QString pagePath(const QString &page) const;
     // The page's title in the contents, else in its own <title>, else its name.
     QString pageTitle(const QString &page) const;

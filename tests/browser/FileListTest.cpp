@@ -175,6 +175,30 @@ TEST_F(FileListTest, AddingAMissingFileIsReportedAndAListedOneIsReplaced)
     EXPECT_EQ(column(0, browser::SizeColumn), QStringLiteral("5"));
 }
 
+// The list and the tree keep the pictures they paint: a browser that goes first, as one made
+// after its panes does, leaves them nothing dangling.
+TEST_F(FileListTest, PanesKeepTheirPicturesWhenTheBrowserGoesFirst)
+{
+    makeFile("data/a.txt");
+    FolderTree tree;
+    FileList list;
+    auto browser = std::make_unique<FileBrowser>(&tree, &list);
+    browser->setVolumeSource([this] {
+        platform::Volume volume;
+        volume.rootPath = m_volume.path();
+        volume.ready = true;
+        return QList<platform::Volume>{volume};
+    });
+    browser->LoadDriveTree();
+    browser->SetFilePath(pathOf("data/a.txt"));
+    ASSERT_TRUE(::waitForListing(*browser));
+    const QModelIndex name = list.model()->index(0, browser::NameColumn);
+    const QIcon before = name.data(Qt::DecorationRole).value<QIcon>();
+    ASSERT_FALSE(before.isNull());
+    browser.reset();
+    EXPECT_EQ(name.data(Qt::DecorationRole).value<QIcon>().cacheKey(), before.cacheKey());
+}
+
 TEST_F(FileListTest, NamesCaseHiddenFilesAndLinks)
 {
     makeFile("data/Report.TXT", "upper");

@@ -19,13 +19,13 @@
 
 namespace {
 
-// The system's reader, except that listing the held folders stops at the gate, as a folder on a
-// hung network mount does.
+// The system's reader, except that listing the held folders, or looking into those held for
+// their marks, stops at the gate, as a folder on a hung network mount does.
 class HeldReader : public browser::SubfolderReader
 {
 public:
-    HeldReader(QStringList held, std::shared_ptr<Gate> gate)
-        : m_held(std::move(held)), m_gate(std::move(gate))
+    HeldReader(QStringList held, QStringList heldMarks, std::shared_ptr<Gate> gate)
+        : m_held(std::move(held)), m_heldMarks(std::move(heldMarks)), m_gate(std::move(gate))
     {
     }
     QStringList subfolderNames(const QString &folder) override
@@ -36,11 +36,14 @@ public:
     }
     std::optional<bool> hasSubfolder(const QString &folder, int maxEntries) override
     {
+        if (m_heldMarks.contains(folder))
+            m_gate->pass();
         return m_system->hasSubfolder(folder, maxEntries);
     }
 
 private:
     const QStringList m_held;
+    const QStringList m_heldMarks;
     std::shared_ptr<Gate> m_gate;
     std::shared_ptr<browser::SubfolderReader> m_system = browser::systemSubfolderReader();
 };
@@ -50,13 +53,24 @@ class FolderTreeTest : public BrowserFixture
 protected:
     ~FolderTreeTest() override { m_gate->open(); }
 
-    // From now on listing these folders stops at the gate until the test opens it.
-    void hold(const QStringList &relatives)
+    // From now on listing these folders, or looking into the second ones for whether they
+    // open, stops at the gate until the test opens it.
+    void hold(const QStringList &relatives, const QStringList &marks = {})
     {
-        QStringList held;
-        for (const QString &relative : relatives)
-            held << pathOf(relative);
-        m_tree.setSubfolderReader(std::make_shared<HeldReader>(held, m_gate));
+        const auto paths = [this](const QStringList &names) {
+            QStringList held;
+            for (const QString &relative : names)
+                held << pathOf(relative);
+            return held;
+        };
+        m_tree.setSubfolderReader(
+            std::make_shared<HeldReader>(paths(relatives), paths(marks), m_gate));
+    }
+    bool waitForReadingRow(const QString &relative) const
+    {
+        return QTest::qWaitFor(
+            [&] { return childNames(relative) == QStringList{LoadText(Text::T1493_Reading)}; },
+            10000);
     }
     bool waitAtGate(int threads) const
     {
@@ -334,7 +348,9 @@ TEST_F(FolderTreeTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndTheOthe
     ASSERT_TRUE(waitAtGate(1));
     EXPECT_TRUE(hung->isExpanded());
     EXPECT_EQ(FolderTree::imageOf(hung), QStringLiteral("openfolder"));
-    EXPECT_EQ(hung->childCount(), 0);
+    // After a second the node says it is being read, so it is not taken for an empty folder.
+    ASSERT_TRUE(waitForReadingRow("hung"));
+    EXPECT_FALSE(hung->child(0)->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(m_browser.isListing());
 
     // The event loop runs on: another node opens with its folders, and a click lists its files.
@@ -358,6 +374,40 @@ TEST_F(FolderTreeTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndTheOthe
     EXPECT_EQ(FolderTree::imageOf(hung), QStringLiteral("closedfolder"));
     EXPECT_EQ(listedNames(), QStringList({"kept.txt"}));
     EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("other")));
+}
+
+TEST_F(FolderTreeTest, ASubfolderThatNeverAnswersWaitsAloneAndTheOthersCanBeReached)
+{
+    for (const char *name : {"data/a/x", "data/b/x", "data/c/x", "data/d/x"})
+        makeFolder(name);
+    makeFile("data/c/x/file.txt");
+    makeFolder("data/e");
+    loadDriveTree();
+    hold({}, {"data/b"});
+
+    node("data")->setExpanded(true);
+    ASSERT_TRUE(waitAtGate(1));
+    // Every folder shows at once, and those after the one that does not answer get their marks.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return opens("data/c") && opens("data/d"); }, 10000));
+    EXPECT_EQ(childNames("data"), QStringList({"a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(opens("data/a"));
+    EXPECT_FALSE(opens("data/e"));
+    // Only the silent one waits, and after a second says so.
+    ASSERT_TRUE(waitForReadingRow("data/b"));
+    EXPECT_TRUE(opens("data/b"));
+    EXPECT_EQ(node("data/a")->childCount(), 0);
+
+    // A walk past it goes on.
+    m_browser.SetFilePath(pathOf("data/c/x/file.txt"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return Config::Files.Current == pathOf("data/c/x/file.txt"); }, 10000));
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data/c/x")));
+
+    // It answers at last: the row goes, and its mark stays.
+    m_gate->open();
+    waitForListing();
+    EXPECT_EQ(node("data/b")->childCount(), 0);
+    EXPECT_TRUE(opens("data/b"));
 }
 
 TEST_F(FolderTreeTest, LateAnswersForNodesRemovedOrRebuiltAreDropped)
@@ -447,4 +497,29 @@ TEST_F(FolderTreeTest, HardNamesComeOutWithTheirExactBytes)
               NativeName::encode(FolderTree::pathOf(latin1)) + "/latin1 \xe9t\xe9");
     // Qt's own file classes cannot remove names that are not UTF-8.
     removeNativeTree(NativeName::encode(pathOf("data")));
+}
+
+// Where the mount table has no entry for / (a chroot, some containers), the system volume comes
+// with no path. It is reported once, and the volumes that can be read are shown.
+TEST_F(FolderTreeTest, AVolumeThatCannotBeFoundIsReportedOnceAndTheOthersShown)
+{
+    makeFile("data/keep.txt");
+    m_browser.setVolumeSource([this] {
+        platform::Volume missing;
+        missing.type = platform::DriveType::Unknown;
+        platform::Volume readable;
+        readable.rootPath = pathOf({});
+        readable.type = platform::DriveType::Fixed;
+        readable.ready = true;
+        return QList<platform::Volume>{missing, readable};
+    });
+    loadDriveTree();
+    for (int i = 0; i < 20; ++i)
+        settle();
+
+    EXPECT_LE(m_prompt.messages.size(), 1u);
+    ASSERT_EQ(m_tree.topLevelItemCount(), 2);
+    clickFolder("data");
+    EXPECT_EQ(listedNames(), QStringList({"keep.txt"}));
+    EXPECT_LE(m_prompt.messages.size(), 1u);
 }

@@ -1,5 +1,8 @@
 #include "app/core/Paths.h"
 #include "app/core/AppError.h"
+#include "app/core/Catalogue.h"
+#include "app/core/PrivateTempFolder.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,8 +152,9 @@ TEST_F(TempDirTest, TakesTheFirstVariableNamingAnExistingFolder)
 // used as it is.
 TEST_F(TempDirTest, SharedFolderGivesAPrivateSubfolder)
 {
+    PrivateTempFolder temp;
     qputenv("TEMP", QFile::encodeName(m_dir.path()));
-    EXPECT_EQ(PrivateTempDir(), m_dir.path());
+    EXPECT_EQ(temp.path(), m_dir.path());
 
     const QString shared = m_dir.filePath(QStringLiteral("shared"));
     ASSERT_TRUE(QDir().mkdir(shared));
@@ -162,18 +166,69 @@ TEST_F(TempDirTest, SharedFolderGivesAPrivateSubfolder)
         ::lstat(QFile::encodeName(own).constData(), &info);
         return info.st_mode;
     };
-    EXPECT_EQ(PrivateTempDir(), own);
+    EXPECT_EQ(temp.path(), own);
     EXPECT_TRUE(S_ISDIR(modeOf()));
     EXPECT_EQ(modeOf() & 0777, 0700u);
 
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
-    EXPECT_EQ(PrivateTempDir(), own);
+    EXPECT_EQ(temp.path(), own);
     EXPECT_EQ(modeOf() & 0777, 0700u) << "closed to others again";
+    EXPECT_EQ(temp.takeNotice(), QString());
+}
 
-    // A link in its place, to wherever, is not followed.
-    ASSERT_TRUE(QDir(own).removeRecursively());
-    ASSERT_TRUE(QFile::link(m_dir.path(), own));
-    EXPECT_THROW(PrivateTempDir(), AppError);
+// What someone may put where the user's private subfolder of a shared folder belongs, before
+// the user's first transfer made it: a fresh private folder beside it serves for the rest of the
+// run, the user is told once, and what was put there is left alone. Root plays the other user,
+// whose folder only root can make, and the test runs again as an ordinary user.
+TEST_F(TempDirTest, SubfolderInAnothersHandsGivesAFreshOneToldOnce)
+{
+    QTemporaryDir othersShared(QStringLiteral("/tmp/kz-shared-XXXXXX"));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(othersShared.path()).constData(), 01777), 0);
+        ASSERT_TRUE(QDir(othersShared.path()).mkdir(QStringLiteral("korvexzelmora-65534")));
+        qputenv("KZ_OTHERS_SHARED", QFile::encodeName(othersShared.path()));
+    }
+    if (!runsAsOrdinaryUser())
+        return;
+    const QString user = QString::number(::getuid());
+    QStringList shared{qEnvironmentVariable("KZ_OTHERS_SHARED")};
+    for (const char *planted : {"link", "file"}) {
+        const QString folder = m_dir.filePath(QLatin1String(planted));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        const QString blocked = folder + QStringLiteral("/korvexzelmora-") + user;
+        if (planted == std::string("link"))
+            ASSERT_TRUE(QFile::link(m_dir.path(), blocked));
+        else
+            ASSERT_TRUE(QFile(blocked).open(QIODevice::WriteOnly));
+        shared << folder;
+    }
+    shared.removeAll(QString());
+    for (const QString &folder : shared) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString blocked = folder + QStringLiteral("/korvexzelmora-") + user;
+        struct stat before = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(blocked).constData(), &before), 0);
+        qputenv("TEMP", QFile::encodeName(folder));
+        PrivateTempFolder temp;
+        const QString fresh = temp.path();
+        EXPECT_TRUE(fresh.startsWith(blocked + QLatin1Char('-'))) << fresh.toStdString();
+        struct stat info = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(fresh).constData(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(temp.takeNotice(), LoadText(Text::T1492_ThePrivateFolderFor).arg(blocked, fresh));
+        EXPECT_EQ(temp.takeNotice(), QString()) << "told once";
+        EXPECT_EQ(temp.path(), fresh) << "the same for the rest of the run";
+        EXPECT_EQ(temp.takeNotice(), QString());
+        struct stat after = {};
+        ASSERT_EQ(::lstat(QFile::encodeName(blocked).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        QDir(fresh).removeRecursively();
+    }
+    EXPECT_EQ(shared.size(), ::getuid() == 65534 ? 3 : 2) << "the other user's folder was tried";
 }
 
 TEST(Recycle, MovesTheFileToTheTrashNotAway)

@@ -234,6 +234,36 @@ TEST_F(ClipboardCommandsTest, MissingSourceIsToldAndSkipped)
     EXPECT_TRUE(QFile::exists(pathOf("data/here.txt")));
 }
 
+// A clipboard naming thousands of files that are gone: after the first box, each offers to skip
+// the rest; once the user says Yes no more are asked, and what does exist is still pasted.
+TEST_F(ClipboardCommandsTest, ManyMissingSourcesCanBeSkippedAfterTheFirst)
+{
+    QStringList paths;
+    for (int i = 0; i < 10000; ++i)
+        paths << pathOf(QStringLiteral("stick/gone-%1.txt").arg(i));
+    paths << makeFile("from/here.txt");
+    const QString skip = "\r\n\r\nSkip the other missing files without asking?";
+    const QString missing = "Source file does not exist and will not be copied:\r\n";
+    for (const int noes : {0, 2}) {
+        SCOPED_TRACE(noes);
+        m_prompt.messages.clear();
+        QFile::remove(pathOf("data/here.txt"));
+        m_prompt.answer(Answer::Ok);
+        for (int i = 0; i < noes; ++i)
+            m_prompt.answer(Answer::No);
+        m_prompt.answer(Answer::Yes);
+        putOnClipboard(paths);
+        m_commands.Paste();
+        QStringList expected{missing + paths[0]};
+        for (int i = 1; i <= noes + 1; ++i)
+            expected << missing + paths[i] + skip;
+        EXPECT_EQ(messageTexts(m_prompt), expected);
+        EXPECT_EQ(m_prompt.messages[0].buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(m_prompt.messages[1].buttons, platform::MessageButtons::YesNo);
+        EXPECT_TRUE(QFile::exists(pathOf("data/here.txt")));
+    }
+}
+
 TEST_F(ClipboardCommandsTest, FailedCopyEndsThePasteWithTheReason)
 {
     QDir().mkpath(pathOf("data/one.txt"));

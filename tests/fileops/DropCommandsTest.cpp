@@ -218,6 +218,20 @@ TEST_F(DropCommandsTest, FilesOntoAnotherTreeFolderLeaveTheListAlone)
     EXPECT_EQ(m_view.SelectedListKey(), pathOf("data/b.txt"));
 }
 
+// A drop naming many files that are gone asks once to skip the rest, as Paste does.
+TEST_F(DropCommandsTest, MissingSourcesAfterTheFirstCanBeSkipped)
+{
+    m_prompt.answer(Answer::Ok);
+    m_prompt.answer(Answer::Yes);
+    EXPECT_TRUE(m_drops.DropOnTree(blockOf({pathOf("gone/1.txt"), pathOf("gone/2.txt"),
+                                            pathOf("gone/3.txt"), makeFile("from/a.txt")}),
+                                   pathOf("data")));
+    ASSERT_EQ(m_prompt.messages.size(), 2u);
+    EXPECT_EQ(m_prompt.messages[1].buttons, platform::MessageButtons::YesNo);
+    EXPECT_TRUE(m_prompt.messages[1].text.contains(pathOf("gone/2.txt")));
+    EXPECT_TRUE(QFile::exists(pathOf("data/a.txt")));
+}
+
 TEST_F(DropCommandsTest, MissingTargetFolderAbortsTheDrop)
 {
     m_view.folder = pathOf("missing");

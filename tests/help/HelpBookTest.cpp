@@ -2,6 +2,8 @@
 
 #include "app/help/HelpBook.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,44 @@ TEST(HelpBook, ReadsTheListsLeavingOutWhatDoesNotRead)
     EXPECT_EQ(book.contextPage(4), QStringLiteral("send.html"));
     EXPECT_EQ(book.contextPage(2), QString()) << "a context with no page";
     EXPECT_EQ(book.contextPage(7), QString());
+}
+
+// A hand-edited list may name any file: only pages inside the help folder are taken.
+TEST(HelpBook, LeavesOutPagesOutsideItsFolder)
+{
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("help"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    writeFile(top.filePath(QStringLiteral("outside.html")), "<p>not help</p>");
+    writeFile(folder + QStringLiteral("/sub/inside.html"), "<p>help</p>");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), folder + QStringLiteral("/link.html")));
+    const QByteArray outside[] = {"/etc/passwd", "../outside.html", "sub/../../outside.html",
+                                  "link.html", ".."};
+    QByteArray contents = "sub/inside.html Inside\n";
+    QByteArray index = "sub/inside.html inside\n";
+    QByteArray contexts = "1 sub/inside.html\n";
+    int context = 2;
+    for (const QByteArray &page : outside) {
+        contents += page + " Outside\n";
+        index += page + " outside\n";
+        contexts += QByteArray::number(context++) + ' ' + page + '\n';
+    }
+    writeFile(folder + QStringLiteral("/contents.txt"), contents);
+    writeFile(folder + QStringLiteral("/index.txt"), index);
+    writeFile(folder + QStringLiteral("/contexts.txt"), contexts);
+
+    const HelpBook book(folder);
+    ASSERT_EQ(book.contents().size(), 1);
+    EXPECT_EQ(book.contents()[0].page, QStringLiteral("sub/inside.html"));
+    ASSERT_EQ(book.index().size(), 1);
+    EXPECT_EQ(book.index()[0].page, QStringLiteral("sub/inside.html"));
+    EXPECT_EQ(book.contextPage(1), QStringLiteral("sub/inside.html"));
+    for (int i = 2; i < context; ++i)
+        EXPECT_EQ(book.contextPage(i), QString()) << outside[i - 2].constData();
+    for (const QByteArray &page : outside)
+        EXPECT_EQ(book.pagePath(QString::fromUtf8(page)), QString()) << page.constData();
+    EXPECT_EQ(book.pagePath(QStringLiteral("sub/inside.html")),
+              folder + QStringLiteral("/sub/inside.html"));
 }
 
 TEST(HelpBook, WithoutListsOpensWithTheFirstPage)

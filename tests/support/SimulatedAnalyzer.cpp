@@ -42,6 +42,13 @@ QString SimulatedAnalyzer::waitForLine(const QString &prefix, int timeoutMs)
     }
 }
 
+void SimulatedAnalyzer::forgetOutput()
+{
+    m_process.readAllStandardOutput();
+    m_output.clear();
+    m_seen.clear();
+}
+
 QString SimulatedAnalyzer::output()
 {
     m_output += QString::fromLatin1(m_process.readAllStandardOutput());

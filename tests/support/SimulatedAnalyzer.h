@@ -23,6 +23,8 @@ public:
 
     // Everything it has printed so far.
     QString output();
+    // Forgets what it has printed so far, so that a long run keeps no more than what came after.
+    void forgetOutput();
 
 private:
     QProcess m_process;

@@ -40,17 +40,29 @@ protected:
     // Plugs in an adapter: its by-id link's path.
     QString plug(int number, const QString &serial)
     {
+        plugNode(number);
+        return addLink(number, serial);
+    }
+
+    // The adapter's device alone, as udev makes it first: its path.
+    QString plugNode(int number)
+    {
         int far = -1;
         int terminal = -1;
         char name[128] = {};
         EXPECT_EQ(openpty(&far, &terminal, name, nullptr, nullptr), 0);
         m_ptys << far << terminal;
-        const QString node = QStringLiteral("ttyUSB%1").arg(number);
-        QFile::link(QString::fromLatin1(name), m_dev.filePath(node));
+        const QString node = m_dev.filePath(QStringLiteral("ttyUSB%1").arg(number));
+        QFile::link(QString::fromLatin1(name), node);
+        return node;
+    }
+
+    QString addLink(int number, const QString &serial)
+    {
         QDir().mkpath(m_dev.filePath("serial/by-id"));
         const QString link =
             m_dev.filePath("serial/by-id/usb-Korvex_Sim_" + serial + "-if00-port0");
-        QFile::link("../../" + node, link);
+        QFile::link(QStringLiteral("../../ttyUSB%1").arg(number), link);
         return link;
     }
 
@@ -107,6 +119,48 @@ TEST_F(AdapterWatchTest, OneLinePerChangeAndTheOfferForTheMissingDevice)
     plug(0, "KEL_0001");
     EXPECT_EQ(linesOfNextChange(watch).size(), 1);
     EXPECT_EQ(offers.count(), 1);
+}
+
+// udev late on a loaded machine: the device is there, its by-id link comes 500 ms later. The
+// adapter is told of and offered by its link; a device whose link never comes is told of by
+// itself once a second has passed.
+TEST_F(AdapterWatchTest, NewDeviceWaitsForItsByIdLink)
+{
+    qint64 now = 0;
+    AdapterWatch watch(m_dev.path());
+    watch.setClock([&now] { return now; });
+    watch.lookAtStart();
+    QSignalSpy lines(&watch, &AdapterWatch::statusLine);
+    QSignalSpy offers(&watch, &AdapterWatch::offered);
+
+    plugNode(0);
+    watch.rescan();
+    now = 400;
+    watch.rescan();
+    EXPECT_EQ(lines.count(), 0);
+    EXPECT_EQ(offers.count(), 0);
+    now = 500;
+    const QString link = addLink(0, "KEL_0001");
+    watch.rescan();
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines.first().at(0).toString(),
+              LoadText(Text::T1482_SerialAdapterPluggedIn) + " Korvex Sim KEL 0001 (" + link + ")");
+    ASSERT_EQ(offers.count(), 1);
+    EXPECT_TRUE(offers.first().at(0).toString().contains(link));
+    watch.acceptOffer();
+    EXPECT_EQ(Config::Serial.PortDevices[1], link);
+
+    const QString bare = plugNode(1);
+    now = 600;
+    watch.rescan();
+    now = 1599;
+    watch.rescan();
+    EXPECT_EQ(lines.count(), 1);
+    now = 1600;
+    watch.rescan();
+    ASSERT_EQ(lines.count(), 2);
+    EXPECT_TRUE(lines.last().at(0).toString().endsWith(bare))
+        << lines.last().at(0).toString().toStdString();
 }
 
 // Two adapters at once, or one during a transfer: told, never offered.

@@ -345,8 +345,10 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
     EXPECT_TRUE(child<FolderTree>(*window, "tvTreeView")->isEnabled() &&
                 child<FileList>(*window, "lvListView")->isEnabled());
 
+    // The send keeps to the line's rate: 9600 baud with the KEL analyzer's 9 bits a byte.
+    const int lineMs = int(logged.size() * 9 * 1000 / 9600);
     child<QAction>(*window, "mnuTransferSend")->trigger();
-    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(ended.wait(lineMs + 10000));
     const QString stored = analyzer.waitForLine(QStringLiteral("received "));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("received %1 ").arg(logged.size())))
         << stored.toStdString();

@@ -44,14 +44,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Random bytes of every value but the analyzer's end and abort bytes.
-QByteArray randomData(qsizetype size)
+// Random bytes of every value but the analyzer's end and abort bytes; for the KEL analyzer,
+// whose line has 7 data bits, every 7-bit value.
+QByteArray randomData(qsizetype size, qint32 model = KelAnalyzer)
 {
     QByteArray data(size, Qt::Uninitialized);
     QRandomGenerator generator(size);
+    const int values = model == KelAnalyzer ? 128 : 256;
     for (char &byte : data) {
         do {
-            byte = static_cast<char>(generator.bounded(256));
+            byte = static_cast<char>(generator.bounded(values));
         } while (byte == Protocol::kAbort || byte == Protocol::kEnd);
     }
     return data;
@@ -65,6 +67,11 @@ QByteArray anyBytes(qsizetype size)
     for (char &byte : data)
         byte = static_cast<char>(generator.bounded(256));
     return data;
+}
+
+QByteArray sha256Of(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
 QByteArray withoutFillers(QByteArray data)
@@ -116,11 +123,15 @@ protected:
         platform::setBeepHandler({});
     }
 
-    // Selects the model and points its port, COM1, at that device.
-    void useDevice(const QString &path, qint32 model = KelAnalyzer)
+    // Selects the model and points its port, COM1, at that device. A pseudo-terminal takes any
+    // rate, and a send is held to the line's rate: tests that are not about the rate use a
+    // fast one.
+    void useDevice(const QString &path, qint32 model = KelAnalyzer,
+                   const QString &baud = QStringLiteral("4000000"))
     {
         Config::Serial.Analyzer = model;
         Config::Serial.Models[static_cast<std::size_t>(model)].Port = 1;
+        Config::Serial.Models[static_cast<std::size_t>(model)].Baud = baud;
         Config::Serial.PortDevices[0] = path;
         m_controller.InitCommX();
     }
@@ -213,16 +224,16 @@ TEST_F(TransferTest, EveryKindOfBothModelsRequestsItsCode)
     EXPECT_EQ(m_beeps, 0);
 }
 
-// 10 MiB of every byte value but the end and abort bytes arrive unchanged; the analyzer's
-// filler bytes, in the data and mixed in, are dropped.
+// 10 MiB of every byte value but the end and abort bytes arrive unchanged on the DAX
+// analyzer's 8-bit line; the analyzer's filler bytes, in the data and mixed in, are dropped.
 TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
 {
-    const QByteArray data = randomData(10 * 1024 * 1024);
-    writeFile(m_data.filePath("LoggedData"), data);
-    startAnalyzer(KelAnalyzer, {"--noise"});
+    const QByteArray data = randomData(10 * 1024 * 1024, DaxAnalyzer);
+    writeFile(m_data.filePath("LoggedSiteData"), data);
+    startAnalyzer(DaxAnalyzer, {"--noise"});
     m_selectedFile = target("old name.txt");
     m_prompt.chooseFile(target("old name.txt"));
-    m_controller.RequestData(4);
+    m_controller.RequestData(9);
     ASSERT_TRUE(waitForEnd(60000));
     const QByteArray expected = withoutFillers(data);
     const QByteArray saved = contentsOf(target("old name.txt"));
@@ -244,7 +255,7 @@ TEST_F(TransferTest, LargeReceiveArrivesByteForByte)
 TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
 {
     for (const bool compat : {false, true}) {
-        const QByteArray data = randomData(compat ? 20000 : 400000) + "last";
+        const QByteArray data = randomData(compat ? 20000 : 400000, DaxAnalyzer) + "last";
         const QString path = target(compat ? "compat.txt" : "fast.txt");
         writeFile(path, data);
         const QString store = m_target.filePath(compat ? "store-compat" : "store-fast");
@@ -266,6 +277,25 @@ TEST_F(TransferTest, SendArrivesByteForByteInBothModes)
         EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     }
     EXPECT_TRUE(errorLogBoxes().isEmpty());
+}
+
+// The KEL analyzer's line has 7 data bits, so no byte from it has bit 7 set, whatever a line
+// that refused the setting (a pseudo-terminal) or an emulated UART passes: the data is stored as
+// the real line delivers it, and a byte that is 01h or 1Ah in 7 bits is the protocol's.
+TEST_F(TransferTest, KelDataIsStoredAsItsSevenBitLineCarriesIt)
+{
+    dataFile("LoggedData", "\xC1\xE2\xB3 plain \xFF\x7F\x80");
+    dataFile("Setup", "kept \x9A dropped");
+    startAnalyzer(KelAnalyzer);
+    m_prompt.chooseFile(target("kel.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentsOf(target("kel.txt")), QByteArray("\x41\x62\x33 plain \x7F\x7F\x00", 13));
+    m_prompt.chooseFile(target("setup.txt"));
+    m_controller.RequestData(7);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentsOf(target("setup.txt")), "kept ");
+    EXPECT_EQ(m_status, "Transfer Complete");
 }
 
 TEST_F(TransferTest, HardNamesAreSentAndSavedByTheirBytes)
@@ -505,6 +535,71 @@ TEST_F(TransferTest, LostLineEndsASendOnce)
     EXPECT_TRUE(Transfer::TxFile.Path.isEmpty());
     QSignalSpy more(&m_controller, &TransferController::transferEnded);
     EXPECT_FALSE(more.wait(300));
+}
+
+// A send keeps to the line's rate where the pseudo-terminal's queue says nothing: when it is
+// aborted halfway, the analyzer has had about what the bar showed, the rest of the file never
+// reached it, and the record counts and hashes only what it got, in both pump modes.
+TEST_F(TransferTest, AbortedSendRecordsWhatTheLineDelivered)
+{
+    const QByteArray data = randomData(8000, DaxAnalyzer);
+    writeFile(target("paced.txt"), data);
+    constexpr int kBaud = 19200;
+    constexpr qint64 kPerSecond = kBaud / 10;
+    // The window, and what a loaded machine may let the analyzer lag behind the line.
+    constexpr qint64 kSlack = 64 + kPerSecond / 4;
+    for (const bool compat : {false, true}) {
+        SCOPED_TRACE(compat ? "compat" : "window");
+        startAnalyzer(DaxAnalyzer, {"--baud", QString::number(kBaud), "--tell-received"});
+        useDevice(Config::Serial.PortDevices[0], DaxAnalyzer, QString::number(kBaud));
+        Config::Serial.Compat = compat;
+        ASSERT_TRUE(m_controller.TxStart(target("paced.txt")));
+        qint64 got = 0;
+        while (got < 3000) {
+            const QString line = m_analyzer->waitForLine("got ");
+            ASSERT_FALSE(line.isEmpty());
+            got = line.section(' ', 1, 1).toLongLong();
+        }
+        const qint64 shown = Transfer::TxFile.Count;
+        EXPECT_LE(qAbs(shown - got), kSlack) << shown << " shown, " << got << " got";
+        m_controller.AbortTransfer();
+        ASSERT_TRUE(waitForEnd());
+        const QString abort = m_analyzer->waitForLine("abort after ");
+        ASSERT_FALSE(abort.isEmpty()) << m_analyzer->output().toStdString();
+        const qint64 delivered = abort.section(' ', 2, 2).toLongLong();
+        EXPECT_LT(delivered, data.size() / 2);
+        const TransferRecordEntry entry = m_controller.record().read().back();
+        EXPECT_EQ(entry.ending, "aborted at the PC");
+        EXPECT_LE(qAbs(entry.bytes - delivered), kSlack)
+            << entry.bytes << " recorded, " << delivered << " delivered";
+        EXPECT_EQ(entry.sha256, sha256Of(data.left(entry.bytes)));
+    }
+}
+
+// An adapter pulled out in the middle of a send, after the analyzer said something: the box
+// says first that the line is gone, then what the analyzer said.
+TEST_F(TransferTest, LostLineComesFirstInTheErrorBox)
+{
+    int far = -1;
+    int terminal = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&far, &terminal, name, nullptr, nullptr), 0);
+    ::close(terminal);
+    useDevice(QString::fromLatin1(name), DaxAnalyzer, QStringLiteral("9600"));
+    writeFile(target("long.txt"), randomData(20000, DaxAnalyzer));
+    ASSERT_TRUE(m_controller.TxStart(target("long.txt")));
+    ASSERT_EQ(::write(far, "E5 checksum", 11), 11);
+    QSignalSpy progress(&m_controller, &TransferController::progressChanged);
+    while (Transfer::TxFile.Count < 200 && progress.wait(2000)) {
+    }
+    ASSERT_GE(Transfer::TxFile.Count, 200);
+    ::close(far);
+    ASSERT_TRUE(waitForEnd());
+    const QString lost = LoadText(Text::T1363_TheConnectionToThe) + ' ' +
+                         LoadText(Text::T1489_TheSerialAdapterWas) + "\r\n";
+    EXPECT_EQ(errorLogBoxes(), QStringList{lost + "E5 checksum"});
+    EXPECT_EQ(contentsOf(Transfer::ErrFile.Path), "E5 checksum" + lost.toLatin1());
+    EXPECT_EQ(m_status, "Transfer Aborted");
 }
 
 TEST_F(TransferTest, PortThatCannotBeOpenedSaysWhy)
@@ -847,11 +942,26 @@ void TransferTest::transferAsOrdinaryUser()
               shared + "/korvexzelmora-" + QString::number(kOrdinaryUser) + "/VELD.ERR");
     EXPECT_TRUE(m_prompt.messages.empty());
 
-    // A folder of that name that someone else made first is not used.
+    // A folder of that name that someone else made first is not used: a fresh one of ours
+    // beside it serves, for every later transfer too, and the user is told once.
+    const QString taken =
+        qEnvironmentVariable(kTakenTemp) + "/korvexzelmora-" + QString::number(kOrdinaryUser);
     qputenv("TEMP", QFile::encodeName(qEnvironmentVariable(kTakenTemp)));
-    EXPECT_FALSE(m_controller.RxStart(4));
+    for (int transfer = 0; transfer < 2; ++transfer) {
+        m_prompt.chooseFile(out + "/received.txt");
+        m_controller.RequestData(4);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(m_status, "Transfer Complete");
+    }
+    EXPECT_EQ(contentsOf(out + "/received.txt"), "the ordinary user's data\r\n");
+    const QString fresh = QFileInfo(Transfer::ErrFile.Path).path();
+    EXPECT_TRUE(fresh.startsWith(taken + "-")) << fresh.toStdString();
+    EXPECT_EQ(statusOf(fresh).st_uid, kOrdinaryUser);
+    EXPECT_EQ(statusOf(fresh).st_mode & 0777, 0700u);
     ASSERT_EQ(m_prompt.messages.size(), 1u);
-    EXPECT_TRUE(m_prompt.messages.back().text.contains(LoadText(Text::T1461_ThePrivateFolderFor)));
+    EXPECT_EQ(m_prompt.messages.back().text,
+              LoadText(Text::T1492_ThePrivateFolderFor).arg(taken, fresh));
+    EXPECT_EQ(m_prompt.messages.back().icon, platform::MessageIcon::Warning);
 }
 
 // In a shared temporary folder (sticky, as /tmp), another user's VELD.ERR cannot be removed:
@@ -917,15 +1027,6 @@ TEST_F(TransferTest, AnotherUsersFilesInASharedFolderBlockNothing)
     EXPECT_EQ(statusOf(othersLog).st_uid, kOtherUser);
     EXPECT_TRUE(QDir(takenFolder).isEmpty());
 }
-
-namespace {
-
-QByteArray sha256Of(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-} // namespace
 
 // Every way a transfer ends leaves one line in the record, with what moved and how it ended.
 TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)

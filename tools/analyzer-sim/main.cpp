@@ -46,6 +46,7 @@ as their serial port. Each further line of output reports what happened:
   request <code> <kind>      a control code arrived and is being answered
   answered <code> <bytes>    the kind's file went out (followed by 1Ah unless aborted)
   unknown <code>             a byte that is no control code of this model, ignored
+  announced                  the PC announced a file with 19h
   received <bytes> <path>    a file announced with 19h was stored
   abort                      the PC sent 01h
   abort after <bytes>        the PC sent 01h as the last byte, after that many bytes of a file
@@ -70,7 +71,8 @@ Options:
   --store DIR           folder for files received from the PC (default: the data folder)
   --device PATH         use this serial device instead of a pseudo-terminal, with the
                         model's data bits (DAX 8, KEL 7) at the --baud rate (default 9600)
-  --baud N              pace the line at N/10 bytes a second both ways (default: unpaced)
+  --baud N              pace the line at N bits a second both ways, with the model's framing
+                        (DAX 10 bits a byte, KEL 9: 7 data bits) (default: unpaced)
   --gap MS              quiet time that ends a file from the PC (default 500)
   --silent              never answer: requests and files get no reply at all
   --abort-after N       send 01h after N data bytes (answer or file) and stop
@@ -79,6 +81,8 @@ Options:
   --text TEXT           text sent before the 1Ah that acknowledges a file
   --text-file PATH      the same, read from a file (for texts longer than a command line takes)
   --noise               mix 0Bh and 13h into the data sent
+  --tell-received       report each read of a file from the PC as a line
+                        "got <bytes so far> <steady clock in ns>"
   --adapter DIR         play a USB adapter plugged into the device folder DIR: DIR/ttyUSB<n>
                         links to the terminal, and DIR/serial/by-id/usb-Korvex_Simulated_
                         <model>_0001-if00-port0 to that; each plug takes the next number, as a
@@ -102,6 +106,7 @@ struct Options
     long hangupAfter = -1;
     std::string text;
     bool noise = false;
+    bool tellReceived = false;
     std::string adapterDir;
     std::string control;
 };
@@ -139,6 +144,7 @@ Options parseOptions(int argc, char **argv)
         Text,
         TextFile,
         Noise,
+        TellReceived,
         AdapterDir,
         Control,
         Help
@@ -156,6 +162,7 @@ Options parseOptions(int argc, char **argv)
         {"text", required_argument, nullptr, Text},
         {"text-file", required_argument, nullptr, TextFile},
         {"noise", no_argument, nullptr, Noise},
+        {"tell-received", no_argument, nullptr, TellReceived},
         {"adapter", required_argument, nullptr, AdapterDir},
         {"control", required_argument, nullptr, Control},
         {"help", no_argument, nullptr, Help},
@@ -200,6 +207,9 @@ Options parseOptions(int argc, char **argv)
             break;
         case Noise:
             options.noise = true;
+            break;
+        case TellReceived:
+            options.tellReceived = true;
             break;
         case AdapterDir:
             options.adapterDir = optarg;
@@ -426,12 +436,18 @@ private:
         if (m_options.baud <= 0)
             return SIZE_MAX;
         const Clock::time_point now = Clock::now();
-        const double perSecond = static_cast<double>(m_options.baud) / 10.0;
+        const double perSecond = bytesPerSecond();
         m_inputCredit = std::min(
             m_inputCredit + std::chrono::duration<double>(now - m_inputClock).count() * perSecond,
             std::max(16.0, perSecond / 50.0));
         m_inputClock = now;
         return static_cast<size_t>(std::max(m_inputCredit, 0.0));
+    }
+
+    // A byte on the line is a start bit, the model's data bits and a stop bit.
+    double bytesPerSecond() const
+    {
+        return static_cast<double>(m_options.baud) / (m_options.dax ? 10.0 : 9.0);
     }
 
     int pollTimeout() const
@@ -447,6 +463,11 @@ private:
     {
         for (size_t i = 0; i < count; ++i)
             receivedByte(static_cast<unsigned char>(bytes[i]));
+        if (m_options.tellReceived && m_receivingFile) {
+            const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                Clock::now().time_since_epoch());
+            report("got " + std::to_string(m_file.size()) + " " + std::to_string(now.count()));
+        }
     }
 
     void receivedByte(unsigned char byte)
@@ -467,6 +488,7 @@ private:
             m_receivingFile = true;
             m_file.clear();
             m_fileAborted = false;
+            report("announced");
             return;
         }
         const auto &files = m_options.dax ? kDaxFiles : kKelFiles;
@@ -574,8 +596,7 @@ private:
         if (m_options.baud <= 0)
             return m_output.size() - m_sent;
         const double seconds = std::chrono::duration<double>(Clock::now() - m_outputStart).count();
-        const auto due =
-            static_cast<size_t>(seconds * static_cast<double>(m_options.baud) / 10.0) + 1;
+        const auto due = static_cast<size_t>(seconds * bytesPerSecond()) + 1;
         return due > m_sent ? std::min(due - m_sent, m_output.size() - m_sent) : 0;
     }
 

@@ -15,6 +15,7 @@ class SilentPrompt : public Prompt
 public:
     Answer ask(const MessageRequest &request) override { return cancellingAnswer(request.buttons); }
     std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
+    std::optional<QString> openFile(const OpenFileRequest &) override { return std::nullopt; }
     void showText(const TextRequest &) override {}
 };
 } // namespace

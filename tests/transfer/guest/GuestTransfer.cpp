@@ -58,6 +58,10 @@ public:
     {
         return m_savePath;
     }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override
+    {
+        return std::nullopt;
+    }
 
     QJsonArray boxes;
 

@@ -16,8 +16,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
@@ -25,6 +25,13 @@
 #include <algorithm>
 
 namespace {
+
+QString loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(' ', 0, 2)
+                                          : QString();
+}
 
 double residentMegabytes()
 {
@@ -47,9 +54,11 @@ double lsMilliseconds(const QString &folder)
     return best;
 }
 
-QTemporaryDir &benchRoot()
+// The listing's folders, made once and kept between runs: a million files take minutes to make.
+QString listingRoot()
 {
-    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/kz-bench-XXXXXX"));
+    const QString root = benchCacheFolder() + QStringLiteral("/listing");
+    QDir().mkpath(root);
     return root;
 }
 
@@ -135,9 +144,9 @@ void waitUntilIdle(const FileBrowser &browser)
 void BM_NodeClick(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    const QString folder = benchRoot().path() + QStringLiteral("/files%1").arg(count);
+    const QString folder = listingRoot() + QStringLiteral("/files%1").arg(count);
     makeMixedFolder(folder, count);
-    const QString startFolder = benchRoot().path() + QStringLiteral("/start");
+    const QString startFolder = listingRoot() + QStringLiteral("/start");
     makeMixedFolder(startFolder, 40);
 
     FolderTree tree;
@@ -145,7 +154,7 @@ void BM_NodeClick(benchmark::State &state)
     FileBrowser browser(&tree, &list);
     browser.setVolumeSource([] {
         platform::Volume volume;
-        volume.rootPath = benchRoot().path();
+        volume.rootPath = listingRoot();
         volume.type = platform::DriveType::Fixed;
         volume.ready = true;
         return QList<platform::Volume>{volume};
@@ -191,6 +200,7 @@ void BM_NodeClick(benchmark::State &state)
         typed.push_back(click.nsecsElapsed() / 1e6);
         if (firstRun) {
             state.counters["rss_growth_MB"] = residentMegabytes() - before;
+            state.counters["growth_bytes_a_file"] = (residentMegabytes() - before) * 1e6 / count;
             firstRun = false;
         }
         if (list.model()->rowCount() != count || Config::Files.Current.isEmpty())
@@ -198,13 +208,14 @@ void BM_NodeClick(benchmark::State &state)
     }
     const double ls = lsMilliseconds(folder);
     state.counters["files"] = count;
-    state.counters["complete_ms"] = median(complete);
+    state.counters["listed_ms"] = median(complete);
+    state.counters["complete_typed_ms"] = median(typed);
     state.counters["ls_l_ms"] = ls;
-    state.counters["ratio_to_ls_l"] = median(complete) / ls;
+    state.counters["ratio_to_ls_l"] = median(typed) / ls;
     state.counters["first_rows_ms"] = median(firstRows);
     state.counters["max_ui_gap_ms"] = longestGap;
-    state.counters["all_typed_ms"] = median(typed);
     state.counters["rss_total_MB"] = residentMegabytes();
+    state.SetLabel(("load " + loadAverage()).toStdString());
 }
 
 // A click on each of the four headers of a list of that many files, until the sorted list is
@@ -224,7 +235,7 @@ void BM_HeaderClick(benchmark::State &state)
         // Spread, so that no column's order is the listing's.
         const int spread = static_cast<int>((i * 7919LL) % count);
         entry.name = QStringLiteral("Data file %1.txt").arg(spread, 7, 10, QLatin1Char('0'));
-        entry.path = QStringLiteral("/data/") + entry.name;
+        entry.folder = QStringLiteral("/data");
         entry.size = (spread * 31LL) % 100000;
         entry.modifiedMsecs = 1700000000000LL + (spread * 977LL) % 1000000000LL;
         entry.typeName = types[spread % 5];
@@ -289,6 +300,7 @@ BENCHMARK(BM_NodeClick)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -177,9 +177,9 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return index.column() == browser::NameColumn ? ShownName(item.name) : QVariant();
     case KeyRole:
-        return PathKey(item.path);
+        return PathKey(item.path());
     case PathRole:
-        return item.path;
+        return item.path();
     default:
         return {};
     }
@@ -279,19 +279,37 @@ void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
         if (resort)
             startSorting();
     });
-    QHash<QString, const FileEntry *> byName;
-    byName.reserve(static_cast<qsizetype>(typed.size()));
-    for (const FileEntry &item : typed)
-        byName.insert(item.name, &item);
     std::vector<int> changed;
-    for (int row = 0; row < rowCount(); ++row) {
+    const auto take = [&](int row, const FileEntry &from) {
         FileEntry &item = m_entries[static_cast<size_t>(row)];
-        const auto found = byName.constFind(item.name);
-        if (found == byName.constEnd())
-            continue;
-        item.typeName = (*found)->typeName;
-        item.iconIndex = (*found)->iconIndex;
+        item.typeName = from.typeName;
+        item.iconIndex = from.iconIndex;
         changed.push_back(row);
+    };
+    if (!resort) {
+        // The rows are in order: each file is found where it sorts, as it was listed, untyped;
+        // a look at every row for every batch would cost a million-file list seconds.
+        for (const FileEntry &item : typed) {
+            FileEntry untyped = item;
+            untyped.typeName.clear();
+            const auto place = std::lower_bound(
+                m_entries.begin(), m_entries.end(), untyped,
+                [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
+            if (place != m_entries.end() && place->name == item.name)
+                take(static_cast<int>(place - m_entries.begin()), item);
+        }
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    } else {
+        QHash<QString, const FileEntry *> byName;
+        byName.reserve(static_cast<qsizetype>(typed.size()));
+        for (const FileEntry &item : typed)
+            byName.insert(item.name, &item);
+        for (int row = 0; row < rowCount(); ++row) {
+            const auto found = byName.constFind(m_entries[static_cast<size_t>(row)].name);
+            if (found != byName.constEnd())
+                take(row, **found);
+        }
     }
     if (m_sort.column == browser::TypeColumn) {
         moveIntoPlace(changed);
@@ -382,8 +400,7 @@ void FileListModel::renameEntry(int row, const QString &path)
         return;
     const bool resort = stopSorting();
     FileEntry &item = m_entries[static_cast<size_t>(row)];
-    item.path = path;
-    item.name = FileNamePart(path);
+    item.setPath(path);
     m_nameRanks.clear();
     emit dataChanged(index(row, 0), index(row, browser::ListColumnCount - 1));
     if (resort)
@@ -394,7 +411,7 @@ QString FileListModel::keyOf(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return PathKey(entry(row).path);
+    return PathKey(entry(row).path());
 }
 
 int FileListModel::rowOfKey(const QString &key) const
@@ -407,7 +424,7 @@ int FileListModel::rowOfKey(const QString &key) const
     const QString name = FileNamePart(wanted);
     for (int row = 0; row < rowCount(); ++row) {
         const FileEntry &item = entry(row);
-        if (item.name == name && PathKey(item.path) == wanted)
+        if (item.name == name && PathKey(item.path()) == wanted)
             return row;
     }
     return -1;
@@ -478,22 +495,22 @@ void FileListModel::sortEntries()
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_nameRanks.clear();
     const QModelIndexList persistent = persistentIndexList();
-    QStringList paths;
+    QStringList names;
     for (const QModelIndex &index : persistent)
-        paths << entry(index.row()).path;
+        names << entry(index.row()).name;
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     QHash<QString, int> rows;
-    for (const QString &path : paths)
-        rows.insert(path, -1);
+    for (const QString &name : names)
+        rows.insert(name, -1);
     for (int row = 0; row < rowCount(); ++row) {
-        const auto found = rows.find(entry(row).path);
+        const auto found = rows.find(entry(row).name);
         if (found != rows.end())
             *found = row;
     }
     QModelIndexList moved;
     for (qsizetype i = 0; i < persistent.size(); ++i)
-        moved << index(rows.value(paths.at(i)), persistent.at(i).column());
+        moved << index(rows.value(names.at(i)), persistent.at(i).column());
     changePersistentIndexList(persistent, moved);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -35,8 +35,8 @@ public:
                 checkStop(stop);
             m_start.push_back(m_bytes.size());
             const QString &name = entries[i].name;
-            const bool ascii = std::all_of(name.begin(), name.end(),
-                                           [](QChar c) { return c.unicode() < 0x80; });
+            const bool ascii =
+                std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
             if (!ascii || name.isEmpty())
                 continue;
             for (const QChar c : name)
@@ -81,11 +81,11 @@ std::vector<int> nameRanksOf(const std::vector<FileEntry> &entries, const std::a
         checkStop(stop);
         if (keys.has(a) && keys.has(b))
             return keys.compare(a, b) < 0;
-        return nameLess(entries[static_cast<size_t>(a)].name,
-                        entries[static_cast<size_t>(b)].name);
+        return nameLess(entries[static_cast<size_t>(a)].name, entries[static_cast<size_t>(b)].name);
     };
-    const size_t pieces =
-        entries.size() < kSpreadFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    const size_t pieces = entries.size() < kSpreadFrom
+                              ? 1
+                              : std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
     std::vector<size_t> bounds;
     for (size_t piece = 0; piece <= pieces; ++piece)
         bounds.push_back(order.size() * piece / pieces);

@@ -21,10 +21,9 @@ using browser::SortState;
 // differ only in case, and every hard name; count entries in all, in no column's order.
 std::vector<FileEntry> mixedEntries(int count)
 {
-    static const QString types[] = {QStringLiteral("plain text document"),
-                                    QStringLiteral("Plain Text Document"),
-                                    QStringLiteral("CSV document"), QString(),
-                                    QStringLiteral("\u00e9tude")};
+    static const QString types[] = {
+        QStringLiteral("plain text document"), QStringLiteral("Plain Text Document"),
+        QStringLiteral("CSV document"), QString(), QStringLiteral("\u00e9tude")};
     std::vector<FileEntry> entries;
     for (const QByteArray &hard : HardName::all()) {
         FileEntry entry;
@@ -42,7 +41,7 @@ std::vector<FileEntry> mixedEntries(int count)
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         FileEntry &entry = entries[i];
-        entry.path = QStringLiteral("/data/") + entry.name;
+        entry.folder = QStringLiteral("/data");
         entry.size = static_cast<qint64>((i * 13) % 50);
         entry.modifiedMsecs = 1700000000000LL + static_cast<qint64>((i * 31) % 97) * 1000;
         entry.typeName = types[i % 5];
@@ -131,7 +130,7 @@ TEST(LongListSort, ChangesWhileSortingEndInTheSortedOrder)
     ASSERT_TRUE(model.isSorting());
     model.insertEntry(late);
     const FileEntry gone = entries[5];
-    model.removeEntry(model.rowOfKey(gone.path));
+    model.removeEntry(model.rowOfKey(gone.path()));
     waitUntilSorted(model);
 
     std::vector<FileEntry> expected = entries;

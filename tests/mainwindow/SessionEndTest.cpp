@@ -191,9 +191,8 @@ TEST_P(SessionEndBySignal, IdleSavesTheSettingsAndExitsWithZero)
     const QString window = start();
     ASSERT_FALSE(window.isEmpty()) << session.programOutput().toStdString();
     const QRect before = session.frameOf(window);
-    session.tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowmove"), window, QStringLiteral("210"),
-                  QStringLiteral("170")});
+    session.tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), window,
+                                             QStringLiteral("210"), QStringLiteral("170")});
     ASSERT_TRUE(DesktopSession::waitFor([&] { return session.frameOf(window) != before; }));
     const QRect moved = session.frameOf(window);
     endBy(GetParam().signalNumber);
@@ -237,7 +236,8 @@ TEST_P(SessionEndBySignal, DuringASendTheAnalyzerGetsTheAbortByteLast)
 TEST_P(SessionEndBySignal, DuringAReceiveItIsAbortedAndWhatCameIsKept)
 {
     const QByteArray data = loggedData(1000);
-    ASSERT_NO_FATAL_FAILURE(startAnalyzer(data, {QStringLiteral("--baud"), QStringLiteral("9600")}));
+    ASSERT_NO_FATAL_FAILURE(
+        startAnalyzer(data, {QStringLiteral("--baud"), QStringLiteral("9600")}));
     ASSERT_FALSE(start().isEmpty()) << session.programOutput().toStdString();
     ASSERT_NO_FATAL_FAILURE(receiveLoggedData());
     ASSERT_TRUE(receivedSomething());
@@ -281,7 +281,8 @@ TEST_F(SessionEnd, InterruptFromTheTerminalSavesTheSettingsAndExitsWithZero)
 TEST_F(SessionEnd, XServerGoneDuringAReceiveAbortsItAndKeepsWhatCame)
 {
     const QByteArray data = loggedData(1000);
-    ASSERT_NO_FATAL_FAILURE(startAnalyzer(data, {QStringLiteral("--baud"), QStringLiteral("9600")}));
+    ASSERT_NO_FATAL_FAILURE(
+        startAnalyzer(data, {QStringLiteral("--baud"), QStringLiteral("9600")}));
     ASSERT_FALSE(start().isEmpty()) << session.programOutput().toStdString();
     ASSERT_NO_FATAL_FAILURE(receiveLoggedData());
     ASSERT_TRUE(receivedSomething());

@@ -96,8 +96,8 @@ bool DropCommands::CopyInto(Pane target, const QStringList &paths, const QString
 }
 
 void DropCommands::CopyItem(Pane target, const QString &path, const QString &folder,
-                            CopySession &copies, MissingSources &missing,
-                            QString &lastCopied, bool &folderCopied)
+                            CopySession &copies, MissingSources &missing, QString &lastCopied,
+                            bool &folderCopied)
 {
     const bool isFolder = m_fileSystem.FolderExists(path);
     if (!isFolder && !m_fileSystem.FileExists(path)) {

@@ -15,9 +15,8 @@ void MissingSources::tell(const QString &path)
                                    text);
         return;
     }
-    m_quiet = platform::prompt().message(platform::MessageIcon::Warning,
-                                         platform::MessageButtons::YesNo,
-                                         text + QStringLiteral("\r\n\r\n") +
-                                             LoadText(Text::T1491_SkipTheOtherMissing)) ==
+    m_quiet = platform::prompt().message(
+                  platform::MessageIcon::Warning, platform::MessageButtons::YesNo,
+                  text + QStringLiteral("\r\n\r\n") + LoadText(Text::T1491_SkipTheOtherMissing)) ==
               platform::Answer::Yes;
 }

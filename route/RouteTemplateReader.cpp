@@ -166,8 +166,7 @@ void Parser::readHead()
 // "T", "S", ... with "X" after it when not editable, a blank, the width, a blank, the label.
 TemplateField Parser::readField(const QByteArray &line, bool tag) const
 {
-    const QString format =
-        LoadText(tag ? Text::T1514_TheTagFieldT : Text::T1515_ARouteFieldS);
+    const QString format = LoadText(tag ? Text::T1514_TheTagFieldT : Text::T1515_ARouteFieldS);
     const qsizetype firstBlank = line.indexOf(' ');
     const qsizetype secondBlank = firstBlank < 0 ? -1 : line.indexOf(' ', firstBlank + 1);
     if (secondBlank < 0)
@@ -316,9 +315,10 @@ void Parser::readEnd()
     expectLine("");
     expectLine("END");
     // Empty lines an editor may have added after the end are no harm.
+    const QString nothing = LoadText(Text::T1527_NothingAfterEND);
     while (m_next < m_lines.size()) {
-        if (!take(LoadText(Text::T1527_NothingAfterEND)).isEmpty())
-            fail(LoadText(Text::T1527_NothingAfterEND));
+        if (!take(nothing).isEmpty())
+            fail(nothing);
     }
 }
 
@@ -352,8 +352,8 @@ ReadResult ReadTemplateFile(const FileSystem &fileSystem, const QString &path)
     };
     if (stream.Size() > kMaxTemplateFileSize)
         return tooLarge(stream.Size());
-    const QByteArray text = stream.AtEndOfStream() ? QByteArray()
-                                                   : stream.Read(kMaxTemplateFileSize + 1);
+    const QByteArray text =
+        stream.AtEndOfStream() ? QByteArray() : stream.Read(kMaxTemplateFileSize + 1);
     if (text.size() > kMaxTemplateFileSize)
         return tooLarge(text.size());
     return ReadTemplate(text);

@@ -20,8 +20,8 @@ constexpr qint64 kMaxTemplateFileSize = 64 * 1024;
 // Why a file does not read as a route template.
 struct ReadFailure
 {
-    int line = 0;    // counted from 1; 0 for the file as a whole
-    QByteArray text; // the line's first bytes
+    int line = 0;           // counted from 1; 0 for the file as a whole
+    QByteArray text;        // the line's first bytes
     bool endOfFile = false; // the file ended where the line was expected
     QString expected;
 };

@@ -859,10 +859,9 @@ bool frmRouteBuild::openTemplateFile(const QString &path)
     m_fileContents = m_template->contents();
     m_SSTab1->setCurrentIndex(RunIdPage);
     if (read.headingsDiffer > 0)
-        platform::prompt().message(platform::MessageIcon::Information,
-                                   platform::MessageButtons::Ok,
-                                   LoadText(Text::T1508_TheThreeColumnHeading) +
-                                       QLatin1Char(' ') + QString::number(read.headingsDiffer),
+        platform::prompt().message(platform::MessageIcon::Information, platform::MessageButtons::Ok,
+                                   LoadText(Text::T1508_TheThreeColumnHeading) + QLatin1Char(' ') +
+                                       QString::number(read.headingsDiffer),
                                    LoadText(Text::T1502_OpenRouteFileTemplate));
     return true;
 }
@@ -871,8 +870,7 @@ bool frmRouteBuild::openTemplateFile(const QString &path)
 void frmRouteBuild::openFromDialog()
 {
     if (m_template->contents() != m_fileContents &&
-        platform::prompt().message(platform::MessageIcon::Question,
-                                   platform::MessageButtons::YesNo,
+        platform::prompt().message(platform::MessageIcon::Question, platform::MessageButtons::YesNo,
                                    LoadText(Text::T1509_OpenAnotherFileIn),
                                    LoadText(Text::T1502_OpenRouteFileTemplate)) !=
             platform::Answer::Yes)

@@ -124,7 +124,7 @@ private:
     FileSystem m_fileSystem; // the wizard's own, while it is open
     std::function<QString()> m_selectedFolder;
     std::function<void(const QString &)> m_showFile;
-    QString m_filePath;             // the file opened or saved last
+    QString m_filePath;              // the file opened or saved last
     TemplateContents m_fileContents; // what that file holds, or a fresh template's contents
     bool m_refreshing = false;
     bool m_refocusing = false;

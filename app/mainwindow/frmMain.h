@@ -214,7 +214,7 @@ private:
     QAction *m_mnuEditPaste = nullptr;
     QAction *m_mnuBuild = nullptr;
     QAction *m_mnuOpenRoute = nullptr; // the selected route template file in the wizard
-    QAction *m_mnuEditBar1 = nullptr; // the separator above Options, shown with mnuBuild
+    QAction *m_mnuEditBar1 = nullptr;  // the separator above Options, shown with mnuBuild
     QAction *m_mnuEditOptions = nullptr;
 
     QMenu *m_mnuView = nullptr;

@@ -68,8 +68,8 @@ protected:
         QString found;
         DesktopSession::waitFor([&] {
             for (const QString &window : session.stacking()) {
-                const QString name = session.tool(
-                    QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+                const QString name = session.tool(QStringLiteral("xdotool"),
+                                                  {QStringLiteral("getwindowname"), window});
                 if (!seen.contains(window) && QRegularExpression(pattern).match(name).hasMatch())
                     found = window;
             }
@@ -142,8 +142,8 @@ TEST_F(RouteDesktop, SelectedTemplateOpensGetsAnItemAndIsSavedOver)
     clickWizard(240 + 600, 1440 + 150);
     for (int step = 0; step < 2; ++step)
         session.keys({QStringLiteral("shift+Tab"), QStringLiteral("Down")});
-    session.keys({QStringLiteral("C"), QStringLiteral("3"), QStringLiteral("Tab"),
-                  QStringLiteral("space")});
+    session.keys(
+        {QStringLiteral("C"), QStringLiteral("3"), QStringLiteral("Tab"), QStringLiteral("space")});
     session.keepScreenshot(QStringLiteral("route-open-4-item-added"));
 
     // Save proposes the opened file; the dialog asks before it replaces it.

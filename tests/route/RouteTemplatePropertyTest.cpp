@@ -156,9 +156,9 @@ TEST(RouteTemplateProperty, RandomTemplatesRoundTrip)
         ASSERT_TRUE(written.CheckTemplate().passed);
         const QByteArray text = FormatTemplate(written);
         const ReadResult read = ReadTemplate(text);
-        ASSERT_TRUE(read.contents) << read.failure.line << ": "
-                                   << read.failure.expected.toStdString() << "\n"
-                                   << text.toStdString();
+        ASSERT_TRUE(read.contents)
+            << read.failure.line << ": " << read.failure.expected.toStdString() << "\n"
+            << text.toStdString();
         EXPECT_EQ(read.headingsDiffer, 0);
         ASSERT_TRUE(*read.contents == written.contents()) << text.toStdString();
         RouteTemplate opened{prompt};
@@ -236,8 +236,7 @@ TEST(RouteTemplateProperty, MutatedFilesReadOrAreRefused)
     int read = 0;
     for (int input = 0; input < count; ++input) {
         QByteArray text = seeds.at(static_cast<std::size_t>(input) % seeds.size());
-        for (int changes = std::uniform_int_distribution<int>(1, 4)(random); changes > 0;
-             --changes)
+        for (int changes = std::uniform_int_distribution<int>(1, 4)(random); changes > 0; --changes)
             text = mutated(text, random);
         const ReadResult result = ReadTemplate(text);
         if (!result.contents) {

@@ -66,7 +66,8 @@ TEST(ReadTemplate, WorkedExampleReadsBackAsBuiltAndSavesByteForByte)
     for (const QByteArray &text :
          {workedExampleFile(), QByteArray(workedExampleFile()).replace("\r\n", "\n")}) {
         const ReadResult read = ReadTemplate(text);
-        ASSERT_TRUE(read.contents) << read.failure.line << " " << read.failure.expected.toStdString();
+        ASSERT_TRUE(read.contents)
+            << read.failure.line << " " << read.failure.expected.toStdString();
         EXPECT_EQ(read.headingsDiffer, 0);
         EXPECT_TRUE(*read.contents == built.contents());
         RouteTemplate opened{prompt};
@@ -131,22 +132,19 @@ TEST(ReadTemplate, FilesThatDoNotReadNameTheLineAndWhatWasExpected)
          25, Text::T1523_ADisplayRowA, true},
         {"no END", workedExampleFile().chopped(5), 32, Text::T1511_TheLine, true},
         {"tag not first", exampleWith(7, {"S 6 Tag"}), 7, Text::T1514_TheTagFieldT, false},
-        {"unknown field letter", exampleWith(8, {"QX 8 Area"}), 8, Text::T1515_ARouteFieldS,
-         false},
+        {"unknown field letter", exampleWith(8, {"QX 8 Area"}), 8, Text::T1515_ARouteFieldS, false},
         {"a second tag", exampleWith(8, {"T 8 Area"}), 8, Text::T1515_ARouteFieldS, false},
         {"width not a number", exampleWith(9, {"P 6a Unit"}), 9, Text::T1516_AWidthOfOr, false},
         {"width of 3 digits", exampleWith(9, {"P 006 Unit"}), 9, Text::T1516_AWidthOfOr, false},
         {"no label", exampleWith(9, {"P 6"}), 9, Text::T1515_ARouteFieldS, false},
-        {"label too long", exampleWith(9, {"P 6 ThirteenChars"}), 9, Text::T1517_ALabelOfAt,
-         false},
+        {"label too long", exampleWith(9, {"P 6 ThirteenChars"}), 9, Text::T1517_ALabelOfAt, false},
         {"field after the comment", exampleWith(11, {"C 20 Comment", "S 2 Late"}), 12,
          Text::T1513_AnEmptyLine, false},
         {"16 fields", exampleWith(10, QList<QByteArray>{"L 5 LeakRate"} + sixteenFields), 22,
          Text::T1518_NoMoreThanRoute, false},
         {"7 Pick List fields", exampleWith(10, sevenPickLists), 16, Text::T1519_NoMoreThanPick,
          false},
-        {"item before a list", exampleWith(15, {"Valve"}), 15, Text::T1520_LABELAndTheName,
-         false},
+        {"item before a list", exampleWith(15, {"Valve"}), 15, Text::T1520_LABELAndTheName, false},
         {"list naming no pick list", exampleWith(18, {"LABEL=Area"}), 18,
          Text::T1520_LABELAndTheName, false},
         {"7 pick lists: LeakSource twice", exampleWith(18, {"LABEL=LeakSource"}), 18,
@@ -160,8 +158,8 @@ TEST(ReadTemplate, FilesThatDoNotReadNameTheLineAndWhatWasExpected)
          Text::T1524_TheLabelOfA, false},
         {"display start not a number", exampleWith(25, {"Area 1 x1 -5"}), 25,
          Text::T1523_ADisplayRowA, false},
-        {"display line of 2 digits", exampleWith(25, {"Area 10 1 5"}), 25,
-         Text::T1523_ADisplayRowA, false},
+        {"display line of 2 digits", exampleWith(25, {"Area 10 1 5"}), 25, Text::T1523_ADisplayRowA,
+         false},
         {"display row without a length", exampleWith(25, {"Area 1 11"}), 25,
          Text::T1523_ADisplayRowA, false},
         {"7 display rows", exampleWith(26, sevenRows), 30, Text::T1525_NoMoreThanDisplay, false},
@@ -192,9 +190,9 @@ TEST(ReadTemplate, TheBoxShowsTheLineShortened)
     EXPECT_TRUE(text.endsWith(LoadText(Text::T1526_ALineOfAt).arg(kMaxLineLength)));
 
     const ReadResult cut = ReadTemplate("ROUTE DATABASE\r\n");
-    EXPECT_TRUE(describeFailure(QStringLiteral("/r"), cut.failure)
-                    .contains(LoadText(Text::T1504_Line).arg(2) + ' ' +
-                              LoadText(Text::T1506_TheEndOfThe)));
+    EXPECT_TRUE(
+        describeFailure(QStringLiteral("/r"), cut.failure)
+            .contains(LoadText(Text::T1504_Line).arg(2) + ' ' + LoadText(Text::T1506_TheEndOfThe)));
 }
 
 // A file that reads but breaks the wizard's rules opens with those boxes red, and saving is

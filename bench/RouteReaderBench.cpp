@@ -21,11 +21,12 @@ QByteArray largestTemplate(qsizetype trailingLines = 0)
     route::TemplateContents contents;
     contents.runId = QStringLiteral("ABCD");
     for (int slot = 0; slot < route::kSlotCount; ++slot) {
-        const QString type = slot == 0  ? QStringLiteral("Tag")
+        const QString type = slot == 0   ? QStringLiteral("Tag")
                              : slot <= 6 ? QStringLiteral("Pick List")
                                          : QStringLiteral("String");
-        contents.fields.push_back(
-            {type, QString::number(slot == 0 ? 15 : 25), QStringLiteral("Field%1").arg(slot, 7, 10, QLatin1Char('0')), true});
+        contents.fields.push_back({type, QString::number(slot == 0 ? 15 : 25),
+                                   QStringLiteral("Field%1").arg(slot, 7, 10, QLatin1Char('0')),
+                                   true});
     }
     const QStringList names = route::pickListNamesOf(contents.fields);
     for (const QString &name : names) {

@@ -19,6 +19,8 @@ packages=(
   # The Debian package and the judges of the desktop entry and the AppStream file; the icon's
   # PNG sizes are drawn from its SVG.
   dpkg-dev file desktop-file-utils appstream librsvg2-bin
+  # make fuzz: clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -87,10 +87,25 @@ public:
                    const QString &title = {});
 };
 
-// The prompt in use: the widget prompt unless a test installed its own.
+// The answer of a box closed without a choice (Escape, the title bar): Cancel, else No, else
+// its one button.
+Answer cancellingAnswer(MessageButtons buttons);
+
+// The prompt in use: the widget prompt unless a test installed its own; once asking stopped,
+// one that answers without showing anything.
 Prompt &prompt();
 // Installs a prompt (not owned); nullptr goes back to the widget prompt.
 void setPrompt(Prompt *replacement);
+
+// For when nobody is left to answer (the session ends: logout, shutdown, a kill): from then on
+// every question is answered as cancelled without being shown, a file dialog as cancelled and a
+// long text not shown. Only resumeAsking(), for tests, brings the questions back.
+void stopAsking();
+bool askingStopped();
+void resumeAsking();
+// Closes every box, file dialog and progress window of the prompt that is open now as
+// cancelled, the most recent first.
+void cancelOpenPrompts();
 
 // The program's title, shown on every box that has no title of its own.
 QString programTitle();

@@ -15,6 +15,10 @@ public:
     void showText(const TextRequest &request) override;
     // A modal progress dialog over the active window.
     std::unique_ptr<ProgressWindow> showProgress(const ProgressRequest &request) override;
+
+    // Closes every box, dialog and progress window this prompt has open as cancelled, the most
+    // recent first.
+    static void cancelOpenWindows();
 };
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include "app/ui/Localize.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
       m_template(new RouteTemplate(platform::prompt(), this)), m_flash(new FormFlash(this))
 {
     setObjectName(QStringLiteral("frmRouteBuild"));
+    platform::keepOnScreen(this);
     setWindowTitle(textNumber(Text::T1246_BuildRouteFileTemplate));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

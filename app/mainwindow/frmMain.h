@@ -100,6 +100,15 @@ public:
     // The program-wide file-system service; the route template wizard keeps its own.
     const FileSystem &fileSystem() const { return m_fileSystem; }
 
+    // The session ends (logout, shutdown, a kill): the shut-down of the window's close without
+    // a question. The boxes and dialogs open now close as cancelled, what a receive got is kept
+    // where the user finds it, and the program ends with exit code 0.
+    void endSession();
+    // The display is gone and the program is being ended from below (platform::ExitHook): what
+    // the close saves that needs no display, without a question: a running transfer aborted,
+    // received data kept, the settings.
+    void endWithoutDisplay();
+
     // The splash while it is shown during start-up, else null.
     frmSplash *splash() const;
 

@@ -4,6 +4,7 @@
 #include "app/ui/ProgramIcon.h"
 
 #include "platform/NativeName.h"
+#include "platform/UserFolders.h"
 #include "platform/WindowScale.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Relative XDG folders are ignored before anything reads them, the command line's settings
+    // and record as well as the window's.
+    platform::ignoreRelativeXdgFolders();
     // Every command, answer and error of the command line comes before the window system
     // starts, so none of them needs a display.
     const CommandRequest request = ReadCommandLine(argumentsOf(argc, argv));

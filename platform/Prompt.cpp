@@ -7,12 +7,22 @@
 namespace platform {
 
 namespace {
-
 Prompt *g_replacement = nullptr;
 Prompt *g_default = nullptr;
+bool g_askingStopped = false;
 
-// Without a window system: each message on the standard error, answered with its first
-// button; a Save dialog is cancelled.
+// Answers every question as a user who closes each box would, and shows nothing.
+class SilentPrompt : public Prompt
+{
+public:
+    Answer ask(const MessageRequest &request) override { return cancellingAnswer(request.buttons); }
+    std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
+    std::optional<QString> openFile(const OpenFileRequest &) override { return std::nullopt; }
+    void showText(const TextRequest &) override {}
+};
+
+// Without a window system: each message on the standard error, answered as a box closed
+// without a choice; a file dialog is cancelled.
 class StreamPrompt : public Prompt
 {
 public:
@@ -22,26 +32,26 @@ public:
         std::fputs(qPrintable(title + QStringLiteral(": ") + request.text + QLatin1Char('\n')),
                    stderr);
         std::fflush(stderr);
-        return request.defaultAnswer.value_or(firstAnswer(request.buttons));
+        return cancellingAnswer(request.buttons);
     }
     std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
+    std::optional<QString> openFile(const OpenFileRequest &) override { return std::nullopt; }
 };
-
 } // namespace
 
-Answer firstAnswer(MessageButtons buttons)
+Answer cancellingAnswer(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok:
-    case MessageButtons::OkCancel:
-        break;
+        return Answer::Ok;
     case MessageButtons::YesNo:
+        return Answer::No;
+    case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:
-        return Answer::Yes;
     case MessageButtons::RetryCancel:
-        return Answer::Retry;
+        break;
     }
-    return Answer::Ok;
+    return Answer::Cancel;
 }
 
 Answer Prompt::message(MessageIcon icon, MessageButtons buttons, const QString &text,
@@ -78,17 +88,40 @@ std::unique_ptr<ProgressWindow> Prompt::showProgress(const ProgressRequest &)
     return std::make_unique<NoProgressWindow>();
 }
 
+namespace {
+// Made before main(), so they are still there when a program ended by exit() from below is
+// saved by its exit hook.
+SilentPrompt g_silentPrompt;
+StreamPrompt g_streamPrompt;
+} // namespace
+
 Prompt &prompt()
 {
-    static StreamPrompt streamPrompt;
+    if (g_askingStopped)
+        return g_silentPrompt;
     if (g_replacement)
         return *g_replacement;
-    return g_default ? *g_default : streamPrompt;
+    return g_default ? *g_default : g_streamPrompt;
 }
 
 void setDefaultPrompt(Prompt *prompt)
 {
     g_default = prompt;
+}
+
+void stopAsking()
+{
+    g_askingStopped = true;
+}
+
+bool askingStopped()
+{
+    return g_askingStopped;
+}
+
+void resumeAsking()
+{
+    g_askingStopped = false;
 }
 
 void setPrompt(Prompt *replacement)

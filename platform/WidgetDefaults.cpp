@@ -7,11 +7,21 @@
 
 namespace platform {
 
+namespace {
+// Made before main(), so it is still there when a program ended by exit() from below is saved
+// by its exit hook.
+WidgetPrompt g_widgetPrompt;
+} // namespace
+
 void useWidgetDefaults()
 {
-    static WidgetPrompt widgetPrompt;
-    setDefaultPrompt(&widgetPrompt);
+    setDefaultPrompt(&g_widgetPrompt);
     setDefaultBeep([] { QApplication::beep(); });
+}
+
+void cancelOpenPrompts()
+{
+    WidgetPrompt::cancelOpenWindows();
 }
 
 } // namespace platform

@@ -6,4 +6,8 @@ namespace platform {
 // answers, and a beep is the window system's. The command line runs without either.
 void useWidgetDefaults();
 
+// Closes every box, file dialog and progress window of the widget prompt that is open now as
+// cancelled, the most recent first.
+void cancelOpenPrompts();
+
 } // namespace platform

@@ -3,13 +3,14 @@
 #include "app/core/Catalogue.h"
 #include "app/core/Paths.h"
 #include "platform/NativeName.h"
+#include "platform/WindowFrame.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,36 +18,13 @@
 
 namespace {
 
-constexpr int kFirstColumnText = 1465;
-constexpr int kColumnCount = frmTransferHistory::Now + 1;
+using Column = TransferHistoryModel::Column;
+constexpr int kColumnCount = TransferHistoryModel::kColumnCount;
 constexpr int kWidestColumn = 260; // pixels
 constexpr int kOpeningWidth = 900;
 constexpr int kOpeningHeight = 400;
-// The item data that sorts a column in its own order (times and byte counts as numbers).
-constexpr int kSortRole = Qt::UserRole;
-// The row's place in the record, which the file check reports by.
-constexpr int kEntryRole = Qt::UserRole + 1;
-
-class SortedItem : public QTableWidgetItem
-{
-public:
-    SortedItem(const QString &text, qint64 key) : QTableWidgetItem(text)
-    {
-        setData(kSortRole, key);
-    }
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        return data(kSortRole).toLongLong() < other.data(kSortRole).toLongLong();
-    }
-};
-
-QTableWidgetItem *textItem(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setToolTip(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
+// The summary names this many changed files; an ellipsis stands for the others.
+constexpr int kChangedNamed = 10;
 
 } // namespace
 
@@ -56,70 +34,55 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     : QDialog(owner), m_openFolder(std::move(openFolder))
 {
     setObjectName(QStringLiteral("frmTransferHistory"));
+    platform::keepOnScreen(this);
     setWindowTitle(LoadText(Text::T1463_TransferHistory));
     auto *layout = new QVBoxLayout(this);
     m_lblSummary = new QLabel(this);
     m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
     m_lblSummary->setWordWrap(true);
     m_lblSummary->setTextFormat(Qt::PlainText);
+    m_lblSummary->hide();
     layout->addWidget(m_lblSummary);
-    m_tblHistory = new QTableWidget(0, kColumnCount, this);
+    m_tblHistory = new QTableView(this);
     m_tblHistory->setObjectName(QStringLiteral("tblHistory"));
-    QStringList headings;
-    for (int column = 0; column < kColumnCount; ++column)
-        headings << LoadText(kFirstColumnText + column);
-    m_tblHistory->setHorizontalHeaderLabels(headings);
+    m_tblHistory->setModel(&m_model);
     m_tblHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tblHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tblHistory->setTextElideMode(Qt::ElideMiddle);
     m_tblHistory->verticalHeader()->hide();
+    m_tblHistory->horizontalHeader()->setSortIndicator(Column::When, Qt::DescendingOrder);
+    m_tblHistory->setSortingEnabled(true);
     layout->addWidget(m_tblHistory, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(m_tblHistory, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { rowActivated(row); });
+    connect(m_tblHistory, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { rowActivated(index.row()); });
+    connect(&m_check, &FileMatchCheck::entriesRead, this,
+            [this](int, const QList<TransferRecordEntry> &entries) { showEntries(entries); });
+    connect(&m_check, &FileMatchCheck::recordRead, this, &frmTransferHistory::recordRead);
     connect(&m_check, &FileMatchCheck::checked, this, &frmTransferHistory::showMatch);
     connect(&m_check, &FileMatchCheck::finished, this, &frmTransferHistory::checkDone);
-    const QList<TransferRecordEntry> entries = record.read();
-    fill(entries);
     fitToColumns();
-    QList<FileMatchCheck::Item> items;
-    for (const TransferRecordEntry &entry : entries) {
-        // A send that ended early read only the start of its file.
-        const bool partSent =
-            entry.direction == QLatin1String("send") && entry.ending != QLatin1String("complete");
-        items.append({entry.file, entry.sha256, partSent ? entry.bytes : -1});
-    }
-    m_check.start(items);
+    m_check.start(record);
 }
 
-void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
+void frmTransferHistory::showEntries(const QList<TransferRecordEntry> &entries)
 {
-    m_lblSummary->setText(entries.isEmpty() ? LoadText(Text::T1480_NoTransferHasBeen) : QString());
-    m_lblSummary->setVisible(entries.isEmpty());
-    m_tblHistory->setRowCount(int(entries.size()));
-    for (int row = 0; row < entries.size(); ++row) {
-        const TransferRecordEntry &entry = entries[row];
-        auto *when =
-            new SortedItem(entry.when.toString(Qt::ISODate), entry.when.toMSecsSinceEpoch());
-        when->setData(kEntryRole, row);
-        m_tblHistory->setItem(row, When, when);
-        m_tblHistory->setItem(row, Model, textItem(entry.model));
-        m_tblHistory->setItem(row, Direction, textItem(entry.direction));
-        m_tblHistory->setItem(row, Kind, textItem(entry.kind));
-        m_tblHistory->setItem(row, Port, textItem(QStringLiteral("COM%1").arg(entry.port)));
-        m_tblHistory->setItem(row, Device, textItem(NativeName::displayed(entry.device)));
-        auto *file = textItem(NativeName::displayed(entry.file));
-        file->setData(kSortRole, entry.file);
-        m_tblHistory->setItem(row, File, file);
-        m_tblHistory->setItem(row, Bytes,
-                              new SortedItem(QString::number(entry.bytes), entry.bytes));
-        m_tblHistory->setItem(row, Sha256, textItem(QString::fromLatin1(entry.sha256)));
-        m_tblHistory->setItem(row, Ending, textItem(entry.ending));
-        m_tblHistory->setItem(row, Now, textItem(LoadText(Text::T1479_Checking)));
+    m_model.append(entries);
+    // Sized once, to the first entries: the window does not jump while the rest come in.
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToColumns();
     }
-    m_tblHistory->setSortingEnabled(true);
-    m_tblHistory->sortItems(When, Qt::DescendingOrder);
+}
+
+void frmTransferHistory::recordRead(int count)
+{
+    if (count > 0)
+        return;
+    m_lblSummary->setText(LoadText(Text::T1480_NoTransferHasBeen));
+    m_lblSummary->show();
 }
 
 // Opens wide enough for every column, within the screen. Long paths and hashes would push how
@@ -128,7 +91,6 @@ void frmTransferHistory::fill(const QList<TransferRecordEntry> &entries)
 // its tooltip.
 void frmTransferHistory::fitToColumns()
 {
-    m_tblHistory->setTextElideMode(Qt::ElideMiddle);
     m_tblHistory->resizeColumnsToContents();
     int total = 0;
     for (int column = 0; column < kColumnCount; ++column) {
@@ -143,15 +105,15 @@ void frmTransferHistory::fitToColumns()
     const int room = screen()->availableGeometry().width() * 9 / 10;
     const int width = std::min(std::max(kOpeningWidth, total + around), room);
     int excess = total + around - width;
-    for (const auto &[column, narrowest] : {std::pair{Sha256, 40},
-                                            {Device, 60},
-                                            {File, 80},
-                                            {Kind, 40},
-                                            {Model, 40},
-                                            {Direction, 40},
-                                            {When, 40},
-                                            {Bytes, 40},
-                                            {Port, 40}}) {
+    for (const auto &[column, narrowest] : {std::pair{Column::Sha256, 40},
+                                            {Column::Device, 60},
+                                            {Column::File, 80},
+                                            {Column::Kind, 40},
+                                            {Column::Model, 40},
+                                            {Column::Direction, 40},
+                                            {Column::When, 40},
+                                            {Column::Bytes, 40},
+                                            {Column::Port, 40}}) {
         const int give = std::clamp(m_tblHistory->columnWidth(column) - narrowest, 0, excess);
         m_tblHistory->setColumnWidth(column, m_tblHistory->columnWidth(column) - give);
         excess -= give;
@@ -160,31 +122,28 @@ void frmTransferHistory::fitToColumns()
     resize(width, kOpeningHeight);
 }
 
-// The check reports by the row's place in the record; sorting has moved the rows since.
-void frmTransferHistory::showMatch(int index, FileMatchCheck::Match match)
+void frmTransferHistory::showMatch(int entry, FileMatchCheck::Match match)
 {
-    for (int row = 0; row < m_tblHistory->rowCount(); ++row) {
-        if (m_tblHistory->item(row, When)->data(kEntryRole).toInt() != index)
-            continue;
-        const int text = match == FileMatchCheck::Match::Matches   ? 1476
-                         : match == FileMatchCheck::Match::Changed ? 1477
-                                                                   : 1478;
-        m_tblHistory->item(row, Now)->setText(LoadText(text));
-        if (match != FileMatchCheck::Match::Changed)
-            return;
-        m_lblSummary->setText(m_lblSummary->text().isEmpty()
-                                  ? LoadText(Text::T1464_FilesThatNoLonger) + QLatin1Char(' ') +
-                                        m_tblHistory->item(row, File)->text()
-                                  : m_lblSummary->text() + QStringLiteral(", ") +
-                                        m_tblHistory->item(row, File)->text());
-        m_lblSummary->show();
+    m_model.setMatch(entry, match);
+    if (match != FileMatchCheck::Match::Changed || m_changedShown > kChangedNamed)
         return;
-    }
+    const QString file = m_model.data(m_model.index(m_model.rowOf(entry), Column::File)).toString();
+    if (m_changedShown == 0)
+        m_lblSummary->setText(LoadText(Text::T1464_FilesThatNoLonger) + QLatin1Char(' ') + file);
+    else if (m_changedShown < kChangedNamed)
+        m_lblSummary->setText(m_lblSummary->text() + QStringLiteral(", ") + file);
+    else
+        m_lblSummary->setText(m_lblSummary->text() + QStringLiteral(", ") + QChar(0x2026));
+    ++m_changedShown;
+    m_lblSummary->show();
 }
 
+// A path the record holds that is not absolute is never taken from the working folder.
 void frmTransferHistory::rowActivated(int row)
 {
-    const QTableWidgetItem *file = m_tblHistory->item(row, File);
-    if (file && m_openFolder)
-        m_openFolder(ParentPath(file->data(kSortRole).toString()));
+    if (row < 0 || row >= m_model.rowCount() || !m_openFolder)
+        return;
+    const QString file = m_model.entryAt(row).file;
+    if (file.startsWith(QLatin1Char('/')) && !file.contains(QChar(0)))
+        m_openFolder(ParentPath(file));
 }

@@ -1,24 +1,25 @@
 #pragma once
 
 #include "transfer/FileMatchCheck.h"
+#include "transfer/TransferHistoryModel.h"
 #include "transfer/TransferRecord.h"
 
 #include <QDialog>
 #include <functional>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 // The transfer record as a table, newest first and sortable by any column. Each file is checked
-// against the SHA-256 recorded for it, and a line above the table tells how many no longer
-// match. A double click opens the folder of that row's file.
+// against the SHA-256 recorded for it, and a line above the table names those that no longer
+// match. A double click opens the folder of that row's file. The record is read and the files
+// checked off the window's thread, so the window answers from the start whatever the record
+// holds or names.
 class frmTransferHistory : public QDialog
 {
     Q_OBJECT
 
 public:
-    enum Column { When, Model, Direction, Kind, Port, Device, File, Bytes, Sha256, Ending, Now };
-
     frmTransferHistory(const TransferRecord &record,
                        std::function<void(const QString &)> openFolder, QWidget *owner);
 
@@ -27,13 +28,17 @@ signals:
     void checkDone();
 
 private:
-    void fill(const QList<TransferRecordEntry> &entries);
+    void showEntries(const QList<TransferRecordEntry> &entries);
+    void recordRead(int count);
     void fitToColumns();
-    void showMatch(int index, FileMatchCheck::Match match);
+    void showMatch(int entry, FileMatchCheck::Match match);
     void rowActivated(int row);
 
     std::function<void(const QString &)> m_openFolder;
     QLabel *m_lblSummary = nullptr;
-    QTableWidget *m_tblHistory = nullptr;
+    QTableView *m_tblHistory = nullptr;
+    TransferHistoryModel m_model;
     FileMatchCheck m_check;
+    bool m_fitted = false;
+    int m_changedShown = 0; // files the summary names
 };

@@ -18,7 +18,7 @@ enum class ExitCode : int {
     PortUnavailable = 7,
     ErrorLog = 8,
     FileError = 9,
-    LeftAtOnce = 130, // a second Ctrl+C, as a shell counts a program ended by SIGINT
+    LeftAtOnce = 130, // a second Ctrl+C: 128 and the signal's number, as a shell counts it
 };
 
 // What the command line asks of the program when it asks for more than a run: a text to print

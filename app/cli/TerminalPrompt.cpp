@@ -7,7 +7,8 @@ TerminalPrompt::TerminalPrompt(ProgressLine &progress) : m_progress(progress) {}
 platform::Answer TerminalPrompt::ask(const platform::MessageRequest &request)
 {
     m_progress.print(QStringLiteral("korvexzelmora: ") + request.text);
-    return request.defaultAnswer.value_or(platform::firstAnswer(request.buttons));
+    // No one is there to choose: the answer of a box closed without a choice.
+    return platform::cancellingAnswer(request.buttons);
 }
 
 std::optional<QString> TerminalPrompt::saveFile(const platform::SaveFileRequest &)

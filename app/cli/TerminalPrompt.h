@@ -7,8 +7,9 @@
 class ProgressLine;
 
 // The boxes of a transfer, on the standard error of the command line: a message is printed and
-// answered with its first button (no one is there to choose), the error log is printed whole up
-// to what a box would show, and the Save dialog is answered by the command.
+// answered as a box closed without a choice (no one is there to choose), the error log is
+// printed up to what a box would show, a file dialog to open is cancelled, and the Save dialog
+// is answered by the command.
 class TerminalPrompt : public platform::Prompt
 {
 public:
@@ -22,6 +23,10 @@ public:
 
     platform::Answer ask(const platform::MessageRequest &request) override;
     std::optional<QString> saveFile(const platform::SaveFileRequest &request) override;
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override
+    {
+        return std::nullopt;
+    }
     void showText(const platform::TextRequest &request) override;
 
 private:

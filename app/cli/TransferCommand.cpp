@@ -14,13 +14,13 @@ using Command = CommandRequest::Command;
 TransferCommand::TransferCommand(CommandRequest request, const TransferTimings &timings,
                                  QObject *parent)
     : QObject(parent), m_request(std::move(request)), m_progress(m_request.options.quiet),
-      m_prompt(m_progress), m_controller(timings),
-      m_interrupt(static_cast<int>(ExitCode::LeftAtOnce))
+      m_prompt(m_progress), m_controller(timings)
 {
+    m_stopSignals.leaveAtSecondSignal();
     platform::setPrompt(&m_prompt);
     connect(&m_controller, &TransferController::statusText, this, &TransferCommand::showStatus);
     connect(&m_controller, &TransferController::transferEnded, this, &TransferCommand::onEnded);
-    connect(&m_interrupt, &InterruptSignal::interrupted, this, &TransferCommand::onInterrupted);
+    connect(&m_stopSignals, &platform::StopSignals::received, this, &TransferCommand::onStopSignal);
 }
 
 TransferCommand::~TransferCommand()
@@ -126,7 +126,7 @@ void TransferCommand::showStatus(const QString &status)
         status + QStringLiteral(" (%1/%2)").arg(Transfer::TxFile.Count).arg(Transfer::TxFile.Size));
 }
 
-void TransferCommand::onInterrupted()
+void TransferCommand::onStopSignal()
 {
     if (m_starting)
         m_interruptedWhileStarting = true;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CommandLine.h"
-#include "InterruptSignal.h"
 #include "ProgressLine.h"
 #include "ReceivedFile.h"
 #include "TerminalPrompt.h"
 
+#include "platform/StopSignals.h"
 #include "transfer/TransferController.h"
 
 #include <QEventLoop>
@@ -15,7 +15,8 @@
 
 // receive and send from the command line: the window's transfer controller with the options
 // applied to the settings in memory (never stored), its status on a progress line, its boxes on
-// the standard error, Ctrl+C as the window's Abort, and an exit code for how it ended.
+// the standard error, Ctrl+C (or SIGTERM, SIGHUP) as the window's Abort and a second one as
+// leaving at once, and an exit code for how it ended.
 class TransferCommand : public QObject
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ private:
     void applyOptions();
     std::optional<ExitCode> start();
     void showStatus(const QString &status);
-    void onInterrupted();
+    void onStopSignal();
     void onEnded();
     ExitCode endingCode() const;
 
@@ -40,7 +41,7 @@ private:
     ProgressLine m_progress;
     TerminalPrompt m_prompt;
     TransferController m_controller;
-    InterruptSignal m_interrupt;
+    platform::StopSignals m_stopSignals;
     std::unique_ptr<ReceivedFile> m_output;
     QEventLoop m_loop;
     bool m_starting = false;

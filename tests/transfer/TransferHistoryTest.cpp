@@ -1,21 +1,33 @@
 #include "app/core/Catalogue.h"
+#include "platform/NativeName.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"
 #include "transfer/frmTransferHistory.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
 namespace {
+
+using History = TransferHistoryModel;
 
 class TransferHistoryTest : public ::testing::Test
 {
@@ -43,11 +55,19 @@ protected:
         return entry;
     }
 
+    QAbstractItemModel *table() const
+    {
+        return child<QTableView>(*m_history, "tblHistory")->model();
+    }
+    QString cell(int row, int column) const
+    {
+        return table()->data(table()->index(row, column)).toString();
+    }
     QStringList column(int column) const
     {
         QStringList texts;
-        for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row)
-            texts << child<QTableWidget>(*m_history, "tblHistory")->item(row, column)->text();
+        for (int row = 0; row < table()->rowCount(); ++row)
+            texts << cell(row, column);
         return texts;
     }
 
@@ -79,10 +99,10 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
     changed.close();
 
     open();
-    EXPECT_EQ(column(frmTransferHistory::File),
+    EXPECT_EQ(column(History::File),
               QStringList({m_folder.filePath("new.txt"), m_folder.filePath("gone.txt"),
                            m_folder.filePath("changed.txt"), m_folder.filePath("old.txt")}));
-    EXPECT_EQ(column(frmTransferHistory::Now),
+    EXPECT_EQ(column(History::Now),
               QStringList({LoadText(Text::T1476_Matches), LoadText(Text::T1478_Missing),
                            LoadText(Text::T1477_Changed), LoadText(Text::T1476_Matches)}));
     EXPECT_TRUE(child<QLabel>(*m_history, "lblSummary")->isVisibleTo(m_history.get()));
@@ -93,11 +113,10 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
         child<QLabel>(*m_history, "lblSummary")->text().endsWith(m_folder.filePath("changed.txt")));
 
     // Sorted by size, bytes count as numbers; a double click opens the file's folder.
-    child<QTableWidget>(*m_history, "tblHistory")
-        ->sortItems(frmTransferHistory::Bytes, Qt::AscendingOrder);
-    EXPECT_EQ(column(frmTransferHistory::Bytes), QStringList({"11", "12", "15", "31"}));
-    emit child<QTableWidget>(*m_history, "tblHistory")
-        ->cellDoubleClicked(0, frmTransferHistory::Model);
+    child<QTableView>(*m_history, "tblHistory")->sortByColumn(History::Bytes, Qt::AscendingOrder);
+    EXPECT_EQ(column(History::Bytes), QStringList({"11", "12", "15", "31"}));
+    emit child<QTableView>(*m_history, "tblHistory")
+        ->doubleClicked(table()->index(0, History::Model));
     EXPECT_EQ(m_opened, QStringList{m_folder.path()});
 }
 
@@ -124,11 +143,10 @@ TEST_F(TransferHistoryTest, SendThatEndedEarlyIsCheckedOverWhatWasSent)
 
     open();
     QStringList states;
-    for (int row = 0; row < child<QTableWidget>(*m_history, "tblHistory")->rowCount(); ++row) {
-        const auto *table = child<QTableWidget>(*m_history, "tblHistory");
-        if (table->item(row, frmTransferHistory::Direction)->text() == "send")
-            states << QFileInfo(table->item(row, frmTransferHistory::File)->text()).fileName() +
-                          " " + table->item(row, frmTransferHistory::Now)->text();
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        if (cell(row, History::Direction) == "send")
+            states << QFileInfo(cell(row, History::File)).fileName() + " " +
+                          cell(row, History::Now);
     }
     states.sort();
     EXPECT_EQ(states, QStringList({"edited.txt " + LoadText(Text::T1477_Changed),
@@ -147,9 +165,9 @@ TEST_F(TransferHistoryTest, OpensWithEveryColumnInViewWithinTheScreen)
     ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
     open();
     m_history->show();
-    const auto *table = child<QTableWidget>(*m_history, "tblHistory");
+    const auto *table = child<QTableView>(*m_history, "tblHistory");
     const QHeaderView *header = table->horizontalHeader();
-    for (int column = 0; column <= frmTransferHistory::Now; ++column) {
+    for (int column = 0; column <= History::Now; ++column) {
         SCOPED_TRACE(column);
         EXPECT_GE(header->sectionViewportPosition(column), 0);
         EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
@@ -158,10 +176,171 @@ TEST_F(TransferHistoryTest, OpensWithEveryColumnInViewWithinTheScreen)
     EXPECT_LE(m_history->frameGeometry().width(), m_history->screen()->availableGeometry().width());
 }
 
+// A receive's line names its temporary file, and a save's line, later, the saved file: the
+// history shows the receive once, with its own time and the saved file. A receive never saved
+// shows where its data is; a save whose receive's line is missing still shows.
+TEST_F(TransferHistoryTest, ReceiveSavedLaterIsOneRowWithTheSavedFile)
+{
+    TransferRecordEntry receive = transferred("temporary", "as received", 30);
+    transferred("sent.txt", "sent meanwhile", 20);
+    TransferRecordEntry unsaved = transferred("never saved", "still only here", 10);
+    TransferRecordEntry save = receive;
+    save.when = QDateTime::currentDateTime();
+    save.file = m_folder.filePath("site 4.txt");
+    save.savedFrom = receive.file;
+    QFile::copy(receive.file, save.file);
+    TransferRecordEntry orphan = save;
+    orphan.file = m_folder.filePath("orphan.txt");
+    orphan.savedFrom = m_folder.filePath("a line lost");
+    QFile::copy(receive.file, orphan.file);
+    QString error;
+    ASSERT_TRUE(m_record.append(save, &error)) << error.toStdString();
+    ASSERT_TRUE(m_record.append(orphan, &error)) << error.toStdString();
+
+    open();
+    EXPECT_EQ(column(History::File),
+              QStringList({orphan.file, unsaved.file, m_folder.filePath("sent.txt"), save.file}));
+    EXPECT_EQ(column(History::When).last(), receive.when.toString(Qt::ISODate));
+    EXPECT_EQ(column(History::Now), QStringList(4, LoadText(Text::T1476_Matches)));
+}
+
+// What a line may name besides a file as it was left: each row says what it is, and nothing
+// is opened, resolved against the working folder or read beyond what the record says.
+TEST_F(TransferHistoryTest, EachRowSaysWhatItsFileIsWithoutOpeningTheOthers)
+{
+    const QString fifo = m_folder.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sparse = m_folder.filePath("sparse");
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(5) << 30));
+    }
+    // A relative name and one cut at a NUL byte would both name this matching file.
+    ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+    const QString local = transferred("local.txt", "data", 0).file;
+    const struct
+    {
+        QString file;
+        QString now;
+    } rows[] = {
+        {fifo, LoadText(Text::T1494_NotARegularFile)},
+        {"/dev/zero", LoadText(Text::T1494_NotARegularFile)},
+        {m_folder.path(), LoadText(Text::T1494_NotARegularFile)},
+        {sparse, LoadText(Text::T1477_Changed)}, // 5 GiB where the record says 4 bytes
+        {"local.txt", LoadText(Text::T1495_NotChecked)},
+        {local + QChar(0) + "tail", LoadText(Text::T1495_NotChecked)},
+        {m_folder.filePath("gone.txt"), LoadText(Text::T1478_Missing)},
+        {local, LoadText(Text::T1476_Matches)},
+    };
+    TransferRecordEntry entry = transferred("local.txt", "data", 0);
+    for (const auto &row : rows) {
+        entry.file = row.file;
+        entry.when = entry.when.addSecs(1);
+        QString error;
+        ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
+    }
+    open();
+    QStringList expected;
+    for (const auto &row : rows)
+        expected.prepend(NativeName::displayed(row.file) + " " + row.now);
+    expected << local + " " + LoadText(Text::T1476_Matches)
+             << local + " " + LoadText(Text::T1476_Matches);
+    QStringList shown;
+    for (int row = 0; row < table()->rowCount(); ++row)
+        shown << cell(row, History::File) + " " + cell(row, History::Now);
+    EXPECT_EQ(shown, expected);
+
+    // A double click on the relative one opens nothing.
+    const int relative = int(column(History::File).indexOf("local.txt"));
+    emit child<QTableView>(*m_history, "tblHistory")
+        ->doubleClicked(table()->index(relative, History::File));
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// Years of use: 50 000 lines naming files that are gone, with a FIFO, /dev/zero and a 5 GB
+// file that is hashed for a long time. The window answers Escape while its table fills and the
+// files are checked, and closing it does not wait for the check.
+TEST_F(TransferHistoryTest, AnswersEscapeWhileAHugeRecordIsReadAndChecked)
+{
+    const QString fifo = m_folder.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sparse = m_folder.filePath("sparse");
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(5) << 30));
+    }
+    TransferRecordEntry entry = transferred("first.txt", "data", 0);
+    QByteArray lines;
+    for (const QString &file : {sparse, QString("/dev/zero"), fifo}) {
+        entry.file = file;
+        entry.bytes = qint64(5) << 30;
+        lines += TransferRecord::line(entry);
+    }
+    entry.bytes = 4;
+    for (int i = 0; i < 50000; ++i) {
+        entry.file = m_folder.filePath(QStringLiteral("gone/%1 logged data.txt").arg(i));
+        lines += TransferRecord::line(entry);
+    }
+    {
+        QFile record(m_record.path());
+        ASSERT_TRUE(record.open(QIODevice::Append));
+        ASSERT_EQ(record.write(lines), lines.size());
+    }
+
+    auto history = std::make_unique<frmTransferHistory>(m_record, nullptr, nullptr);
+    history->show();
+    QSignalSpy finished(history.get(), &QDialog::finished);
+    QSignalSpy filling(child<QTableView>(*history, "tblHistory")->model(),
+                       &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(filling.wait(10000)) << "the record is read";
+    QElapsedTimer sinceEscape;
+    sinceEscape.start();
+    QCoreApplication::postEvent(history.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    // The spy's wait alone would also end late behind a busy event loop.
+    EXPECT_TRUE(finished.wait(1000));
+    EXPECT_LT(sinceEscape.elapsed(), 1000);
+    EXPECT_FALSE(history->isVisible());
+    history.reset();
+}
+
+// A file whose reads never return (a network folder that went away) is left as not answering
+// once it has given nothing for a while; the files after it are still checked.
+TEST_F(TransferHistoryTest, FileThatHangsIsLeftAsNotAnsweringAndTheOthersAreChecked)
+{
+    transferred("oldest.txt", "one", 30);
+    const QString hung = transferred("hung.txt", "two", 20).file;
+    transferred("newest.txt", "three", 10);
+    // Stands in for read(2), and never returns for hung.txt until the test is over.
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    const FileMatchCheck::Reader reader = [hung, released](int fd, char *buffer, qint64 size) {
+        if (QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)) == hung)
+            released.wait();
+        return qint64(::read(fd, buffer, size_t(size)));
+    };
+    auto check = std::make_unique<FileMatchCheck>(300, reader);
+    QMap<int, FileMatchCheck::Match> matches;
+    QObject::connect(
+        check.get(), &FileMatchCheck::checked,
+        [&matches](int index, FileMatchCheck::Match match) { matches[index] = match; });
+    QSignalSpy finished(check.get(), &FileMatchCheck::finished);
+    check->start(m_record);
+    EXPECT_TRUE(finished.wait(10000));
+    EXPECT_EQ(matches.value(0), FileMatchCheck::Match::Matches);
+    EXPECT_EQ(matches.value(1), FileMatchCheck::Match::NoAnswer);
+    EXPECT_EQ(matches.value(2), FileMatchCheck::Match::Matches);
+    // Given up with its thread still stuck: nothing waits for it, and it ends when let go.
+    check.reset();
+    release->set_value();
+}
+
 TEST_F(TransferHistoryTest, EmptyRecordSaysSo)
 {
     open();
-    EXPECT_EQ(child<QTableWidget>(*m_history, "tblHistory")->rowCount(), 0);
+    EXPECT_EQ(table()->rowCount(), 0);
     EXPECT_EQ(child<QLabel>(*m_history, "lblSummary")->text(),
               LoadText(Text::T1480_NoTransferHasBeen));
 }
@@ -179,6 +358,7 @@ TEST(TransferRecordLine, KeepsEveryFieldExactly)
     entry.bytes = qint64(5) << 30;
     entry.sha256 = QByteArray(64, 'a');
     entry.ending = "line lost";
+    entry.savedFrom = QString("/tmp/a\tb%") + QChar(0xDC00 + 0xFF);
     const QByteArray line = TransferRecord::line(entry);
     EXPECT_EQ(line.count('\n'), 1);
     EXPECT_TRUE(line.endsWith('\n'));
@@ -190,6 +370,7 @@ TEST(TransferRecordLine, KeepsEveryFieldExactly)
     EXPECT_EQ(back->bytes, entry.bytes);
     EXPECT_EQ(back->port, 8);
     EXPECT_EQ(back->ending, entry.ending);
+    EXPECT_EQ(back->savedFrom, entry.savedFrom);
     EXPECT_FALSE(TransferRecord::parse("not a record line\n"));
 }
 

@@ -215,7 +215,7 @@ TEST_F(CommandTransfer, AFailedReceiveLeavesNoFileAndSaysHowItEnded)
     } cases[] = {
         {{QStringLiteral("--abort-after"), QStringLiteral("1000")}, 3, "aborted by the analyzer"},
         {{QStringLiteral("--hangup-after"), QStringLiteral("1000")}, 6, "line lost"},
-        {{QStringLiteral("--silent")}, 5, "not saved"},
+        {{QStringLiteral("--silent")}, 5, "timed out"},
     };
     for (const auto &test : cases) {
         SimulatedAnalyzer analyzer;
@@ -231,7 +231,7 @@ TEST_F(CommandTransfer, AFailedReceiveLeavesNoFileAndSaysHowItEnded)
         EXPECT_TRUE(result.err.contains(LoadText(Text::T1103_TransferAborted)))
             << qPrintable(result.err);
         const TransferRecordEntry last = records().constLast();
-        EXPECT_EQ(last.ending, QLatin1String("not saved")) << test.ending;
+        EXPECT_EQ(last.ending, QLatin1String(test.ending));
         if (test.exitCode != 5) {
             // What arrived before the end is kept where the message says.
             EXPECT_TRUE(result.err.contains(LoadText(Text::T1365_EverythingReceivedSoFar) +

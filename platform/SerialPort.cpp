@@ -8,7 +8,6 @@
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -21,6 +20,8 @@ constexpr qint64 kReadBlock = 64 * 1024;
 // How often the error counters are looked at while no data comes: a BREAK or a framing error
 // on a line that says nothing else still reaches the log while the transfer runs.
 constexpr int kLineCheckMs = 100;
+// How many reads a counted BREAK's 00h is looked for in.
+constexpr int kBreakLooks = 2;
 
 } // namespace
 
@@ -50,6 +51,7 @@ bool SerialPort::OpenPort()
     }
     m_lost = false;
     m_kept.clear();
+    m_breakNulls = 0;
     m_port.setPortName(m_device);
     if (!m_port.open(QIODevice::ReadWrite)) {
         recordOpenFailure();
@@ -98,9 +100,7 @@ bool SerialPort::lockDevice()
 }
 
 // 1 stop bit, no parity, no flow control, DTR and RTS raised, each setting on its own: a device
-// that refuses one (a pseudo-terminal refuses 7 data bits) still gets the others. A BREAK is
-// ignored as data (the library's raw settings would deliver it as a 00h byte); the driver
-// still counts it.
+// that refuses one (a pseudo-terminal refuses 7 data bits) still gets the others.
 void SerialPort::applySettings()
 {
     m_port.setBaudRate(m_baudRate);
@@ -110,13 +110,6 @@ void SerialPort::applySettings()
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
-    const int fd = static_cast<int>(m_port.handle());
-    termios settings{};
-    if (::tcgetattr(fd, &settings) == 0) {
-        settings.c_iflag |= IGNBRK;
-        settings.c_iflag &= ~tcflag_t(BRKINT);
-        ::tcsetattr(fd, TCSANOW, &settings);
-    }
     m_port.clear(QSerialPort::AllDirections);
     m_port.clearError();
 }
@@ -149,11 +142,32 @@ QByteArray SerialPort::Read()
     QByteArray bytes = std::exchange(m_kept, QByteArray());
     if (bytes.isEmpty() && isOpen())
         bytes = m_port.read(std::min(m_port.bytesAvailable(), kReadBlock));
+    dropBreakNulls(bytes);
     // A 7-bit line carries no eighth bit.
     if (m_dataBits == 7)
         for (char &byte : bytes)
             byte = static_cast<char>(byte & 0x7f);
     return bytes;
+}
+
+// A BREAK arrives as a 00h byte with the raw settings; the driver counts it. The 00h is taken
+// out of what was read with it, the last one there being the newest: it is looked for in this
+// read and the next, and a break whose 00h never came drops nothing later. The driver's own
+// way (IGNBRK) drops whatever byte the UART flags with the break, and an emulated 16550 flags
+// the byte at the head of its FIFO, a byte of data (RealDriverTest.BreakOn16550GoesToTheError
+// LogNotTheData).
+void SerialPort::dropBreakNulls(QByteArray &bytes)
+{
+    while (m_breakNulls > 0 && !bytes.isEmpty()) {
+        const qsizetype at = bytes.lastIndexOf('\0');
+        if (at < 0) {
+            if (--m_breakLooks <= 0)
+                m_breakNulls = 0;
+            return;
+        }
+        bytes.remove(at, 1);
+        --m_breakNulls;
+    }
 }
 
 void SerialPort::SendByte(char byte)
@@ -264,7 +278,8 @@ void SerialPort::checkLineErrors()
     const bool framing = now.frame != m_counts.frame;
     const bool overrun = now.overrun != m_counts.overrun;
     const bool parity = now.parity != m_counts.parity;
-    const bool breaks = now.breaks != m_counts.breaks;
+    const int newBreaks = now.breaks - m_counts.breaks;
+    const bool breaks = newBreaks != 0;
     m_counts = now;
     if (!framing && !overrun && !parity && !breaks)
         return;
@@ -272,6 +287,10 @@ void SerialPort::checkLineErrors()
     m_overrunError = m_overrunError || overrun;
     m_parityError = m_parityError || parity;
     m_breakReceived = m_breakReceived || breaks;
+    if (breaks) {
+        m_breakNulls += std::max(newBreaks, 0);
+        m_breakLooks = kBreakLooks;
+    }
     emit LineError();
 }
 

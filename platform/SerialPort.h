@@ -14,7 +14,8 @@ namespace platform {
 // output still waits in the driver (TIOCOUTQ), the line-error counters (TIOCGICOUNT) and a lock
 // on the device itself, so a by-id link and its node cannot both be opened. A line set to 7 data
 // bits delivers 7-bit bytes even where the device refused the setting (a pseudo-terminal) or
-// passes an eighth bit (an emulated UART). A BREAK is counted, never delivered as a byte. A line
+// passes an eighth bit (an emulated UART). A BREAK is counted, and the 00h it brings is not
+// delivered as data. A line
 // that goes away (adapter unplugged, other end closed) closes the port and is reported once.
 class SerialPort : public QObject
 {
@@ -94,6 +95,7 @@ private:
     void closeLostLine();
     bool readErrorCounts(ErrorCounts &counts) const;
     void checkLineErrors();
+    void dropBreakNulls(QByteArray &bytes);
 
     QSerialPort m_port;
     QString m_device;
@@ -109,7 +111,9 @@ private:
     bool m_overrunError = false;
     bool m_parityError = false;
     bool m_breakReceived = false;
-    bool m_lost = false; // the loss is being reported; later errors are echoes of it
+    int m_breakNulls = 0; // counted BREAKs whose 00h is still to be taken out of the data
+    int m_breakLooks = 0; // reads left to find it in
+    bool m_lost = false;  // the loss is being reported; later errors are echoes of it
 };
 
 } // namespace platform

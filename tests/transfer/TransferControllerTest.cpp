@@ -1044,7 +1044,8 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
         const char *ending;
     } cases[] = {
         {{}, Act::Receive, "complete"},
-        {{}, Act::ReceiveUnsaved, "not saved"},
+        // Recorded before the Save dialog, with the temporary file it is in.
+        {{}, Act::ReceiveUnsaved, "complete"},
         {{"--abort-after", "1000"}, Act::Receive, "aborted by the analyzer"},
         {{"--silent"}, Act::Receive, "timed out"},
         {{"--silent"}, Act::ReceiveAbort, "aborted at the PC"},

@@ -71,7 +71,8 @@ bool SerialPort::OpenPort()
 }
 
 // The library reports a device another program holds (its lock file, or exclusive use) as a
-// permission error; a device this user may open is in use instead.
+// permission error; a device this user may open is in use instead
+// (PtyLine.PortHeldByAnotherProgramIsInUse).
 void SerialPort::recordOpenFailure()
 {
     m_openErrorText = m_port.errorString();

@@ -20,6 +20,10 @@ constexpr qint64 kReadBlock = 64 * 1024;
 // How often the error counters are looked at while no data comes: a BREAK or a framing error
 // on a line that says nothing else still reaches the log while the transfer runs.
 constexpr int kLineCheckMs = 100;
+// A slow line's bytes are gathered this long before they are handed on.
+constexpr int kGatherMs = 50;
+// A read of this much is on a fast line, handed on at once.
+constexpr qint64 kFastBytes = 1024;
 // How many reads a counted BREAK's 00h is looked for in.
 constexpr int kBreakLooks = 2;
 
@@ -27,6 +31,9 @@ constexpr int kBreakLooks = 2;
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent)
 {
+    m_gather.setSingleShot(true);
+    m_gather.setInterval(kGatherMs);
+    connect(&m_gather, &QTimer::timeout, this, &SerialPort::deliver);
     m_lineCheck.setInterval(kLineCheckMs);
     connect(&m_lineCheck, &QTimer::timeout, this, &SerialPort::checkLineErrors);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
@@ -117,6 +124,7 @@ void SerialPort::applySettings()
 
 void SerialPort::ClosePort()
 {
+    m_gather.stop();
     m_lineCheck.stop();
     if (isOpen())
         m_port.close();
@@ -217,10 +225,30 @@ void SerialPort::ResetLine()
     m_breakReceived = false;
 }
 
+// A slow line is read a few dozen times a second, not at every few bytes the driver hands
+// over: after a small read the library is told its buffer is full, so it stops watching the
+// line until the gather time has passed, and then reads everything that gathered at once
+// (PtyLine.SlowLineArrivesWholeInGatheredBlocksAndALoneByteAfterAPause). The library alone
+// wakes the program at every few bytes, and a paced receive then costs some three times the
+// CPU of a plain read() loop (bench_transfer BM_Receive).
 void SerialPort::onReadyRead()
 {
+    if (m_gather.isActive())
+        return;
+    if (m_port.bytesAvailable() < kFastBytes) {
+        m_port.setReadBufferSize(1);
+        m_gather.start();
+        return;
+    }
+    deliver();
+}
+
+void SerialPort::deliver()
+{
+    m_port.setReadBufferSize(0);
     checkLineErrors();
-    emit IncomingData();
+    if (m_port.bytesAvailable() > 0)
+        emit IncomingData();
 }
 
 void SerialPort::onBytesWritten()

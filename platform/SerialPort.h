@@ -90,6 +90,7 @@ private:
     bool lockDevice();
     void applySettings();
     void onReadyRead();
+    void deliver();
     void onBytesWritten();
     void onError(QSerialPort::SerialPortError error);
     void closeLostLine();
@@ -104,6 +105,7 @@ private:
     OpenFailure m_openFailure = OpenFailure::None;
     QString m_openErrorText;
     QByteArray m_kept;          // what arrived before the line was lost, still to be read
+    QTimer m_gather;            // a slow line's next look at what gathered
     QTimer m_lineCheck;         // looks at the error counters while no data comes to show them
     bool m_countsKnown = false; // the driver keeps error counters
     ErrorCounts m_counts;

@@ -59,6 +59,7 @@ bool SerialPort::OpenPort()
     m_lost = false;
     m_kept.clear();
     m_breakNulls = 0;
+    m_port.setReadBufferSize(0);
     m_port.setPortName(m_device);
     if (!m_port.open(QIODevice::ReadWrite)) {
         recordOpenFailure();
@@ -278,6 +279,7 @@ void SerialPort::closeLostLine()
         return;
     // What arrived before the loss stays readable.
     QByteArray kept = m_kept + m_port.readAll();
+    m_gather.stop();
     m_lineCheck.stop();
     m_port.close();
     m_port.clearError();

@@ -278,9 +278,12 @@ protected:
         ASSERT_FALSE(m_analyzer->start(arguments).isEmpty()) << "analyzer-sim did not start";
     }
 
-    // Starts kz-guest-transfer in the guest as the ordinary user.
+    // Starts kz-guest-transfer in the guest as the ordinary user, with nothing left of its last
+    // run in the case's folder.
     int startInGuest(const QStringList &arguments)
     {
+        QFile::remove(m_case + "/result.json");
+        QFile::remove(m_case + "/saved");
         const QString home = m_case + "/home";
         return s_guest->start("exec setpriv --reuid=65534 --regid=65534 --groups=20 /bin/bash -c '"
                               "mkdir -p -m 700 " +
@@ -366,7 +369,6 @@ TEST_F(RealDriverTest, ReceiveAndSendAreByteExactOnBothDrivers)
           std::pair{QStringLiteral("f"), GuestMachine::kAdapterLink}}) {
         SCOPED_TRACE(device.toStdString());
         startAnalyzer(label, "dax");
-        QFile::remove(m_case + "/saved");
         const Outcome in = receive(device, "dax", 9);
         ASSERT_TRUE(in.ran && in.started) << in;
         EXPECT_EQ(m_analyzer->waitForLine("answered 9"), "answered 9 30000");

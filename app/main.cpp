@@ -3,6 +3,7 @@
 #include "app/mainwindow/Program.h"
 #include "app/ui/ProgramIcon.h"
 
+#include "platform/UserFolders.h"
 #include "platform/WindowScale.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
 {
     if (const auto answer = AnswerFirstOptions(argumentsOf(argc, argv)))
         return PrintAnswer(*answer);
+    platform::ignoreRelativeXdgFolders();
     platform::useWholeScaleFactors();
     QApplication app(argc, argv);
     if (const auto answer = AnswerUnknownOptions(QApplication::arguments().mid(1)))

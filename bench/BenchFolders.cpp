@@ -1,5 +1,6 @@
 #include "BenchFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -39,4 +40,11 @@ void makeMixedFolder(const QString &folder, int count)
         if (i % 20 == 19)
             file.setPermissions(file.permissions() | QFile::ExeOwner);
     }
+}
+
+QString benchCacheFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data");
+    QDir().mkpath(folder);
+    return folder;
 }

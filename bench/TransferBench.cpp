@@ -1,7 +1,8 @@
 // Transfer speed, CPU use and memory of the program against the simulated analyzer on a
 // pseudo-terminal, each figure beside a raw copy of the same bytes through the same kind of
 // line in the same run. Paced runs let the analyzer talk (and listen) at a real line rate;
-// unpaced runs move bytes as fast as the pseudo-terminal takes them.
+// unpaced runs move bytes as fast as the pseudo-terminal takes them, the program's port set to
+// a rate far above any line's, since a send keeps to the rate it is set to.
 #include "ProcessMemory.h"
 #include "RawLine.h"
 
@@ -10,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"
+#include "transfer/TransferState.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -33,9 +35,12 @@ constexpr char kLoggedDataCode = 4; // the KEL analyzer's logged data
 constexpr int kGapMs = 100;         // the analyzer's quiet time that ends a file from the PC
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kWindowWidth = 533; // the main window's width at its first start, 8000 twips
-// A paced send costs either side only a millisecond or two, from one run to the next noisy:
-// its figures are the median of this many rounds, the raw copy and the program taking turns.
+// A paced transfer costs either side only milliseconds, from one run to the next noisy: its
+// figures are the median of this many rounds, the raw copy and the program taking turns.
 constexpr int kSendRounds = 3;
+// The rate the program's port is set to for an unpaced run.
+constexpr int kUnpacedRate = 100000000;
+constexpr qint64 kSendWindow = 64; // the send's window outside compatibility mode
 
 double secondsBetween(Clock::time_point start, Clock::time_point end)
 {
@@ -59,6 +64,10 @@ public:
         saveAsked = Clock::now();
         return target;
     }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override
+    {
+        return std::nullopt;
+    }
 
     QString target;
     Clock::time_point saveAsked;
@@ -81,22 +90,28 @@ void writeData(const QString &path, qint64 size)
 class Bench
 {
 public:
-    Bench(qint64 bytes, int baud) : m_bytes(bytes), m_controller(timings())
+    Bench(qint64 bytes, int baud, qint32 model = KelAnalyzer, const QStringList &more = {})
+        : m_bytes(bytes), m_controller(timings())
     {
         qputenv("TEMP", QFile::encodeName(m_temp.path()));
         writeData(m_data.filePath(QStringLiteral("LoggedData")), bytes);
         m_sendFile = m_data.filePath(QStringLiteral("send.txt"));
         writeData(m_sendFile, bytes);
-        QStringList options{QStringLiteral("--model"), QStringLiteral("kel"),
-                            QStringLiteral("--data"),  m_data.path(),
-                            QStringLiteral("--store"), m_temp.path(),
-                            QStringLiteral("--gap"),   QString::number(kGapMs)};
+        QStringList options{QStringLiteral("--model"),
+                            model == KelAnalyzer ? QStringLiteral("kel") : QStringLiteral("dax"),
+                            QStringLiteral("--data"),
+                            m_data.path(),
+                            QStringLiteral("--store"),
+                            m_temp.path(),
+                            QStringLiteral("--gap"),
+                            QString::number(kGapMs)};
         if (baud > 0)
             options << QStringLiteral("--baud") << QString::number(baud);
-        m_line = m_analyzer.start(options);
+        m_line = m_analyzer.start(options + more);
 
-        Config::Serial.Analyzer = KelAnalyzer;
-        Config::Serial.Models[KelAnalyzer] = {1, QString::number(baud > 0 ? baud : 115200)};
+        Config::Serial.Analyzer = model;
+        Config::Serial.Models[static_cast<std::size_t>(model)] = {
+            1, QString::number(baud > 0 ? baud : kUnpacedRate)};
         Config::Serial.PortDevices[0] = m_line;
         m_controller.setSelectedFolder([this] { return m_temp.path(); });
         m_controller.setSelectedFile([] { return QString(); });
@@ -152,6 +167,8 @@ public:
     void forgetAnalyzerOutput() { m_analyzer.forgetOutput(); }
     // Where the next receive is saved.
     void saveAs(const QString &name) { m_prompt.target = m_temp.filePath(name); }
+    QString analyzerOutput() { return m_analyzer.output(); }
+    TransferController &controller() { return m_controller; }
     QStringList messages() const { return m_prompt.messages; }
 
 private:
@@ -238,7 +255,7 @@ void report(benchmark::State &state, const LineFigures &program, const LineFigur
     state.counters["cpu_ms"] = program.cpuSeconds * 1e3;
     state.counters["raw_cpu_ms"] = raw.cpuSeconds * 1e3;
     if (baud > 0) {
-        const double lineRate = baud / 10.0;
+        const double lineRate = baud / 9.0; // the KEL analyzer's 7 data bits: 9 bits a byte
         state.counters["line_rate_pct"] =
             100.0 * double(program.bytes) / program.seconds / lineRate;
         state.counters["raw_line_rate_pct"] = 100.0 * double(raw.bytes) / raw.seconds / lineRate;
@@ -260,13 +277,18 @@ void BM_Receive(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        const LineFigures raw = bench.rawReceive();
-        const LineFigures program = bench.programReceive();
-        if (program.bytes != bench.bytes() || raw.bytes != bench.bytes()) {
-            state.SkipWithError("bytes were lost");
-            return;
+        // The raw copy and the program take turns, as for a send.
+        std::vector<LineFigures> raws;
+        std::vector<LineFigures> programs;
+        for (int round = 0; round < (baud > 0 ? kSendRounds : 1); ++round) {
+            raws.push_back(bench.rawReceive());
+            programs.push_back(bench.programReceive());
+            if (programs.back().bytes != bench.bytes() || raws.back().bytes != bench.bytes()) {
+                state.SkipWithError("bytes were lost");
+                return;
+            }
         }
-        report(state, program, raw, baud);
+        report(state, medianByCpu(programs), medianByCpu(raws), baud);
     }
 }
 
@@ -298,6 +320,74 @@ void BM_Send(benchmark::State &state)
         }
         report(state, medianByCpu(programs), medianByCpu(raws), baud);
         state.counters["block_cpu_pct"] = cpuPercent(blocks);
+    }
+}
+
+// What the bar shows of a send beside what the analyzer has read off the line at that moment,
+// at every progress update, on a line paced by the analyzer: the count the bar is drawn from,
+// and the bar's whole percent (which stands for its range of bytes), each as the most bytes
+// either is away from the analyzer's count. The bound is the window plus 10 ms of line time.
+void BM_SendProgress(benchmark::State &state)
+{
+    const int baud = int(state.range(0));
+    const double lineBytesPerSecond = baud / 10.0;
+    for (auto _ : state) {
+        Bench bench(sizeFor(baud, 0), baud, DaxAnalyzer, {QStringLiteral("--tell-received")});
+        if (!bench.ready()) {
+            state.SkipWithError("the simulated analyzer did not start");
+            return;
+        }
+        struct Update
+        {
+            qint64 ns;
+            qint64 count;
+            int percent;
+        };
+        std::vector<Update> updates;
+        QObject::connect(&bench.controller(), &TransferController::progressChanged,
+                         [&updates](int percent) {
+                             if (Transfer::TransferMode != TransferState::Sending)
+                                 return;
+                             const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 Clock::now().time_since_epoch());
+                             updates.push_back({now.count(), Transfer::TxFile.Count, percent});
+                         });
+        const LineFigures program = bench.programSend(false);
+        const QString stored = bench.analyzerSaw(QStringLiteral("received "));
+        if (!stored.startsWith(QStringLiteral("received %1 ").arg(bench.bytes()))) {
+            state.SkipWithError("the analyzer did not get the whole file");
+            return;
+        }
+        // The analyzer's count of the file's bytes after each of its reads.
+        std::vector<std::pair<qint64, qint64>> reads;
+        const QStringList lines = bench.analyzerOutput().split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            if (line.startsWith(QStringLiteral("got ")))
+                reads.emplace_back(line.section(' ', 2, 2).toLongLong(),
+                                   line.section(' ', 1, 1).toLongLong());
+        qint64 countGap = 0;
+        qint64 barGap = 0;
+        for (const Update &update : updates) {
+            const auto after =
+                std::upper_bound(reads.begin(), reads.end(), update.ns,
+                                 [](qint64 ns, const auto &read) { return ns < read.first; });
+            const qint64 has = after == reads.begin() ? 0 : std::prev(after)->second;
+            countGap = std::max(countGap, qAbs(update.count - has));
+            const qint64 barFrom = bench.bytes() * update.percent / 100;
+            const qint64 barTo = bench.bytes() * (update.percent + 1) / 100;
+            barGap = std::max(barGap, has < barFrom ? barFrom - has
+                                      : has > barTo ? has - barTo
+                                                    : qint64(0));
+        }
+        state.SetIterationTime(program.seconds);
+        state.SetBytesProcessed(program.bytes);
+        state.counters["updates"] = double(updates.size());
+        state.counters["bound_bytes"] = double(kSendWindow) + lineBytesPerSecond / 100.0;
+        state.counters["count_gap_bytes"] = double(countGap);
+        state.counters["bar_gap_bytes"] = double(barGap);
+        state.counters["one_percent_bytes"] = double(bench.bytes()) / 100.0;
+        state.counters["line_rate_pct"] =
+            100.0 * double(program.bytes) / program.seconds / lineBytesPerSecond;
     }
 }
 
@@ -397,6 +487,13 @@ BENCHMARK(BM_Send)
     ->Args({9600, 1})
     ->Args({0, 0})
     ->Args({0, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendProgress)
+    ->ArgName("baud")
+    ->Arg(9600)
+    ->Arg(19200)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -19,14 +19,17 @@ class CopyJob::Watcher : public CopyProgress
 public:
     Watcher(CopyJob &job, qint64 total) : m_job(job), m_total(total) { m_clock.start(); }
 
+    // A folder of many small files begins a new file every few microseconds: telling each one
+    // would keep the window's thread busy with news nobody can read.
     bool copied(const QString &source, qint64 bytes) override
     {
         m_done += bytes;
-        if (source != m_file || m_clock.elapsed() >= kProgressEveryMs) {
-            m_file = source;
-            m_clock.restart();
-            emit m_job.progress(m_file, m_done, qMax(m_total, m_done));
-        }
+        if (m_told && m_clock.elapsed() < kProgressEveryMs)
+            return !m_job.m_cancel;
+        m_file = source;
+        m_told = true;
+        m_clock.restart();
+        emit m_job.progress(m_file, m_done, qMax(m_total, m_done));
         return !m_job.m_cancel;
     }
 
@@ -38,6 +41,7 @@ private:
     const qint64 m_total;
     qint64 m_done = 0;
     QString m_file;
+    bool m_told = false;
     QElapsedTimer m_clock;
 };
 

@@ -39,8 +39,8 @@ public:
     const std::optional<AppError> &error() const { return m_error; }
 
 signals:
-    // The source file being copied, and the bytes copied so far of all there are to copy; a few
-    // times a second and whenever another file begins.
+    // The source file being copied, and the bytes copied so far of all there are to copy: at
+    // the first piece, then at most ten times a second, and once more at the end.
     void progress(const QString &file, qint64 done, qint64 total);
     void finished();
 

@@ -7,7 +7,33 @@ namespace platform {
 
 namespace {
 Prompt *g_replacement = nullptr;
+bool g_askingStopped = false;
+
+// Answers every question as a user who closes each box would, and shows nothing.
+class SilentPrompt : public Prompt
+{
+public:
+    Answer ask(const MessageRequest &request) override { return cancellingAnswer(request.buttons); }
+    std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
+    std::optional<QString> openFile(const OpenFileRequest &) override { return std::nullopt; }
+    void showText(const TextRequest &) override {}
+};
 } // namespace
+
+Answer cancellingAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return Answer::Ok;
+    case MessageButtons::YesNo:
+        return Answer::No;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::RetryCancel:
+        break;
+    }
+    return Answer::Cancel;
+}
 
 Answer Prompt::message(MessageIcon icon, MessageButtons buttons, const QString &text,
                        const QString &title)
@@ -43,10 +69,38 @@ std::unique_ptr<ProgressWindow> Prompt::showProgress(const ProgressRequest &)
     return std::make_unique<NoProgressWindow>();
 }
 
+namespace {
+// Made before main(), so they are still there when a program ended by exit() from below is
+// saved by its exit hook.
+WidgetPrompt g_widgetPrompt;
+SilentPrompt g_silentPrompt;
+} // namespace
+
 Prompt &prompt()
 {
-    static WidgetPrompt widgetPrompt;
-    return g_replacement ? *g_replacement : widgetPrompt;
+    if (g_askingStopped)
+        return g_silentPrompt;
+    return g_replacement ? *g_replacement : g_widgetPrompt;
+}
+
+void stopAsking()
+{
+    g_askingStopped = true;
+}
+
+bool askingStopped()
+{
+    return g_askingStopped;
+}
+
+void resumeAsking()
+{
+    g_askingStopped = false;
+}
+
+void cancelOpenPrompts()
+{
+    WidgetPrompt::cancelOpenWindows();
 }
 
 void setPrompt(Prompt *replacement)

@@ -42,6 +42,13 @@ struct SaveFileRequest
     bool createPrompt = false;   // ask before creating a file that does not exist
 };
 
+struct OpenFileRequest
+{
+    QString title;
+    QString filter; // Windows form, as for SaveFileRequest
+    QString startFolder;
+};
+
 // A window that shows how far a long operation has come, with a Cancel button. It closes when
 // the object goes.
 class ProgressWindow
@@ -67,6 +74,8 @@ public:
     virtual Answer ask(const MessageRequest &request) = 0;
     // The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> saveFile(const SaveFileRequest &request) = 0;
+    // The chosen existing file's full path, or nothing when the user cancelled.
+    virtual std::optional<QString> openFile(const OpenFileRequest &request) = 0;
 
     // Shows the text with an OK button. Unless a prompt has a box of its own for long texts,
     // a message box shows it, the footnote on a line of its own below.
@@ -78,10 +87,25 @@ public:
                    const QString &title = {});
 };
 
-// The prompt in use: the widget prompt unless a test installed its own.
+// The answer of a box closed without a choice (Escape, the title bar): Cancel, else No, else
+// its one button.
+Answer cancellingAnswer(MessageButtons buttons);
+
+// The prompt in use: the widget prompt unless a test installed its own; once asking stopped,
+// one that answers without showing anything.
 Prompt &prompt();
 // Installs a prompt (not owned); nullptr goes back to the widget prompt.
 void setPrompt(Prompt *replacement);
+
+// For when nobody is left to answer (the session ends: logout, shutdown, a kill): from then on
+// every question is answered as cancelled without being shown, a file dialog as cancelled and a
+// long text not shown. Only resumeAsking(), for tests, brings the questions back.
+void stopAsking();
+bool askingStopped();
+void resumeAsking();
+// Closes every box, file dialog and progress window of the prompt that is open now as
+// cancelled, the most recent first.
+void cancelOpenPrompts();
 
 // The program's title, shown on every box that has no title of its own.
 QString programTitle();

@@ -3,11 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QVariant>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -26,7 +23,7 @@ struct FileState
 {
     int error = 0;
     bool exists = false;
-    qint64 size = 0;
+    QByteArray content;
     IniProblem problem; // the first line that is not INI, if any
 };
 
@@ -44,7 +41,7 @@ FileState readFile(const QString &filePath)
         state.error = errno;
     else if (S_ISDIR(info.st_mode))
         state.error = EISDIR;
-    QByteArray content;
+    QByteArray &content = state.content;
     char buffer[65536];
     while (state.error == 0) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -58,41 +55,48 @@ FileState readFile(const QString &filePath)
     }
     ::close(fd);
     state.exists = state.error == 0;
-    state.size = content.size();
     if (state.exists)
         state.problem = firstUnreadableLine(content);
     return state;
 }
 
-// Qt does not say why a save failed, and errno then holds whatever its last call left. So the
-// system is asked itself: can a file of the new file's size be made beside the settings file?
-// Its answer (no permission, a read-only or full disk, a size limit) is the cause.
-int saveProblem(const QString &filePath, qint64 size)
+// Writes the content beside the file and renames it over the file, with the file's permissions:
+// a failed save leaves the previous file whole. 0, or the system error. Not QSaveFile: with the
+// file size limit hit after a short write it reports success and renames a cut file into place
+// (ConfigTest.FailedWriteLeavesThePreviousFileWhole).
+int replaceFile(const QString &filePath, const QByteArray &content)
 {
-    QByteArray probe = QFile::encodeName(QFileInfo(filePath).absolutePath()) + "/.kz-save-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    // A settings file linked from elsewhere (a folder of dotfiles) stays a link.
+    QByteArray target = QFile::encodeName(filePath);
+    if (char *real = ::realpath(target.constData(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const QByteArray block(4096, '\n');
-    int problem = EIO;
-    for (qint64 left = size; left > 0 && problem == EIO;) {
-        const ssize_t wrote = ::write(fd, block.constData(),
-                                      static_cast<size_t>(std::min<qint64>(left, block.size())));
+    int error = 0;
+    struct stat existing = {};
+    if (::stat(target.constData(), &existing) == 0 && ::fchmod(fd, existing.st_mode & 07777) != 0)
+        error = errno;
+    for (qsizetype done = 0; error == 0 && done < content.size();) {
+        const ssize_t wrote =
+            ::write(fd, content.constData() + done, static_cast<size_t>(content.size() - done));
         if (wrote < 0 && errno != EINTR)
-            problem = errno;
+            error = errno;
         else if (wrote > 0)
-            left -= wrote;
+            done += wrote;
     }
-    if (problem == EIO && ::fsync(fd) != 0)
-        problem = errno;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return problem;
-}
-
-QString settingsKey(const QString &section, const QString &name)
-{
-    return section + QLatin1Char('/') + name;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.constData());
+    return error;
 }
 
 } // namespace
@@ -128,24 +132,20 @@ SettingsRead SettingsStore::read(const QString &section, const QString &name) co
         return result;
     }
 
-    const QSettings settings(m_filePath, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
-        result.status = SettingsRead::Status::OpenFailed;
-        result.code = EIO;
-        return result;
-    }
-    const QString key = settingsKey(section, name);
-    if (!settings.contains(key))
-        return result;
-    const QVariant value = settings.value(key);
-    if (value.typeId() != QMetaType::QString) {
+    const IniValue value = iniValue(file.content, section, name);
+    switch (value.kind) {
+    case IniValue::Kind::Missing:
+        break;
+    case IniValue::Kind::NotText:
         // "a, b" written by hand reads as a list, "@ByteArray(...)" as bytes: no plain text.
         result.status = SettingsRead::Status::NotText;
-        result.code = value.typeId();
-        return result;
+        result.code = value.text.startsWith(u'@') ? QMetaType::QByteArray : QMetaType::QStringList;
+        break;
+    case IniValue::Kind::Text:
+        result.status = SettingsRead::Status::Found;
+        result.text = value.text;
+        break;
     }
-    result.status = SettingsRead::Status::Found;
-    result.text = value.toString();
     return result;
 }
 
@@ -176,14 +176,12 @@ SettingsWrite SettingsStore::write(const QString &section, const QString &name,
         return result;
     }
 
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.setAtomicSyncRequired(true);
-    settings.setValue(settingsKey(section, name), text);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    const QByteArray content = withIniValue(file.content, section, name, text);
+    if (file.exists && content == file.content)
+        return result;
+    if (const int error = replaceFile(m_filePath, content); error != 0) {
         result.status = SettingsWrite::Status::SaveFailed;
-        result.code = saveProblem(m_filePath, file.size + name.size() + text.toUtf8().size() +
-                                                  section.size() + 8);
+        result.code = error;
     }
     return result;
 }

@@ -2,19 +2,51 @@
 #include "TextBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace platform {
 
 namespace {
+
+// Qt's own file dialog reads a typed name holding '"' as a list of quoted names, so q"r.txt
+// would save as r.txt: such a name is taken as typed instead.
+class TypedNameDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The path of a typed name that holds '"', once the dialog was accepted with one.
+    std::optional<QString> typedPath() const { return m_typedPath; }
+
+    void accept() override
+    {
+        const auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            m_typedPath.reset();
+            QFileDialog::accept();
+            return;
+        }
+        m_typedPath = QDir(directory().absolutePath()).filePath(typed);
+        QDialog::accept();
+    }
+
+private:
+    std::optional<QString> m_typedPath;
+};
 
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
@@ -66,6 +98,39 @@ QList<Answer> answersOf(MessageButtons buttons)
     }
     return {Answer::Ok};
 }
+
+// The windows open now, by a number in the order they opened, each with how it is closed as
+// cancelled. Made before main(), for the same reason as the prompts.
+std::map<int, std::function<void()>> g_openWindows;
+
+std::map<int, std::function<void()>> &openWindows()
+{
+    return g_openWindows;
+}
+
+// Keeps a window in openWindows() while it is open.
+class OpenWindow
+{
+public:
+    explicit OpenWindow(std::function<void()> cancel) : m_number(++s_lastNumber)
+    {
+        openWindows().emplace(m_number, std::move(cancel));
+    }
+    explicit OpenWindow(QDialog &dialog)
+        : OpenWindow([box = QPointer<QDialog>(&dialog)] {
+              if (box)
+                  box->done(QDialog::Rejected);
+          })
+    {
+    }
+    ~OpenWindow() { openWindows().erase(m_number); }
+    OpenWindow(const OpenWindow &) = delete;
+    OpenWindow &operator=(const OpenWindow &) = delete;
+
+private:
+    static inline int s_lastNumber = 0;
+    int m_number;
+};
 
 // A message box is only as wide as its text, and the window manager cuts a title that is wider
 // than its box ("Errors Du... Transfer"). A spacer as wide as the title in the title bar's bold
@@ -119,6 +184,11 @@ private:
     static constexpr int kSteps = 1000;
     static constexpr int kTextWidth = 60; // characters
     QProgressDialog m_dialog;
+    // Closed, it says it was cancelled.
+    OpenWindow m_open{[dialog = QPointer<QProgressDialog>(&m_dialog)] {
+        if (dialog)
+            dialog->close();
+    }};
 };
 
 } // namespace
@@ -132,15 +202,14 @@ Answer WidgetPrompt::ask(const MessageRequest &request)
         box.addButton(boxButton(answer));
     box.setDefaultButton(boxButton(request.defaultAnswer.value_or(answers.first())));
     fitTitle(box);
+    const OpenWindow open(box);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
     for (Answer answer : answers) {
         if (boxButton(answer) == clicked)
             return answer;
     }
-    // Closed with Escape or the title bar: the box's cancelling answer.
-    return answers.contains(Answer::Cancel) ? Answer::Cancel
-           : answers.contains(Answer::No)   ? Answer::No
-                                            : answers.first();
+    // Closed with Escape or the title bar, or as nobody is left to answer.
+    return cancellingAnswer(request.buttons);
 }
 
 void WidgetPrompt::showText(const TextRequest &request)
@@ -153,6 +222,7 @@ void WidgetPrompt::showText(const TextRequest &request)
     QMessageBox iconSource;
     iconSource.setIcon(boxIcon(request.icon));
     TextBox box(request, iconSource.iconPixmap(), QApplication::activeWindow());
+    const OpenWindow open(box);
     box.exec();
 }
 
@@ -161,18 +231,38 @@ std::unique_ptr<ProgressWindow> WidgetPrompt::showProgress(const ProgressRequest
     return std::make_unique<ProgressDialog>(request);
 }
 
+void WidgetPrompt::cancelOpenWindows()
+{
+    while (!openWindows().empty()) {
+        const auto last = std::prev(openWindows().end());
+        const std::function<void()> cancel = std::move(last->second);
+        openWindows().erase(last);
+        cancel();
+    }
+}
+
 std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
-                       qtFilterFromWindows(request.filter));
+    TypedNameDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                           qtFilterFromWindows(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    while (dialog.exec() == QDialog::Accepted) {
-        const QString chosen = dialog.selectedFiles().value(0);
+    const OpenWindow open(dialog);
+    // A dialog or question closed because nobody is left to answer is not shown again.
+    while (!askingStopped() && dialog.exec() == QDialog::Accepted) {
+        const std::optional<QString> typed = dialog.typedPath();
+        const QString chosen = typed ? *typed : dialog.selectedFiles().value(0);
         if (chosen.isEmpty())
+            continue;
+        // The dialog asks this itself of every other name.
+        if (typed && request.overwritePrompt && QFileInfo::exists(chosen) &&
+            message(MessageIcon::Warning, MessageButtons::YesNo,
+                    QFileInfo(chosen).fileName() +
+                        QStringLiteral(" already exists.\nDo you want to replace it?"),
+                    request.title) != Answer::Yes)
             continue;
         if (request.createPrompt && !QFileInfo::exists(chosen)) {
             const QString question =
@@ -185,6 +275,18 @@ std::optional<QString> WidgetPrompt::saveFile(const SaveFileRequest &request)
         return chosen;
     }
     return std::nullopt;
+}
+
+std::optional<QString> WidgetPrompt::openFile(const OpenFileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder,
+                       qtFilterFromWindows(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const OpenWindow open(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 } // namespace platform

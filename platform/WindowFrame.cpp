@@ -1,9 +1,14 @@
 #include "WindowFrame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -17,9 +22,21 @@ bool shownNormal(const QWidget &window)
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// QWidget::move takes the frame's place, and converts it with the margins known so far.
-void putFrame(QWidget &window, const QRect &frame)
+// The available area of the screen that holds most of the frame: its centre's, else the
+// window's own.
+QRect availableAreaFor(const QWidget &window, const QRect &frame)
 {
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window.screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// QWidget::move takes the frame's place, and converts it with the margins known so far.
+void putFrame(QWidget &window, const QRect &wanted)
+{
+    const QRect area = availableAreaFor(window, wanted);
+    const QRect frame = area.isEmpty() ? wanted : fittedFrame(wanted, area);
     const QMargins margins = frameMargins(&window);
     const QSize client(frame.width() - margins.left() - margins.right(),
                        frame.height() - margins.top() - margins.bottom());
@@ -28,16 +45,18 @@ void putFrame(QWidget &window, const QRect &frame)
 }
 
 // Puts the frame in its place once more when the window is first shown framed and normal:
-// on its first exposure, or when it first leaves the minimized or maximized state.
+// on its first exposure, or when it first leaves the minimized or maximized state. Without a
+// place of its own, the frame the window has then is kept on its screen, at each showing.
 class FramePlacer : public QObject
 {
 public:
     static constexpr const char *kName = "framePlacer";
+    static constexpr const char *kKeeperName = "frameKeeper";
 
-    FramePlacer(QWidget *window, const QRect &frame)
+    FramePlacer(QWidget *window, std::optional<QRect> frame)
         : QObject(window), m_window(window), m_frame(frame)
     {
-        setObjectName(kName);
+        setObjectName(frame ? kName : kKeeperName);
         window->installEventFilter(this);
         watchNativeWindow();
     }
@@ -45,10 +64,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show)
+        if (watched == m_window && event->type() == QEvent::Show) {
+            if (!m_frame)
+                m_placed = false;
             watchNativeWindow();
-        else if (watched == m_native && event->type() == QEvent::Expose)
             placeWhenShownNormal();
+        } else if (watched == m_native && event->type() == QEvent::Expose) {
+            placeWhenShownNormal();
+        }
         return false;
     }
 
@@ -71,18 +94,43 @@ private:
     {
         if (m_placed || !shownNormal(*m_window))
             return;
-        m_placed = true;
-        putFrame(*m_window, m_frame);
-        deleteLater();
+        if (m_frame) {
+            m_placed = true;
+            putFrame(*m_window, *m_frame);
+            deleteLater();
+            return;
+        }
+        // The frame is known once the window manager has framed the window: until then it is
+        // fitted again at each exposure.
+        m_placed = !frameMargins(m_window).isNull();
+        const QRect frame = m_window->frameGeometry();
+        if (frame != fittedFrame(frame, availableAreaFor(*m_window, frame)))
+            putFrame(*m_window, frame);
     }
 
     QWidget *m_window;
     QPointer<QWindow> m_native;
-    QRect m_frame;
+    std::optional<QRect> m_frame;
     bool m_placed = false;
 };
 
 } // namespace
+
+QRect fittedFrame(const QRect &frame, const QRect &area)
+{
+    const QSize size = frame.size().boundedTo(area.size());
+    const int left =
+        std::clamp(frame.left(), area.left(), area.left() + area.width() - size.width());
+    const int top = std::clamp(frame.top(), area.top(), area.top() + area.height() - size.height());
+    return {QPoint(left, top), size};
+}
+
+void keepOnScreen(QWidget *window)
+{
+    if (!window->findChild<QObject *>(QLatin1String(FramePlacer::kKeeperName),
+                                      Qt::FindDirectChildrenOnly))
+        new FramePlacer(window, std::nullopt);
+}
 
 void placeFrame(QWidget *window, const QRect &frame)
 {

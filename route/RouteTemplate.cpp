@@ -198,16 +198,21 @@ void RouteTemplate::setWidthText(int slot, const QString &text)
     emit changed();
 }
 
+QString RouteTemplate::widthFailure(int slot) const
+{
+    const int highest = slot == 0 ? 16 : 60;
+    if (!inRange(numberValue(m_fields[slot].width), 1, highest))
+        return LoadText(slot == 0 ? Text::T1321_WidthMustBeBetween
+                                  : Text::T1259_WidthMustBeBetween);
+    if (widthTotal() > kMaxWidthTotal)
+        return LoadText(Text::T1260_TotalOfAllWidths);
+    return {};
+}
+
 void RouteTemplate::leaveWidth(int slot)
 {
-    const Box box{BoxKind::FieldWidth, slot};
-    const int highest = slot == 0 ? 16 : 60;
-    if (showCheck(
-            box, inRange(numberValue(m_fields[slot].width), 1, highest),
-            LoadText(slot == 0 ? Text::T1321_WidthMustBeBetween : Text::T1259_WidthMustBeBetween),
-            true))
-        showCheck(box, widthTotal() <= kMaxWidthTotal, LoadText(Text::T1260_TotalOfAllWidths),
-                  true);
+    const QString failure = widthFailure(slot);
+    showCheck({BoxKind::FieldWidth, slot}, failure.isEmpty(), failure, true);
     RebuildDependents();
 }
 
@@ -217,12 +222,17 @@ void RouteTemplate::setLabelText(int slot, const QString &text)
     emit changed();
 }
 
-void RouteTemplate::leaveLabel(int slot)
+QString RouteTemplate::labelFailure(int slot) const
 {
     const RouteField &f = m_fields[slot];
     const bool checked = !f.width.isEmpty() && isUsedType(f.type);
-    showCheck({BoxKind::FieldLabel, slot}, !checked || !f.label.isEmpty(),
-              LoadText(Text::T1287_LabelCannotBeBlank), false);
+    return checked && f.label.isEmpty() ? LoadText(Text::T1287_LabelCannotBeBlank) : QString();
+}
+
+void RouteTemplate::leaveLabel(int slot)
+{
+    const QString failure = labelFailure(slot);
+    showCheck({BoxKind::FieldLabel, slot}, failure.isEmpty(), failure, false);
     RebuildDependents();
 }
 
@@ -316,27 +326,43 @@ void RouteTemplate::stepDisplayValue(int row, DisplayValue which, int step)
     setDisplayText(row, which, QString::number(value));
 }
 
-void RouteTemplate::runDisplayCheck(int row, DisplayValue which)
+namespace {
+
+BoxKind boxKindOf(DisplayValue which)
 {
-    const int value = numberValue(m_rows[row].text(which));
-    const int highest = displayMaximum(row, which);
-    bool passed = false;
     switch (which) {
     case DisplayValue::Line:
-        passed = showCheck({BoxKind::DisplayLine, row}, inRange(value, 1, highest),
-                           LoadText(Text::T1270_DisplayLineMustBe), false);
-        break;
+        return BoxKind::DisplayLine;
     case DisplayValue::Start:
-        passed = showCheck({BoxKind::DisplayStart, row}, inRange(value, 1, highest),
-                           LoadText(Text::T1271_StartColumnMustBe), false);
-        break;
+        return BoxKind::DisplayStart;
     case DisplayValue::Length:
-        passed =
-            showCheck({BoxKind::DisplayLength, row}, inRange(value, 1, highest),
-                      LoadText(Text::T1272_DisplayLengthMustBe) + QString::number(highest), false);
         break;
     }
-    if (passed)
+    return BoxKind::DisplayLength;
+}
+
+} // namespace
+
+QString RouteTemplate::displayFailure(int row, DisplayValue which) const
+{
+    const int highest = displayMaximum(row, which);
+    if (inRange(numberValue(m_rows[row].text(which)), 1, highest))
+        return {};
+    switch (which) {
+    case DisplayValue::Line:
+        return LoadText(Text::T1270_DisplayLineMustBe);
+    case DisplayValue::Start:
+        return LoadText(Text::T1271_StartColumnMustBe);
+    case DisplayValue::Length:
+        break;
+    }
+    return LoadText(Text::T1272_DisplayLengthMustBe) + QString::number(highest);
+}
+
+void RouteTemplate::runDisplayCheck(int row, DisplayValue which)
+{
+    const QString failure = displayFailure(row, which);
+    if (showCheck({boxKindOf(which), row}, failure.isEmpty(), failure, false))
         ComputeDisplayLayout();
 }
 
@@ -656,6 +682,137 @@ CheckResult RouteTemplate::CheckTemplate()
             return failCheck(Text::T1299_RequiredFieldsNotFilled, {BoxKind::DisplayLine, row});
     }
     return {};
+}
+
+QString paddedRunId(const QString &runId)
+{
+    if (runId.isEmpty() || runId.size() >= 4)
+        return runId;
+    return QString(4 - runId.size(), QLatin1Char('0')) + runId;
+}
+
+QStringList pickListNamesOf(const std::vector<TemplateField> &fields)
+{
+    QStringList names = {QStringLiteral("LeakSource"), QStringLiteral("RepairMethod")};
+    for (const TemplateField &f : fields) {
+        if (fieldTypeOf(f.type) == FieldType::PickList)
+            names << f.label;
+    }
+    return names;
+}
+
+TemplateContents RouteTemplate::contents() const
+{
+    TemplateContents contents;
+    contents.runId = paddedRunId(m_runId);
+    for (const RouteField &f : m_fields) {
+        if (isUsedType(f.type))
+            contents.fields.push_back({f.type, f.width, f.label, f.editable});
+    }
+    if (m_comment.included)
+        contents.comment = m_comment;
+    for (int store = 0; store < kItemStoreCount && store < m_pickListNames.size(); ++store) {
+        if (!m_itemStores[store].isEmpty())
+            contents.pickLists.push_back({m_pickListNames[store], m_itemStores[store]});
+    }
+    for (const DisplayEntry &entry : m_rows) {
+        if (entry.hasField())
+            contents.displayRows.push_back(
+                {entry.field, entry.line, entry.start, entry.length, entry.rightJustified});
+    }
+    return contents;
+}
+
+// A box that fails shows red; the first failure in the wizard's order gives the status text.
+void RouteTemplate::markOnLoad(const Box &box, const QString &failure)
+{
+    if (failure.isEmpty())
+        return;
+    m_redBoxes.push_back(box);
+    if (m_status.isEmpty())
+        m_status = failure;
+}
+
+void RouteTemplate::load(const TemplateContents &contents)
+{
+    m_runId = contents.runId;
+    m_fields = {};
+    for (std::size_t slot = 0; slot < contents.fields.size() && slot < kSlotCount; ++slot) {
+        const TemplateField &f = contents.fields[slot];
+        m_fields[slot] = {f.type, f.width, f.label, f.editable, true};
+    }
+    m_fields[0].type = tagTypeName();
+    m_fields[0].unlocked = true;
+    m_comment = contents.comment;
+    if (!m_comment.included)
+        m_comment = {false, {}, LoadText(Text::T1303_Comment)};
+    m_redBoxes.clear();
+    m_status.clear();
+    m_selectedItems.fill(-1);
+    m_shownStore = 0;
+    RebuildDependents();
+
+    // Two fields may share a label: each list goes to the first list of its name not yet filled.
+    for (QStringList &store : m_itemStores)
+        store.clear();
+    std::array<bool, kItemStoreCount> filled{};
+    for (const TemplatePickList &list : contents.pickLists) {
+        for (int store = 0; store < kItemStoreCount && store < m_pickListNames.size(); ++store) {
+            if (!filled[store] && m_pickListNames[store] == list.name) {
+                m_itemStores[store] = list.items;
+                filled[store] = true;
+                break;
+            }
+        }
+    }
+
+    for (std::size_t row = 0; row < contents.displayRows.size() && row < kDisplayRowCount; ++row) {
+        const TemplateDisplayRow &read = contents.displayRows[row];
+        DisplayEntry &entry = m_rows[row];
+        entry.field = read.field;
+        for (int slot = kSlotCount - 1; slot >= 0; --slot) {
+            if (m_fields[slot].label == read.field) {
+                entry.lengthMaximum = numberValue(m_fields[slot].width);
+                break;
+            }
+        }
+        entry.line = read.line;
+        entry.start = read.start;
+        entry.length = read.length;
+        entry.rightJustified = read.rightJustified;
+    }
+
+    // Of two fields of a single-use type, the later one is the one in the way, as when typing.
+    std::vector<FieldType> singleUseSeen;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!isUsedType(m_fields[slot].type))
+            continue;
+        const FieldType type = fieldTypeOf(m_fields[slot].type);
+        if (isSingleUse(type)) {
+            if (std::find(singleUseSeen.begin(), singleUseSeen.end(), type) != singleUseSeen.end())
+                markOnLoad({BoxKind::FieldType, slot}, LoadText(Text::T1261_OnlyOneFieldOf));
+            singleUseSeen.push_back(type);
+        }
+        markOnLoad({BoxKind::FieldWidth, slot}, widthFailure(slot));
+        markOnLoad({BoxKind::FieldLabel, slot}, labelFailure(slot));
+    }
+    if (m_comment.included && !inRange(numberValue(m_comment.width), 1, 60))
+        markOnLoad({BoxKind::CommentWidth, 0}, LoadText(Text::T1259_WidthMustBeBetween));
+    // The layout pass empties the status text for every row that fits.
+    const QString fieldsStatus = m_status;
+    ComputeDisplayLayout();
+    if (!fieldsStatus.isEmpty())
+        m_status = fieldsStatus;
+    for (int row = 0; row < kDisplayRowCount; ++row) {
+        if (!m_rows[row].hasField())
+            continue;
+        for (const DisplayValue which :
+             {DisplayValue::Line, DisplayValue::Start, DisplayValue::Length})
+            markOnLoad({boxKindOf(which), row}, displayFailure(row, which));
+    }
+    if (!m_redBoxes.empty())
+        emit attention(true);
+    emit changed();
 }
 
 } // namespace route

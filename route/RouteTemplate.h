@@ -70,6 +70,8 @@ struct CommentField
     bool included = false;
     QString width;
     QString label;
+
+    bool operator==(const CommentField &other) const = default;
 };
 
 struct DisplayEntry
@@ -94,6 +96,55 @@ struct CheckResult
     int message = 0; // the text number of the last box shown
     Box box;         // where the wizard goes back to
 };
+
+// What a route template file holds, as the writer writes it and the reader reads it back: the
+// run ID as written, the used fields in slot order, the comment when included, the pick lists
+// that have items, in pick-list order, and the display rows that place a field, in row order.
+struct TemplateField
+{
+    QString type; // a type name: "Tag", "String", ...
+    QString width;
+    QString label;
+    bool editable = true;
+
+    bool operator==(const TemplateField &other) const = default;
+};
+
+struct TemplatePickList
+{
+    QString name;
+    QStringList items;
+
+    bool operator==(const TemplatePickList &other) const = default;
+};
+
+struct TemplateDisplayRow
+{
+    QString field;
+    QString line;
+    QString start;
+    QString length;
+    bool rightJustified = false;
+
+    bool operator==(const TemplateDisplayRow &other) const = default;
+};
+
+struct TemplateContents
+{
+    QString runId;
+    std::vector<TemplateField> fields;
+    CommentField comment; // all empty when not included
+    std::vector<TemplatePickList> pickLists;
+    std::vector<TemplateDisplayRow> displayRows;
+
+    bool operator==(const TemplateContents &other) const = default;
+};
+
+// The run ID as the file has it: 1 to 3 characters are padded on the left with "0".
+QString paddedRunId(const QString &runId);
+
+// "LeakSource", "RepairMethod", then the label of every Pick List field, in slot order.
+QStringList pickListNamesOf(const std::vector<TemplateField> &fields);
 
 // The numeric value of a width, line, start column or length: its leading digits, 0 if none.
 int numberValue(const QString &text);
@@ -167,6 +218,12 @@ public:
     int ComputeDisplayLayout();
     CheckResult CheckTemplate();
 
+    // What a file written now would hold.
+    TemplateContents contents() const;
+    // Puts a template read from a file in place of this one, then runs the checks the user's own
+    // typing would run, so a rule the file breaks shows red and blocks saving until fixed.
+    void load(const TemplateContents &contents);
+
 signals:
     // Something the wizard shows has changed.
     void changed();
@@ -188,6 +245,11 @@ private:
     bool anyFieldItems() const;
     CheckResult failCheck(int message, const Box &box, int titleText = 0);
     CheckResult askToGoOn(int question);
+    // The message of the check that fails, or an empty text when the box passes.
+    QString widthFailure(int slot) const;
+    QString labelFailure(int slot) const;
+    QString displayFailure(int row, DisplayValue which) const;
+    void markOnLoad(const Box &box, const QString &failure);
 
     QString m_runId;
     std::array<RouteField, kSlotCount> m_fields;

@@ -25,7 +25,7 @@ QByteArray labelSegment(const QByteArray &label, int width)
     return QByteArray(before, ' ') + label + QByteArray(width - before - length + 1, ' ');
 }
 
-QByteArray fieldLine(char letter, const RouteField &f)
+QByteArray fieldLine(char letter, const TemplateField &f)
 {
     QByteArray line(1, letter);
     if (!f.editable)
@@ -33,68 +33,67 @@ QByteArray fieldLine(char letter, const RouteField &f)
     return line + ' ' + bytes(f.width) + ' ' + bytes(f.label);
 }
 
-QByteArray displayLine(const DisplayEntry &entry)
+QByteArray displayLine(const TemplateDisplayRow &row)
 {
-    return bytes(entry.field) + ' ' + bytes(entry.line) + ' ' + bytes(entry.start) + ' ' +
-           (entry.rightJustified ? "-" : "") + bytes(entry.length);
+    return bytes(row.field) + ' ' + bytes(row.line) + ' ' + bytes(row.start) + ' ' +
+           (row.rightJustified ? "-" : "") + bytes(row.length);
 }
 
 } // namespace
 
-QByteArray FormatTemplate(const RouteTemplate &routeTemplate)
+std::array<QByteArray, 3> columnHeadings(const std::vector<TemplateField> &fields)
 {
-    QList<QByteArray> lines;
-    QByteArray runId = bytes(routeTemplate.runId());
-    if (!runId.isEmpty() && runId.size() < 4)
-        runId = QByteArray(4 - runId.size(), '0') + runId;
-    lines << "ROUTE DATABASE"
-          << "VER= 1.00"
-          << "RUN ID=" + runId << ""
-          << "ROUTE FIELDS"
-          << "------------";
-
-    QByteArray labels, rules, samples;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        const RouteField &f = routeTemplate.field(slot);
-        if (!isUsedType(f.type))
-            continue;
-        const FieldType type = fieldTypeOf(f.type);
-        lines << fieldLine(typeLetter(type), f);
+    std::array<QByteArray, 3> headings;
+    auto &[labels, rules, samples] = headings;
+    for (const TemplateField &f : fields) {
         const int width = numberValue(f.width);
         labels += labelSegment(bytes(f.label), width);
         rules += QByteArray(width, '-') + ' ';
-        samples += QByteArray(width, sampleCharacter(type)) + ' ';
+        samples += QByteArray(width, sampleCharacter(fieldTypeOf(f.type))) + ' ';
     }
-    if (routeTemplate.comment().included)
-        lines << "C " + bytes(routeTemplate.comment().width) + ' ' +
-                     bytes(routeTemplate.comment().label);
+    return headings;
+}
+
+QByteArray FormatTemplate(const TemplateContents &contents)
+{
+    QList<QByteArray> lines;
+    lines << "ROUTE DATABASE"
+          << "VER= 1.00"
+          << "RUN ID=" + bytes(contents.runId) << ""
+          << "ROUTE FIELDS"
+          << "------------";
+    for (const TemplateField &f : contents.fields)
+        lines << fieldLine(typeLetter(fieldTypeOf(f.type)), f);
+    if (contents.comment.included)
+        lines << "C " + bytes(contents.comment.width) + ' ' + bytes(contents.comment.label);
 
     lines << ""
           << "PICKLISTS"
           << "---------";
-    const QStringList &names = routeTemplate.pickListNames();
-    for (int store = 0; store < kItemStoreCount && store < names.size(); ++store) {
-        if (routeTemplate.items(store).isEmpty())
-            continue;
-        lines << "LABEL=" + bytes(names.at(store));
-        for (const QString &item : routeTemplate.items(store))
+    for (const TemplatePickList &list : contents.pickLists) {
+        lines << "LABEL=" + bytes(list.name);
+        for (const QString &item : list.items)
             lines << bytes(item);
     }
 
     lines << ""
           << "DISPLAY"
           << "-------";
-    for (int row = 0; row < kDisplayRowCount; ++row) {
-        if (routeTemplate.displayRow(row).hasField())
-            lines << displayLine(routeTemplate.displayRow(row));
-    }
-    lines << "" << labels << rules << samples << ""
+    for (const TemplateDisplayRow &row : contents.displayRows)
+        lines << displayLine(row);
+    const std::array<QByteArray, 3> headings = columnHeadings(contents.fields);
+    lines << "" << headings[0] << headings[1] << headings[2] << ""
           << "END";
 
     QByteArray text;
     for (const QByteArray &line : lines)
         text += line + "\r\n";
     return text;
+}
+
+QByteArray FormatTemplate(const RouteTemplate &routeTemplate)
+{
+    return FormatTemplate(routeTemplate.contents());
 }
 
 void WriteTemplateFile(const FileSystem &fileSystem, const QString &path, const QByteArray &text)
@@ -108,7 +107,8 @@ void WriteTemplateFile(const FileSystem &fileSystem, const QString &path, const 
 
 SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSystem,
                         platform::Prompt &prompt, const QString &startFolder,
-                        const std::function<void(const QString &)> &showFile)
+                        const std::function<void(const QString &)> &showFile,
+                        const QString &fileName)
 {
     if (!routeTemplate.CheckTemplate().passed)
         return SaveResult::CheckFailed;
@@ -118,6 +118,7 @@ SaveResult SaveTemplate(RouteTemplate &routeTemplate, const FileSystem &fileSyst
     request.title = LoadText(Text::T1041_CreateNewFile);
     request.filter = LoadText(Text::T1112_TextFilesTxtTxt);
     request.startFolder = startFolder;
+    request.fileName = fileName;
     request.overwritePrompt = true;
     const std::optional<QString> path = prompt.saveFile(request);
     if (!path || path->isEmpty())

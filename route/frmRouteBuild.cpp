@@ -3,14 +3,18 @@
 #include "FormFlash.h"
 #include "KeyFilter.h"
 #include "RouteTemplateFile.h"
+#include "RouteTemplateReader.h"
 #include "SpinButton.h"
 
+#include "app/core/AppError.h"
 #include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "app/help/Help.h"
 #include "app/ui/FocusFrame.h"
 #include "app/ui/Localize.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
 
 #include <QApplication>
@@ -132,6 +136,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
       m_template(new RouteTemplate(platform::prompt(), this)), m_flash(new FormFlash(this))
 {
     setObjectName(QStringLiteral("frmRouteBuild"));
+    platform::keepOnScreen(this);
     setWindowTitle(textNumber(Text::T1246_BuildRouteFileTemplate));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -158,6 +163,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     refresh();
     m_SSTab1->setCurrentIndex(RunIdPage);
     m_txtRunID->setFocus();
+    m_fileContents = m_template->contents();
 }
 
 void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)
@@ -290,7 +296,7 @@ void frmRouteBuild::buildFrame()
     QPushButton *next = addButton(this, Text::T1249_Next, 1080, 7200, 855);
     next->setObjectName(QStringLiteral("cmdNextTab"));
     next->setDefault(true);
-    QPushButton *help = addButton(this, Text::T1052_Help, 4320, 7200, 735);
+    QPushButton *help = addButton(this, Text::T1530_Help, 4320, 7200, 735);
     help->setObjectName(QStringLiteral("cmdHelp"));
     QPushButton *cancel = addButton(this, Text::T1068_Cancel, 5160, 7200, 735);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -300,8 +306,15 @@ void frmRouteBuild::buildFrame()
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
     connect(help, &QPushButton::clicked, this,
             [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kRouteWizardContext); });
+    Help::onHelpKey(this, [help] { help->click(); });
     connect(cancel, &QPushButton::clicked, this, &frmRouteBuild::reject);
     connect(save, &QPushButton::clicked, this, &frmRouteBuild::save);
+    QPushButton *open = addButton(this, Text::T1501_Open, 3360, 7200, 855);
+    open->setObjectName(QStringLiteral("cmdOpen"));
+    connect(open, &QPushButton::clicked, this, &frmRouteBuild::openFromDialog);
+    // Tab goes through the buttons as they stand, left to right.
+    setTabOrder(next, open);
+    setTabOrder(open, help);
 
     m_sbrRouteForm = new QStatusBar(this);
     m_sbrRouteForm->setObjectName(QStringLiteral("sbrRouteForm"));
@@ -810,13 +823,70 @@ void frmRouteBuild::turnPage(int step)
         m_SSTab1->setCurrentIndex(page);
 }
 
+QString frmRouteBuild::fileFolder() const
+{
+    if (!m_filePath.isEmpty())
+        return ParentPath(m_filePath);
+    return m_selectedFolder ? m_selectedFolder() : QString();
+}
+
 void frmRouteBuild::save()
 {
+    const auto saved = [this](const QString &path) {
+        m_filePath = path;
+        m_fileContents = m_template->contents();
+        if (m_showFile)
+            m_showFile(path);
+    };
     const SaveResult result =
-        SaveTemplate(*m_template, m_fileSystem, platform::prompt(),
-                     m_selectedFolder ? m_selectedFolder() : QString(), m_showFile);
+        SaveTemplate(*m_template, m_fileSystem, platform::prompt(), fileFolder(), saved,
+                     m_filePath.isEmpty() ? QString() : FileNamePart(m_filePath));
     if (result == SaveResult::Cancelled || result == SaveResult::Saved)
         reject();
+}
+
+bool frmRouteBuild::openTemplateFile(const QString &path)
+{
+    ReadResult read;
+    try {
+        read = ReadTemplateFile(m_fileSystem, path);
+    } catch (const AppError &error) {
+        ShowError(LoadText(Text::T1507_OpeningFile), error.error());
+        return false;
+    }
+    if (!read.contents) {
+        platform::prompt().message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                   describeFailure(path, read.failure),
+                                   LoadText(Text::T1502_OpenRouteFileTemplate));
+        return false;
+    }
+    m_template->load(*read.contents);
+    m_filePath = path;
+    m_fileContents = m_template->contents();
+    m_SSTab1->setCurrentIndex(RunIdPage);
+    if (read.headingsDiffer > 0)
+        platform::prompt().message(platform::MessageIcon::Information, platform::MessageButtons::Ok,
+                                   LoadText(Text::T1508_TheThreeColumnHeading) + QLatin1Char(' ') +
+                                       QString::number(read.headingsDiffer),
+                                   LoadText(Text::T1502_OpenRouteFileTemplate));
+    return true;
+}
+
+// Opening another file discards the template being edited: asked first when it has changes.
+void frmRouteBuild::openFromDialog()
+{
+    if (m_template->contents() != m_fileContents &&
+        platform::prompt().message(platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                   LoadText(Text::T1509_OpenAnotherFileIn),
+                                   LoadText(Text::T1502_OpenRouteFileTemplate)) !=
+            platform::Answer::Yes)
+        return;
+    platform::OpenFileRequest request;
+    request.title = LoadText(Text::T1502_OpenRouteFileTemplate);
+    request.filter = LoadText(Text::T1112_TextFilesTxtTxt);
+    request.startFolder = fileFolder();
+    if (const std::optional<QString> path = platform::prompt().openFile(request))
+        openTemplateFile(*path);
 }
 
 void frmRouteBuild::reject()

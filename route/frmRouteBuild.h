@@ -43,6 +43,11 @@ public:
 
     RouteTemplate &routeTemplate() { return *m_template; }
 
+    // Puts the route template file at path in place of the template, and Save then proposes
+    // that file. A file that does not read is refused with a box naming the line and what was
+    // expected; the template then stays as it was.
+    bool openTemplateFile(const QString &path);
+
 public slots:
     // Every way of closing asks first; No keeps the wizard as it is.
     void reject() override;
@@ -108,6 +113,9 @@ private:
     void alertUser(bool flash);
     void showFlash(bool highlighted);
     void save();
+    void openFromDialog();
+    // The opened or saved file's folder, else the one selected in the main window's tree.
+    QString fileFolder() const;
     void turnPage(int step);
 
     TwipsScale m_scale;
@@ -116,6 +124,8 @@ private:
     FileSystem m_fileSystem; // the wizard's own, while it is open
     std::function<QString()> m_selectedFolder;
     std::function<void(const QString &)> m_showFile;
+    QString m_filePath;              // the file opened or saved last
+    TemplateContents m_fileContents; // what that file holds, or a fresh template's contents
     bool m_refreshing = false;
     bool m_refocusing = false;
     // A box the user has visited: tabbed or clicked into, typed or picked in. Only leaving a

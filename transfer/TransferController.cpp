@@ -8,6 +8,7 @@
 #include "transfer/AnalyzerModels.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <algorithm>
 #include <limits>
@@ -461,18 +462,25 @@ bool TransferController::RxEnd()
     // complete on disk, and the next receive starts a new one.
     storeReceived();
     closeFiles();
+    // The data is complete: the record says so now, and where it is, so that nothing the
+    // program meets while the log and the Save dialog are up (a logout, a kill) loses the line.
+    recordTransfer(QStringLiteral("receive"), kind, RxFile.Path, RxFile.Count);
+    m_awaitingSave = true;
     ErrShow();
     if (!m_rxWriteError.isEmpty())
         tellWhereDataIs(MessageIcon::Critical, LoadText(Text::T1364_TheReceivedDataCould) +
                                                    QLatin1Char(' ') + m_rxWriteError);
 
-    const std::optional<QString> chosen = platform::prompt().saveFile(saveRequest());
-    const bool saved = chosen && saveReceived(*chosen);
+    std::optional<QString> chosen = platform::prompt().saveFile(saveRequest());
+    m_awaitingSave = false;
+    // Nobody is left to answer (a logout): the data goes where the user finds it, not left in
+    // the temporary folder, which the next start of the system may empty.
+    if (!chosen && platform::askingStopped())
+        chosen = unclaimedDataPath();
+    const bool saved = chosen && saveReceived(kind, *chosen);
     UpdateProgress();
     if (!chosen && RxFile.Count > 0)
         tellWhereDataIs(MessageIcon::Information, QString());
-    recordTransfer(QStringLiteral("receive"), kind, saved ? *chosen : RxFile.Path, RxFile.Count,
-                   saved ? endingName(m_ending) : QStringLiteral("not saved"));
     emit transferEnded();
     return saved;
 }
@@ -490,9 +498,31 @@ platform::SaveFileRequest TransferController::saveRequest() const
     return request;
 }
 
-// Copies the received data to the user's file and shows it in the browser. A failed copy is
-// told, with where the data still is.
-bool TransferController::saveReceived(const QString &path)
+// Where received data nobody could save goes: a new file named after its kind and the time in
+// the start-up folder, or else in the home folder; nothing when there is no data (or it has been
+// saved already) or no such folder.
+std::optional<QString> TransferController::unclaimedDataPath() const
+{
+    if (RxFile.Count < 1 || RxFile.Path.isEmpty())
+        return std::nullopt;
+    const QString name =
+        DataKindName(RxFile.Code).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char(' ') +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    for (const QString &folder : {Config::Files.StartupDir, QDir::homePath()}) {
+        if (folder.isEmpty() || !m_files.FolderExists(folder))
+            continue;
+        const QString base = folder + QLatin1Char('/') + name;
+        QString path = base + QStringLiteral(".txt");
+        for (int copy = 2; m_files.FileExists(path); ++copy)
+            path = base + QStringLiteral(" (%1).txt").arg(copy);
+        return path;
+    }
+    return std::nullopt;
+}
+
+// Copies the received data to the user's file, records where it went and shows it in the
+// browser. A failed copy is told, with where the data still is.
+bool TransferController::saveReceived(const QString &kind, const QString &path)
 {
     try {
         m_files.CopyFile(RxFile.Path, path, true);
@@ -507,11 +537,13 @@ bool TransferController::saveReceived(const QString &path)
     } catch (const AppError &) {
         // The data is saved; a temporary file left behind harms nothing.
     }
+    recordTransfer(QStringLiteral("receive"), kind, path, RxFile.Count, RxFile.Path);
     RxFile.Path.clear();
     RxFile.Name.clear();
     RxFile.Code = 0;
     RxFile.Size = RxFile.Count;
-    if (m_setFilePath)
+    // At a logout nobody looks at the window any more.
+    if (m_setFilePath && !platform::askingStopped())
         m_setFilePath(path);
     return true;
 }
@@ -670,8 +702,7 @@ bool TransferController::TxEnd()
     m_sendClock.invalidate();
     closeLine();
     closeFiles();
-    recordTransfer(QStringLiteral("send"), QString(), TxFile.Path, TxFile.Count,
-                   endingName(m_ending));
+    recordTransfer(QStringLiteral("send"), QString(), TxFile.Path, TxFile.Count);
     TxFile.Path.clear();
     TxFile.Name.clear();
     UpdateProgress();
@@ -726,14 +757,12 @@ void TransferController::AbortTransfer()
         break;
     case TransferState::Sending:
         // The pump stops before the queue is dropped, so nothing of the file follows 01h. What
-        // the flush drops never reached the analyzer, and from now on the line carries nothing
-        // of the file.
+        // the flush drops never reaches the analyzer; what was past it (at most the window)
+        // still does during the pause, before 01h.
         Transfer::TransferAborted = true;
         m_tmrComms.stop();
         dropQueued(m_port.OutCount());
         m_port.ClearOutput();
-        countDelivered();
-        m_sendClock.invalidate();
         UpdateProgress();
         m_port.SendByte(Protocol::kAbort);
         ErrWrite(LoadText(Text::T1215_TransferAbortedAtPC));
@@ -841,6 +870,12 @@ void TransferController::ViewTransferErrors()
 void TransferController::ShutDown()
 {
     AbortTransfer();
+    // A receive's log box or Save dialog that nobody will answer: its return may never come
+    // (the display is gone), so the data is kept from here.
+    if (m_awaitingSave && platform::askingStopped()) {
+        if (const std::optional<QString> path = unclaimedDataPath())
+            saveReceived(DataKindName(RxFile.Code), *path);
+    }
     m_port.ShutDown();
 }
 
@@ -926,10 +961,11 @@ QString TransferController::endingName(Ending ending)
     return QStringLiteral("complete");
 }
 
-// One line in the transfer record for the transfer that just ended. A record that cannot be
-// written is told once a run; the transfer itself is not affected.
+// One line in the transfer record for the transfer that just ended, or for the save of its data
+// from the temporary file savedFrom. A record that cannot be written is told once a run; the
+// transfer itself is not affected.
 void TransferController::recordTransfer(const QString &direction, const QString &kind,
-                                        const QString &file, qint64 bytes, const QString &ending)
+                                        const QString &file, qint64 bytes, const QString &savedFrom)
 {
     TransferRecordEntry entry;
     const QDateTime now = QDateTime::currentDateTime();
@@ -943,7 +979,8 @@ void TransferController::recordTransfer(const QString &direction, const QString 
     entry.file = file;
     entry.bytes = bytes;
     entry.sha256 = m_hash.result().toHex();
-    entry.ending = ending;
+    entry.ending = endingName(m_ending);
+    entry.savedFrom = savedFrom;
     QString error;
     if (m_record.append(entry, &error) || m_recordFailureTold)
         return;

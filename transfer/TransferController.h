@@ -88,7 +88,10 @@ public:
     // Shows the last transfer's error log if it holds text; true when something was shown.
     bool ErrShow();
     void ViewTransferErrors();
-    // Aborts a running transfer, drops the line switches and closes the port.
+    // Aborts a running transfer, drops the line switches and closes the port. Once nobody is
+    // left to answer (platform::askingStopped(), a logout), nothing is asked: received data goes
+    // to a file named after its kind and the time in the start-up folder, also from a Save
+    // dialog that is up. It needs no event loop, so it also serves when the display is gone.
     void ShutDown();
     void UpdateProgress();
 
@@ -135,7 +138,8 @@ private:
     void onStoreTick();
     bool RxEnd();
     platform::SaveFileRequest saveRequest() const;
-    bool saveReceived(const QString &path);
+    std::optional<QString> unclaimedDataPath() const;
+    bool saveReceived(const QString &kind, const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
     void pumpSend();
     bool allQueued() const;
@@ -148,7 +152,7 @@ private:
     bool ErrWrite(const QString &text);
     bool showsNewProgress(qint64 figure);
     void recordTransfer(const QString &direction, const QString &kind, const QString &file,
-                        qint64 bytes, const QString &ending);
+                        qint64 bytes, const QString &savedFrom = {});
     void refreshProgress();
 
     // How a transfer ended, for the record.
@@ -176,10 +180,11 @@ private:
     FileSystem m_files;
     PrivateTempFolder m_tempFolder;
     int m_portNumber = 1;
-    bool m_inIncoming = false; // the incoming-data handler is running
-    bool m_cursorBusy = false; // the busy pointer is showing
-    QString m_rxWriteError;    // why the received data could not be stored, or ""
-    QString m_lostLine;        // the last transfer's line-lost entry in the error log, or ""
+    bool m_inIncoming = false;   // the incoming-data handler is running
+    bool m_cursorBusy = false;   // the busy pointer is showing
+    bool m_awaitingSave = false; // a receive's data waits for its log box and Save dialog
+    QString m_rxWriteError;      // why the received data could not be stored, or ""
+    QString m_lostLine;          // the last transfer's line-lost entry in the error log, or ""
     // What the status shows of the running transfer: its mode and progress figure.
     std::optional<std::pair<TransferState, qint64>> m_shownProgress;
     std::function<QString()> m_selectedFolder;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kFieldCount = 10;
+constexpr int kSaveFieldCount = kFieldCount + 1; // a save's line names where it came from
 
 QByteArray escaped(QByteArray field)
 {
@@ -43,7 +45,7 @@ QString TransferRecord::defaultPath()
 
 QByteArray TransferRecord::line(const TransferRecordEntry &entry)
 {
-    const QList<QByteArray> fields{
+    QList<QByteArray> fields{
         entry.when.toString(Qt::ISODate).toUtf8(),
         entry.model.toUtf8(),
         entry.direction.toUtf8(),
@@ -55,6 +57,8 @@ QByteArray TransferRecord::line(const TransferRecordEntry &entry)
         entry.sha256,
         entry.ending.toUtf8(),
     };
+    if (!entry.savedFrom.isEmpty())
+        fields << NativeName::encode(entry.savedFrom);
     QByteArray text;
     for (const QByteArray &field : fields) {
         if (!text.isEmpty())
@@ -67,7 +71,8 @@ QByteArray TransferRecord::line(const TransferRecordEntry &entry)
 std::optional<TransferRecordEntry> TransferRecord::parse(const QByteArray &line)
 {
     const QList<QByteArray> fields = line.trimmed().split('\t');
-    if (fields.size() != kFieldCount || !fields[4].startsWith("COM"))
+    if ((fields.size() != kFieldCount && fields.size() != kSaveFieldCount) ||
+        !fields[4].startsWith("COM"))
         return std::nullopt;
     TransferRecordEntry entry;
     entry.when = QDateTime::fromString(QString::fromUtf8(unescaped(fields[0])), Qt::ISODate);
@@ -82,6 +87,8 @@ std::optional<TransferRecordEntry> TransferRecord::parse(const QByteArray &line)
     entry.bytes = fields[7].toLongLong(&byteCount);
     entry.sha256 = fields[8];
     entry.ending = QString::fromUtf8(unescaped(fields[9]));
+    if (fields.size() == kSaveFieldCount)
+        entry.savedFrom = NativeName::decode(unescaped(fields[10]));
     if (!entry.when.isValid() || !portNumber || !byteCount)
         return std::nullopt;
     return entry;
@@ -132,9 +139,23 @@ QList<TransferRecordEntry> TransferRecord::read() const
         ::close(fd);
         return entries;
     }
+    // The entry of each receive whose data is still in its temporary file, by that file.
+    QHash<QString, qsizetype> unsaved;
     for (QByteArray text; !(text = file.readLine()).isEmpty();) {
-        if (std::optional<TransferRecordEntry> entry = parse(text))
-            entries << *entry;
+        std::optional<TransferRecordEntry> entry = parse(text);
+        if (!entry)
+            continue;
+        const auto received = unsaved.constFind(entry->savedFrom);
+        if (!entry->savedFrom.isEmpty() && received != unsaved.cend()) {
+            TransferRecordEntry &receive = entries[*received];
+            receive.file = entry->file;
+            receive.savedFrom = entry->savedFrom;
+            unsaved.erase(received);
+            continue;
+        }
+        if (entry->direction == QLatin1String("receive") && entry->savedFrom.isEmpty())
+            unsaved.insert(entry->file, entries.size());
+        entries << *entry;
     }
     return entries;
 }

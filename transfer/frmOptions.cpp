@@ -3,15 +3,17 @@
 #include "AnalyzerModels.h"
 #include "app/core/Catalogue.h"
 #include "app/core/Config.h"
+#include "app/help/Help.h"
 #include "app/ui/Localize.h"
+#include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +23,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,11 +57,13 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
     : QDialog(owner), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmOptions"));
+    platform::keepOnScreen(this);
     setWindowTitle(textNumber(Text::T1062_Options));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     platform::keepFixedBorder(this);
     buildControls();
+    Help::onHelpKey(this, [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kOptionsContext); });
     load();
     connectControls();
 }
@@ -237,11 +243,13 @@ void frmOptions::showPortDevice()
     showDeviceState();
 }
 
-// Whether the device the COM number stands for is there now, by the name its adapter gives.
+// Whether the device the COM number stands for is there now, by the name its adapter gives. A
+// link (a by-id link, one of the user's own) counts by what it points at.
 void frmOptions::showDeviceState()
 {
     const QString device = m_working.PortDevices[selectedPort() - 1];
-    if (!QFileInfo::exists(device)) {
+    struct stat target = {};
+    if (device.isEmpty() || ::stat(NativeName::encode(device).constData(), &target) != 0) {
         m_lblDeviceState->setText(LoadText(Text::T1488_MissingNothingIsPlugged));
         return;
     }
@@ -285,6 +293,8 @@ void frmOptions::testClicked()
     const int port = selectedPort();
     const QString device = m_working.PortDevices[port - 1];
     const bool opens = m_hooks.testPort(port, device);
+    // The adapter may have been plugged in since the state was shown.
+    showDeviceState();
     const QString text = m_cboPort->currentText() + QStringLiteral(" (") + device +
                          QStringLiteral("): ") + LoadText(opens ? kPortOpensText : kPortFailsText);
     platform::prompt().message(opens ? platform::MessageIcon::Information

@@ -3,6 +3,7 @@
 #include "app/core/Catalogue.h"
 #include "app/core/Paths.h"
 #include "platform/NativeName.h"
+#include "platform/WindowFrame.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -33,6 +34,7 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     : QDialog(owner), m_openFolder(std::move(openFolder))
 {
     setObjectName(QStringLiteral("frmTransferHistory"));
+    platform::keepOnScreen(this);
     setWindowTitle(LoadText(Text::T1463_TransferHistory));
     auto *layout = new QVBoxLayout(this);
     m_lblSummary = new QLabel(this);

@@ -223,21 +223,46 @@ mode_t userMask()
 class Replacement
 {
 public:
-    explicit Replacement(const QString &target) : m_target(target)
+    enum class Target {
+        MayBeThere, // a file, or a link to one, may be at the target
+        Absent,     // nothing was there a moment ago
+        // nothing can be there: its folder was just made by the copy that writes it. The file
+        // is then written under its own name, which saves a rename and a directory entry a
+        // file; it goes again unless it is committed.
+        InNewFolder,
+    };
+
+    Replacement(const QString &target, Target there) : m_target(target)
     {
+        const QByteArray named = native(target);
+        m_final = named;
+        errno = 0;
+        if (there == Target::InNewFolder) {
+            m_temp = m_final;
+            m_fd = ::open(m_final.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+            if (m_fd < 0)
+                failSystem(lastSystemError(), target);
+            return;
+        }
         // Writing through a link replaces the file it points to, not the link.
         struct stat link = {};
-        const QByteArray named = native(target);
-        const QString through = ::lstat(named.constData(), &link) == 0 && S_ISLNK(link.st_mode)
-                                    ? canonicalPath(target)
-                                    : QString();
-        m_final = through.isEmpty() ? named : native(through);
+        if (there == Target::MayBeThere && ::lstat(named.constData(), &link) == 0 &&
+            S_ISLNK(link.st_mode)) {
+            const QString through = canonicalPath(target);
+            if (!through.isEmpty())
+                m_final = native(through);
+        }
         const qsizetype slash = m_final.lastIndexOf('/');
         m_temp = (slash < 0 ? QByteArray(".") : m_final.left(slash)) + "/.kz-XXXXXX";
-        errno = 0;
         m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
         if (m_fd < 0)
             failSystem(lastSystemError(), target);
+    }
+
+    // Gives the file the permissions of the file it replaces, or those of a new file.
+    void takeTargetsMode()
+    {
         struct stat old = {};
         const mode_t mode =
             ::stat(m_final.constData(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~userMask();
@@ -259,15 +284,15 @@ public:
     QByteArray releaseTemp() { return std::exchange(m_temp, QByteArray()); }
     const QByteArray &finalPath() const { return m_final; }
 
-    // Closes the file, on the disk in full, and puts it in place of the target.
-    void commit()
+    // Closes the file and puts it in place of the target; durable: on the disk in full first.
+    void commit(bool durable = true)
     {
         errno = 0;
-        if (::fsync(m_fd) != 0 && errno != EINVAL)
+        if (durable && ::fsync(m_fd) != 0 && errno != EINVAL)
             failSystem(lastSystemError(), m_target);
         if (::close(std::exchange(m_fd, -1)) != 0)
             failSystem(lastSystemError(), m_target);
-        if (::rename(m_temp.constData(), m_final.constData()) != 0)
+        if (m_temp != m_final && ::rename(m_temp.constData(), m_final.constData()) != 0)
             failSystem(lastSystemError(), m_target);
         m_temp.clear();
     }
@@ -292,6 +317,163 @@ bool writeAll(int fd, const char *bytes, qint64 size)
         size -= written;
     }
     return true;
+}
+
+// The pieces a copy moves at a time: small enough that a cancel or a progress report never waits
+// long, large enough that the calls cost nothing beside the bytes.
+constexpr qint64 kCopyPiece = 8 * 1024 * 1024;
+constexpr qint64 kBufferPiece = 256 * 1024;
+
+// Copies the bytes from offset to end of in to the same place in out through a buffer; false
+// with errno set when a read or a write fails. A file that shrank meanwhile ends early.
+bool copyThroughBuffer(int in, int out, qint64 offset, qint64 end, const QString &source,
+                       CopyProgress *progress, bool &readFailed)
+{
+    thread_local QByteArray buffer(kBufferPiece, Qt::Uninitialized);
+    while (offset < end) {
+        errno = 0;
+        const ssize_t got =
+            ::pread(in, buffer.data(), size_t(std::min(kBufferPiece, end - offset)), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            readFailed = true;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        errno = 0;
+        if (::lseek(out, offset, SEEK_SET) < 0 || !writeAll(out, buffer.constData(), got))
+            return false;
+        offset += got;
+        if (progress && !progress->copied(source, got))
+            throw CopyCancelled();
+    }
+    return true;
+}
+
+// Copies the bytes from offset to end of in to the same place in out, in the kernel where the
+// file systems allow it (nothing passes through this process), else through a buffer.
+bool copyRange(int in, int out, qint64 offset, qint64 end, const QString &source,
+               CopyProgress *progress, bool &readFailed)
+{
+    while (offset < end) {
+        loff_t from = offset;
+        loff_t to = offset;
+        errno = 0;
+        const ssize_t moved =
+            ::copy_file_range(in, &from, out, &to, size_t(std::min(kCopyPiece, end - offset)), 0);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                          errno == EINVAL || errno == EBADF))
+            break; // not between these file systems: the buffer does it
+        if (moved < 0)
+            return false;
+        if (moved == 0)
+            break; // a file system that says nothing here (or a file that shrank): read it
+        offset += moved;
+        if (progress && !progress->copied(source, moved))
+            throw CopyCancelled();
+    }
+    return copyThroughBuffer(in, out, offset, end, source, progress, readFailed);
+}
+
+// Copies the content of in (size bytes, blocks 512-byte blocks on the disk) to the empty file
+// out. Holes stay holes: only the stretches that hold data are copied, and out takes the full
+// size at the end. Progress counts a hole as copied, so the bytes told add up to the size.
+void copyContent(int in, int out, qint64 size, qint64 blocks, const QString &source,
+                 const QString &target, CopyProgress *progress)
+{
+    bool readFailed = false;
+    if (blocks * 512 >= size) { // no room for a hole: the usual small file
+        if (!copyRange(in, out, 0, size, source, progress, readFailed))
+            failSystem(lastSystemError(), readFailed ? source : target);
+        return;
+    }
+    qint64 offset = 0;
+    while (offset < size) {
+        qint64 data = ::lseek(in, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            data = size; // nothing but a hole to the end
+        else if (data < 0)
+            data = offset; // a file system that cannot tell: all of it is data
+        qint64 hole = data < size ? ::lseek(in, data, SEEK_HOLE) : size;
+        if (hole < 0 || hole > size)
+            hole = size;
+        if (data > offset && progress && !progress->copied(source, data - offset))
+            throw CopyCancelled();
+        if (!copyRange(in, out, data, hole, source, progress, readFailed))
+            failSystem(lastSystemError(), readFailed ? source : target);
+        offset = hole;
+    }
+    errno = 0;
+    if (::ftruncate(out, size) != 0)
+        failSystem(lastSystemError(), target);
+}
+
+// What a folder copy knows already of an entry it copies, so that the file's copy need not look
+// again: the source's lstat, and whether the target's folder was just made (nothing is there).
+struct KnownEntry
+{
+    struct stat source = {};
+    bool targetIsNew = false;
+};
+
+// Copies the regular file source to target, replacing a file there only when the copy is
+// complete. durable: the copy is on the disk before it takes the target's place; a caller that
+// syncs a whole folder at its end copies new files without it.
+void copyRegularFile(const QString &source, const QString &target, bool overwrite,
+                     CopyProgress *progress, bool durable, const KnownEntry *known = nullptr)
+{
+    struct stat from = {};
+    if (known) {
+        from = known->source;
+    } else {
+        if (!statOf(source, from) || S_ISDIR(from.st_mode))
+            fail(kFileNotFound, source);
+        if (!S_ISREG(from.st_mode)) // a pipe or a device would never end
+            fail(kPathFileAccessError, source);
+    }
+    struct stat to = {};
+    const bool taken = !(known && known->targetIsNew) && statOf(target, to);
+    if (taken && S_ISDIR(to.st_mode))
+        fail(kFileAlreadyExists, target);
+    if (taken && !overwrite)
+        fail(kFileAlreadyExists, target);
+    if (taken && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+        return; // a file copied onto itself is already its own copy
+
+    errno = 0;
+    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        failSystem(lastSystemError(), source);
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    if (!known && ::fstat(in, &from) != 0)
+        failSystem(lastSystemError(), source);
+    Replacement out(target, known && known->targetIsNew ? Replacement::Target::InNewFolder
+                            : taken                     ? Replacement::Target::MayBeThere
+                                                        : Replacement::Target::Absent);
+    copyContent(in, out.fd(), qint64(from.st_size), qint64(from.st_blocks), source, target,
+                progress);
+    (void)::fchmod(out.fd(), from.st_mode & 07777); // a FAT stick keeps its own
+    const timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
+    (void)::futimens(out.fd(), times);
+    // Old content that the copy replaces is gone once it is renamed over: the copy must be
+    // on the disk by then, whoever syncs later.
+    out.commit(durable || taken);
+}
+
+// Puts everything written to the file system that holds folder on the disk.
+void syncFileSystemOf(const QString &folder)
+{
+    errno = 0;
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failSystem(lastSystemError(), folder);
+    const auto closeFolder = qScopeGuard([fd] { ::close(fd); });
+    if (::syncfs(fd) != 0)
+        failSystem(lastSystemError(), folder);
 }
 
 void copyLink(const QString &link, const QString &target, bool overwrite)
@@ -326,27 +508,28 @@ struct CopyFailures
     }
 };
 
-void copyFolderContent(const FileSystem &files, const QString &source, const QString &target,
-                       bool overwrite, CopyProgress *progress, CopyFailures &failures)
+void copyFolderContent(const QString &source, const QString &target, bool overwrite,
+                       CopyProgress *progress, CopyFailures &failures)
 {
     try {
         errno = 0;
-        if (::mkdir(native(target).constData(), 0777) != 0 &&
-            !(errno == EEXIST && isFolder(target)))
+        KnownEntry known;
+        known.targetIsNew = ::mkdir(native(target).constData(), 0777) == 0;
+        if (!known.targetIsNew && !(errno == EEXIST && isFolder(target)))
             failSystem(lastSystemError(), target);
         for (const QByteArray &name : entryNames(source)) {
             const QString from = ChildPath(source, NativeName::decode(name));
             const QString to = ChildPath(target, NativeName::decode(name));
             try {
-                struct stat entry = {};
+                struct stat &entry = known.source;
                 if (::lstat(native(from).constData(), &entry) != 0)
                     failSystem(lastSystemError(), from);
                 if (S_ISLNK(entry.st_mode))
                     copyLink(from, to, overwrite);
                 else if (S_ISDIR(entry.st_mode))
-                    copyFolderContent(files, from, to, overwrite, progress, failures);
+                    copyFolderContent(from, to, overwrite, progress, failures);
                 else if (S_ISREG(entry.st_mode))
-                    files.CopyFile(from, to, overwrite, progress);
+                    copyRegularFile(from, to, overwrite, progress, false, &known);
                 else
                     fail(kPathFileAccessError, from); // a socket, a pipe or a device holds no file
             } catch (const AppError &error) {
@@ -568,47 +751,7 @@ QString FileSystem::GetParentFolderName(const QString &path) const
 void FileSystem::CopyFile(const QString &source, const QString &target, bool overwrite,
                           CopyProgress *progress) const
 {
-    struct stat from = {};
-    if (!statOf(source, from) || S_ISDIR(from.st_mode))
-        fail(kFileNotFound, source);
-    if (!S_ISREG(from.st_mode)) // a pipe or a device would never end
-        fail(kPathFileAccessError, source);
-    struct stat to = {};
-    const bool taken = statOf(target, to);
-    if (taken && S_ISDIR(to.st_mode))
-        fail(kFileAlreadyExists, target);
-    if (taken && !overwrite)
-        fail(kFileAlreadyExists, target);
-    if (taken && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
-        return; // a file copied onto itself is already its own copy
-
-    errno = 0;
-    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        failSystem(lastSystemError(), source);
-    const auto closeIn = qScopeGuard([in] { ::close(in); });
-    Replacement out(target);
-    constexpr qint64 kChunk = 256 * 1024;
-    QByteArray chunk(kChunk, Qt::Uninitialized);
-    for (;;) {
-        errno = 0;
-        const ssize_t got = ::read(in, chunk.data(), size_t(kChunk));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failSystem(lastSystemError(), source);
-        if (got == 0)
-            break;
-        errno = 0;
-        if (!writeAll(out.fd(), chunk.constData(), got))
-            failSystem(lastSystemError(), target);
-        if (progress && !progress->copied(source, got))
-            throw CopyCancelled(); // the replacement goes with `out`, the target stays as it was
-    }
-    (void)::fchmod(out.fd(), from.st_mode & 07777);
-    const timespec times[2] = {{0, UTIME_OMIT}, from.st_mtim};
-    (void)::futimens(out.fd(), times);
-    out.commit();
+    copyRegularFile(source, target, overwrite, progress, true);
 }
 
 void FileSystem::GiveUsualPermissions(const QString &path) const
@@ -632,13 +775,22 @@ void FileSystem::CopyFolder(const QString &source, const QString &target, bool o
     struct stat there = {};
     const bool merging = ::lstat(native(target).constData(), &there) == 0;
     try {
-        copyFolderContent(*this, source, target, overwrite, progress, failures);
+        copyFolderContent(source, target, overwrite, progress, failures);
     } catch (const CopyCancelled &) {
         // A folder this copy made goes again; files it replaced in a folder that was there are
         // whole copies already and stay.
         if (!merging)
             removeTree(native(target));
         throw;
+    }
+    // The files were copied without a sync each, which would cost more than the copy of a
+    // small file: one sync for all of them says the same before the copy counts as done.
+    if (FolderExists(target)) {
+        try {
+            syncFileSystemOf(target);
+        } catch (const AppError &error) {
+            failures.add(error);
+        }
     }
     if (!failures.first)
         return;
@@ -678,7 +830,8 @@ TextStream FileSystem::CreateTextFile(const QString &path, bool overwrite) const
     struct stat there = {};
     if (!overwrite && ::lstat(native(path).constData(), &there) == 0)
         fail(kFileAlreadyExists, path);
-    Replacement replacement(path);
+    Replacement replacement(path, Replacement::Target::MayBeThere);
+    replacement.takeTargetsMode();
     auto file = std::make_unique<QFile>();
     if (!file->open(replacement.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered,
                     QFileDevice::AutoCloseHandle))

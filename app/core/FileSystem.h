@@ -91,10 +91,13 @@ struct CopyCancelled
 {
 };
 
-// One FileSystem may be used by several threads at once: it holds no state.
+// One FileSystem may be used by several threads at once: it holds no state. The copies are
+// virtual so that a test can stand in for a device that copies slowly.
 class FileSystem
 {
 public:
+    virtual ~FileSystem() = default;
+
     bool FileExists(const QString &path) const;   // a folder is no file
     bool FolderExists(const QString &path) const; // a file is no folder
     FileInfo GetFile(const QString &path) const;
@@ -102,17 +105,19 @@ public:
     // "/data/log.txt" gives "/data", "/data" gives "/", "/" and "log.txt" give "".
     QString GetParentFolderName(const QString &path) const;
 
-    // Copies a file to the target path, replacing a file there only when the copy is complete.
-    void CopyFile(const QString &source, const QString &target, bool overwrite = true,
-                  CopyProgress *progress = nullptr) const;
+    // Copies a file to the target path, replacing a file there only when the copy is complete
+    // and on the disk. The holes of a sparse file stay holes.
+    virtual void CopyFile(const QString &source, const QString &target, bool overwrite = true,
+                          CopyProgress *progress = nullptr) const;
     // Gives an existing file the permissions a file newly made by the user gets (the umask's);
     // where the file system cannot, the file keeps its own.
     void GiveUsualPermissions(const QString &path) const;
     // Copies a folder with all its content, merging into an existing target folder and
     // replacing its files. A folder cannot be copied into itself. An entry that cannot be copied
     // does not stop the others; the error afterwards names it (and counts any further ones).
-    void CopyFolder(const QString &source, const QString &target, bool overwrite = true,
-                    CopyProgress *progress = nullptr) const;
+    // Everything copied is on the disk when it returns.
+    virtual void CopyFolder(const QString &source, const QString &target, bool overwrite = true,
+                            CopyProgress *progress = nullptr) const;
     // The bytes a copy of the file, or of the folder with everything in it, moves; links are not
     // followed and what cannot be read counts nothing.
     qint64 CopySize(const QString &path) const;

@@ -3,6 +3,7 @@
 #include "app/core/Catalogue.h"
 #include "app/core/Twips.h"
 #include "app/ui/Localize.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -54,6 +55,7 @@ QLabel *label(const char *name, int textNumber, QWidget *parent)
 HelpWindow::HelpWindow(const QString &folder) : QWidget(nullptr), m_book(folder)
 {
     setObjectName(QStringLiteral("frmHelp"));
+    platform::keepOnScreen(this);
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
     LocalizeForm(this);

@@ -8,6 +8,7 @@
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
 #include "platform/SystemInfo.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent)
 frmAbout::frmAbout(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    platform::keepOnScreen(this);
     setWindowTitle(QStringLiteral("1070"));
     createControls();
     LocalizeForm(this);

@@ -3,9 +3,11 @@
 #include "app/core/Catalogue.h"
 #include "frmMain.h"
 
+#include "platform/ExitHook.h"
 #include "platform/IconTheme.h"
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
+#include "platform/StopSignals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,7 +31,12 @@ int RunProgram(QApplication &app)
     platform::prepareIconTheme();
     frmMain window;
     window.startUpToShow();
+    // From here, with the settings loaded, a logout or a kill ends the program as its close
+    // does; before, it ends it at once, with nothing to lose.
+    const platform::StopSignals stopSignals;
+    QObject::connect(&stopSignals, &platform::StopSignals::received, &window, &frmMain::endSession);
     window.show();
     QTimer::singleShot(0, &window, &frmMain::finishStartUp);
+    const platform::ExitHook displayLost([&window] { window.endWithoutDisplay(); });
     return app.exec();
 }

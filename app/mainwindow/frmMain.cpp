@@ -8,6 +8,7 @@
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "platform/Prompt.h"
 #include "platform/WindowFrame.h"
 #include "transfer/TransferController.h"
 
@@ -214,6 +215,24 @@ void frmMain::closeEvent(QCloseEvent *event)
     storeDisplaySettings();
     saveAllSettings();
     event->accept();
+}
+
+void frmMain::endSession()
+{
+    if (platform::askingStopped())
+        return;
+    platform::stopAsking();
+    platform::cancelOpenPrompts();
+    close();
+    QCoreApplication::exit(0);
+}
+
+void frmMain::endWithoutDisplay()
+{
+    platform::stopAsking();
+    shutDownTransfer();
+    storeDisplaySettings();
+    saveAllSettings();
 }
 
 void frmMain::closeOtherWindows()

@@ -100,6 +100,15 @@ public:
     // The program-wide file-system service; the route template wizard keeps its own.
     const FileSystem &fileSystem() const { return m_fileSystem; }
 
+    // The session ends (logout, shutdown, a kill): the shut-down of the window's close without
+    // a question. The boxes and dialogs open now close as cancelled, what a receive got is kept
+    // where the user finds it, and the program ends with exit code 0.
+    void endSession();
+    // The display is gone and the program is being ended from below (platform::ExitHook): what
+    // the close saves that needs no display, without a question: a running transfer aborted,
+    // received data kept, the settings.
+    void endWithoutDisplay();
+
     // The splash while it is shown during start-up, else null.
     frmSplash *splash() const;
 
@@ -169,7 +178,9 @@ private:
 
     // The route template wizard (frmMainRoute.cpp).
     void connectRoute();
-    void showRouteBuilder();
+    // A fresh template, or the route template file at path.
+    void showRouteBuilder(const QString &path);
+    void openSelectedRoute();
 
     // Help, the About box and the splash (frmMainHelp.cpp).
     void connectHelp();
@@ -211,7 +222,8 @@ private:
     QAction *m_mnuEditCopy = nullptr;
     QAction *m_mnuEditPaste = nullptr;
     QAction *m_mnuBuild = nullptr;
-    QAction *m_mnuEditBar1 = nullptr; // the separator above Options, shown with mnuBuild
+    QAction *m_mnuOpenRoute = nullptr; // the selected route template file in the wizard
+    QAction *m_mnuEditBar1 = nullptr;  // the separator above Options, shown with mnuBuild
     QAction *m_mnuEditOptions = nullptr;
 
     QMenu *m_mnuView = nullptr;

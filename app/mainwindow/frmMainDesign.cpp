@@ -135,6 +135,7 @@ void frmMain::createEditMenu()
                                  QKeySequence(Qt::CTRL | Qt::Key_V));
     addSeparator(m_mnuEdit, "mnuEditBar0");
     m_mnuBuild = addMenuItem(m_mnuEdit, "mnuBuild", Text::T1246_BuildRouteFileTemplate);
+    m_mnuOpenRoute = addMenuItem(m_mnuEdit, "mnuOpenRoute", Text::T1500_OpenSelectedRouteFile);
     m_mnuEditBar1 = addSeparator(m_mnuEdit, "mnuEditBar1");
     m_mnuEditOptions = addMenuItem(m_mnuEdit, "mnuEditOptions", Text::T1026_Options);
 }

@@ -1,22 +1,40 @@
-// The main window's side of the route template wizard: Edit > Build Route File Template.
+// The main window's side of the route template wizard: Edit > Build Route File Template, and
+// Edit > Open Selected Route File Template.
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"
+#include "platform/Beep.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAction>
 
 void frmMain::connectRoute()
 {
-    connect(m_mnuBuild, &QAction::triggered, this, &frmMain::showRouteBuilder);
+    connect(m_mnuBuild, &QAction::triggered, this, [this] { showRouteBuilder({}); });
+    connect(m_mnuOpenRoute, &QAction::triggered, this, &frmMain::openSelectedRoute);
 }
 
-// Every opening starts a fresh template; the main window waits until the wizard is closed.
-void frmMain::showRouteBuilder()
+// The file selected in the list; a file that is not a route template is refused by the wizard
+// with a box naming its first line.
+void frmMain::openSelectedRoute()
+{
+    const QString path = m_browser ? m_browser->SelectedFilePath() : QString();
+    if (path.isEmpty()) {
+        platform::beep();
+        return;
+    }
+    showRouteBuilder(path);
+}
+
+// Every opening starts a fresh template or the file's; the main window waits until the wizard
+// is closed.
+void frmMain::showRouteBuilder(const QString &path)
 {
     route::frmRouteBuild wizard(this);
     wizard.setSelectedFolder(
         [this] { return m_browser ? m_browser->SelectedFolder() : QString(); });
-    wizard.setShowFile([this](const QString &path) { SetFilePath(path); });
+    wizard.setShowFile([this](const QString &saved) { SetFilePath(saved); });
+    if (!path.isEmpty() && !wizard.openTemplateFile(path))
+        return;
     wizard.exec();
 }

@@ -126,6 +126,7 @@ void frmMain::UpdateMenusButtons()
     for (QAction *entry : getButtonMenu())
         entry->setVisible(state.showsButtonEntry(entry->objectName()));
     m_mnuBuild->setVisible(state.routeBuilderVisible);
+    m_mnuOpenRoute->setVisible(state.routeBuilderVisible);
     m_mnuEditBar1->setVisible(state.routeBuilderVisible);
     m_mnuFileOpenMD->setVisible(state.mendaloVisible);
     m_mnuPopupOpenMD->setVisible(state.mendaloVisible);

@@ -3,6 +3,7 @@
 #include "app/core/Catalogue.h"
 #include "platform/NativeName.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/HardNames.h"
@@ -370,8 +371,7 @@ TEST_F(ConfigTest, FailedWriteLeavesThePreviousFileWhole)
 }
 
 // Files that are not all INI: stray lines, bytes that are no text, a section that never
-// closes, an open quote that would swallow the lines after it, a NUL, a byte order mark and a
-// "#" line (Qt reads past both but fails to save). They are refused at start
+// closes, an open quote that would swallow the lines after it, a NUL. They are refused at start
 // with the file and the first such line named, and nothing is ever saved over them.
 TEST_F(ConfigTest, SettingsFileThatDoesNotParseIsRefusedAndLeftAsItWas)
 {
@@ -394,8 +394,7 @@ TEST_F(ConfigTest, SettingsFileThatDoesNotParseIsRefusedAndLeftAsItWas)
         {"SectionNeverCloses", "[Display]\nWidth=9000\n[Serial\nAnalyzer=1\n", 3},
         {"OpenQuote", "[Files]\nCurrent=\"/data/a.txt\nUseDir=True\n", 2},
         {"Nul", QByteArray("[Display]\r\nWidth=9000\r\nHe\0ight=5\r\n", 29), 3},
-        {"ByteOrderMark", "\xEF\xBB\xBF[Display]\nWidth=9000\n", 1},
-        {"HashComment", "[Display]\n# notes\nWidth=9000\n", 2},
+        {"ByteOrderMarkThenStray", "\xEF\xBB\xBF[Display]\nWidth\n", 2},
     };
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
@@ -438,6 +437,71 @@ TEST_F(ConfigTest, HandEditedFileIsReadAndSavedWithEveryValue)
     EXPECT_EQ(Config::GetRegSetting(Root::CurrentUser, kZm, QStringLiteral("Display"),
                                     QStringLiteral("Width"), QString()),
               QStringLiteral("9000"));
+}
+
+// A file edited by hand and saved back: only the value saved changes, every other byte stays
+// where it stood (comments, blank lines, unknown keys and sections, line ends, byte order mark).
+TEST_F(ConfigTest, HandEditedFilesKeepEveryOtherLineByteForByte)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray before;
+        const char *section;
+        const char *key;
+        const char *value;
+        QByteArray after;
+    } files[] = {
+        {"SemicolonCommentsAndBlanks", "; mine\n\n[Display]\n; wide\nWidth=8000\n\n; end\n",
+         "Display", "Width", "9000", "; mine\n\n[Display]\n; wide\nWidth=9000\n\n; end\n"},
+        {"HashCommentsAndCrLf", "# top\r\n[Display]\r\n#Width=1\r\nWidth = 8000 \r\n", "Display",
+         "Width", "9000", "# top\r\n[Display]\r\n#Width=1\r\nWidth = 9000 \r\n"},
+        {"ByteOrderMark", "\xEF\xBB\xBF[Display]\nWidth=8000\n", "Display", "Width", "9000",
+         "\xEF\xBB\xBF[Display]\nWidth=9000\n"},
+        {"TrailingComment", "[Display]\nWidth=8000 ; was 7000\n", "Display", "Width", "9000",
+         "[Display]\nWidth=9000 ; was 7000\n"},
+        {"NewKeyAfterTheLastOfItsSection", "[Display]\nWidth=8000\n; notes\n\n[Custom]\nKept=yes\n",
+         "Display", "Height", "6000",
+         "[Display]\nWidth=8000\nHeight=6000\n; notes\n\n[Custom]\nKept=yes\n"},
+        {"NewSectionAtTheEndWithoutALastLineEnd", "[Custom]\r\nKept=yes", "Files", "Current",
+         "/data/a;b.txt", "[Custom]\r\nKept=yes\r\n\r\n[Files]\r\nCurrent=\"/data/a;b.txt\"\r\n"},
+        {"UnknownSectionOfTheSameKey", "[Other]\nWidth=1\n[Display]\nWidth=2\n", "Display", "Width",
+         "3", "[Other]\nWidth=1\n[Display]\nWidth=3\n"},
+        {"QuotedValueAndSpacedKey", "[Files]\nRecent File = \"a, b\"\n", "Files", "Recent File",
+         "c", "[Files]\nRecent File = c\n"},
+    };
+    const platform::SettingsStore store(kZm);
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        writeRaw(zmFile(), file.before);
+        const platform::SettingsWrite write = store.write(
+            QLatin1String(file.section), QLatin1String(file.key), QString::fromUtf8(file.value));
+        EXPECT_EQ(write.status, platform::SettingsWrite::Status::Saved);
+        EXPECT_EQ(contentsOf(zmFile()), file.after);
+        EXPECT_EQ(store.read(QLatin1String(file.section), QLatin1String(file.key)).text,
+                  QString::fromUtf8(file.value));
+    }
+}
+
+// A relative XDG folder would put the settings, the trash and the lock wherever the program
+// was started: it is ignored, and the default used.
+TEST(XdgFolders, RelativeOnesAreIgnoredAndAbsoluteOnesKept)
+{
+    const char *names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+    std::vector<QByteArray> kept;
+    for (const char *name : names)
+        kept.push_back(qgetenv(name));
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    qputenv("XDG_DATA_HOME", "./data");
+    qputenv("XDG_RUNTIME_DIR", kept[2]);
+    platform::ignoreRelativeXdgFolders();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_DATA_HOME"));
+    EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), kept[2]);
+    EXPECT_EQ(platform::SettingsStore(kZm).filePath(),
+              QDir::homePath() + QStringLiteral("/.config/Korvex/ZM.ini"));
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        qputenv(names[i], kept[i]);
 }
 
 // Whatever the program saves it reads back: values that need quotes or escapes in INI.

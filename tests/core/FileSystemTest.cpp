@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,20 +149,148 @@ TEST_F(FileSystemTest, CopyFileReplacesTheTargetAndKeepsTheSourceTime)
 TEST_F(FileSystemTest, FailedCopyLeavesTheOldTargetWhole)
 {
     make(QStringLiteral("big.bin"), QByteArray(64 * 1024, 'n'));
-    make(QStringLiteral("target.bin"), "the old content");
+    // Its data fits under the limit; its size, all hole, does not.
+    make(QStringLiteral("sparse.bin"), "head");
+    ASSERT_EQ(
+        ::truncate(QFile::encodeName(path(QStringLiteral("sparse.bin"))).constData(), 64 * 1024),
+        0);
+    for (const char *source : {"big.bin", "sparse.bin"}) {
+        make(QStringLiteral("target.bin"), "the old content");
+        qint32 error = 0;
+        {
+            const FileSizeLimit limit(1024);
+            ASSERT_TRUE(limit.active());
+            error = errorOf([&] {
+                m_fs.CopyFile(path(QLatin1String(source)), path(QStringLiteral("target.bin")));
+            });
+        }
+        EXPECT_EQ(error, 61) << source;
+        EXPECT_EQ(bytesOf(path(QStringLiteral("target.bin"))), QByteArray("the old content"))
+            << source;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3)
+            << source << ": no temporary left over";
+    }
 
+    make(QStringLiteral("folder/small.txt"), "fits");
+    make(QStringLiteral("folder/big.bin"), QByteArray(64 * 1024, 'n'));
     qint32 error = 0;
     {
         const FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.active());
-        error = errorOf([&] {
-            m_fs.CopyFile(path(QStringLiteral("big.bin")), path(QStringLiteral("target.bin")));
-        });
+        error = errorOf(
+            [&] { m_fs.CopyFolder(path(QStringLiteral("folder")), path(QStringLiteral("copy"))); });
+    }
+    EXPECT_EQ(error, 61) << "a full disk in a folder copy is reported too";
+    EXPECT_EQ(QDir(path(QStringLiteral("copy"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("small.txt")});
+}
+
+// Where its data and holes lie, as the file system tells them, and how much room it takes.
+struct Layout
+{
+    QList<QPair<qint64, qint64>> data; // start and end of each stretch of data
+    qint64 blocks = 0;
+};
+
+Layout layoutOf(const QString &file)
+{
+    Layout layout;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    struct stat info = {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return layout;
+    layout.blocks = info.st_blocks;
+    for (off_t at = 0; at < info.st_size;) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0)
+            break;
+        const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        layout.data.append({data, hole});
+        at = hole;
+    }
+    ::close(fd);
+    return layout;
+}
+
+TEST_F(FileSystemTest, SparseFilesStaySparseAndByteForByteTheSame)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    const struct
+    {
+        const char *name;
+        QList<qint64> dataAt; // a MiB of data at each of these MiBs
+        qint64 sizeMiB;
+    } cases[] = {
+        {"hole.bin", {}, 16},
+        {"data-hole-data.bin", {0, 15}, 16},
+        {"hole-data-hole.bin", {7}, 16},
+        {"dense.bin", {0, 1, 2, 3}, 4},
+    };
+    for (const auto &c : cases) {
+        const QString source = path(QStringLiteral("from/") + QLatin1String(c.name));
+        QDir().mkpath(path(QStringLiteral("from")));
+        {
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            for (const qint64 at : c.dataAt) {
+                file.seek(at * kMiB);
+                file.write(QByteArray(kMiB, char('A' + at)));
+            }
+            file.resize(c.sizeMiB * kMiB);
+        }
+        const QString copy = path(QStringLiteral("copy-") + QLatin1String(c.name));
+        m_fs.CopyFile(source, copy);
+        EXPECT_EQ(bytesOf(copy), bytesOf(source)) << c.name;
+        const Layout from = layoutOf(source);
+        const Layout to = layoutOf(copy);
+        EXPECT_EQ(to.data, from.data) << c.name;
+        EXPECT_LE(to.blocks, from.blocks) << c.name << ": the holes take no room";
     }
 
-    EXPECT_EQ(error, 61);
-    EXPECT_EQ(bytesOf(path(QStringLiteral("target.bin"))), QByteArray("the old content"));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2) << "no temporary left over";
+    m_fs.CopyFolder(path(QStringLiteral("from")), path(QStringLiteral("folder-copy")));
+    for (const auto &c : cases) {
+        const QString source = path(QStringLiteral("from/") + QLatin1String(c.name));
+        const QString copy = path(QStringLiteral("folder-copy/") + QLatin1String(c.name));
+        EXPECT_EQ(bytesOf(copy), bytesOf(source)) << c.name;
+        EXPECT_EQ(layoutOf(copy).data, layoutOf(source).data) << c.name;
+    }
+}
+
+// Stops a copy after it has been told of a number of pieces.
+class StopAfter : public CopyProgress
+{
+public:
+    explicit StopAfter(int pieces) : m_left(pieces) {}
+    bool copied(const QString &, qint64 bytes) override
+    {
+        m_bytes += bytes;
+        return --m_left > 0;
+    }
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    int m_left;
+    qint64 m_bytes = 0;
+};
+
+TEST_F(FileSystemTest, CancelInTheMiddleOfAFileLeavesNoPartOfIt)
+{
+    constexpr qint64 kSize = 40 * 1024 * 1024;
+    make(QStringLiteral("big.bin"), QByteArray(kSize, 'd'));
+    for (const bool targetThere : {false, true}) {
+        if (targetThere)
+            make(QStringLiteral("target.bin"), "the old content");
+        StopAfter stop(2);
+        EXPECT_THROW(m_fs.CopyFile(path(QStringLiteral("big.bin")),
+                                   path(QStringLiteral("target.bin")), true, &stop),
+                     CopyCancelled);
+        EXPECT_GT(stop.bytes(), 0) << targetThere;
+        EXPECT_LT(stop.bytes(), kSize) << targetThere << ": stopped in the middle";
+        EXPECT_EQ(bytesOf(path(QStringLiteral("target.bin"))),
+                  targetThere ? QByteArray("the old content") : QByteArray("<missing>"));
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  targetThere ? 2 : 1)
+            << targetThere << ": no temporary left over";
+    }
 }
 
 TEST_F(FileSystemTest, CopyFolderMergesAndRefusesToCopyIntoItself)

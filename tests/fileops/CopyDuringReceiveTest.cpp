@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -23,8 +24,6 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -58,12 +57,16 @@ TEST(CopyDuringReceive, EveryByteArrivesAtTheLineRateWhileALargeCopyRuns)
     store("Ports", "COM1", line);
     store("Files", "StartupDir", folder.path());
 
-    // A file large enough that copying it takes a good part of a second.
-    const QString big = elsewhere.filePath("big.dat");
-    QFile(big).open(QIODevice::WriteOnly);
-    ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), 512LL * 1024 * 1024), 0);
+    // A folder of enough files that copying it takes a good part of a second.
+    constexpr int kFiles = 8000;
+    const QString many = elsewhere.filePath("many");
+    ASSERT_TRUE(QDir().mkpath(many));
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(many + QStringLiteral("/reading%1.txt").arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("0001,CO2,12\r\n") == 13);
+    }
     auto *clip = new QMimeData;
-    clip->setUrls({QUrl::fromLocalFile(big)});
+    clip->setUrls({QUrl::fromLocalFile(many)});
     QGuiApplication::clipboard()->setMimeData(clip);
 
     ScriptedPrompt prompt;
@@ -84,7 +87,7 @@ TEST(CopyDuringReceive, EveryByteArrivesAtTheLineRateWhileALargeCopyRuns)
     child<QAction>(window, "mnuEditPaste")->trigger();
     const qint64 copyMs = clock.elapsed();
     const qint64 during = Transfer::RxFile.Count - before;
-    EXPECT_EQ(QFileInfo(folder.filePath("big.dat")).size(), 512LL * 1024 * 1024);
+    EXPECT_EQ(QDir(folder.filePath("many")).entryList(QDir::Files).size(), kFiles);
     ASSERT_GE(copyMs, 100) << "the copy was too quick to tell anything";
     // At least half of what the line carried in that time was read while the copy ran.
     EXPECT_GE(during, copyMs * 960 / 1000 / 2) << during << " bytes in " << copyMs << " ms";

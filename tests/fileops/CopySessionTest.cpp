@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,43 @@ QString makeSparseFile(const QString &path, qint64 size)
     EXPECT_EQ(::truncate(NativeName::encode(path).constData(), size), 0);
     return path;
 }
+
+// Copies that get no further than their first piece until they are cancelled, as a copy to a
+// stick that has stopped answering would.
+class StuckCopies : public FileSystem
+{
+public:
+    void CopyFile(const QString &source, const QString &target, bool overwrite,
+                  CopyProgress *progress) const override
+    {
+        Stuck stuck(progress);
+        FileSystem::CopyFile(source, target, overwrite, &stuck);
+    }
+    void CopyFolder(const QString &source, const QString &target, bool overwrite,
+                    CopyProgress *progress) const override
+    {
+        Stuck stuck(progress);
+        FileSystem::CopyFolder(source, target, overwrite, &stuck);
+    }
+
+private:
+    class Stuck : public CopyProgress
+    {
+    public:
+        explicit Stuck(CopyProgress *watcher) : m_watcher(watcher) {}
+        bool copied(const QString &source, qint64 bytes) override
+        {
+            if (m_watcher->copied(source, bytes)) {
+                while (m_watcher->copied(source, 0))
+                    QThread::msleep(1);
+            }
+            return false;
+        }
+
+    private:
+        CopyProgress *m_watcher;
+    };
+};
 
 TEST(CopySession, CancelLeavesNothingHalfCopiedAndEndsTheSession)
 {
@@ -55,7 +94,7 @@ TEST(CopySession, CancelLeavesNothingHalfCopiedAndEndsTheSession)
 
         ScriptedPrompt prompt;
         prompt.cancelAfter = 1; // at the first news of the copy
-        FileSystem fileSystem;
+        StuckCopies fileSystem;
         CopySession copies(fileSystem, 0);
         EXPECT_FALSE(copies.Copy(source, target, c.folder)) << c.what;
         EXPECT_TRUE(copies.Cancelled()) << c.what;
@@ -107,11 +146,34 @@ TEST(CopySession, LongCopyShowsTheFileAndTheBytesAndAShortOneNothing)
     EXPECT_TRUE(prompt.progressUpdates.empty());
 }
 
+TEST(CopySession, ManyFilesAreToldAtMostTenTimesASecond)
+{
+    ScratchFolder scratch;
+    constexpr int kFiles = 4000;
+    for (int i = 0; i < kFiles; ++i)
+        makeFileAt(scratch.filePath("from/f" + QByteArray::number(i) + ".txt"), "data");
+    ScriptedPrompt prompt;
+    FileSystem fileSystem;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        CopySession copies(fileSystem, 0);
+        ASSERT_TRUE(copies.Copy(scratch.filePath("from"), scratch.filePath("to"), true));
+    }
+    const qint64 tookMs = clock.elapsed();
+    EXPECT_EQ(entriesOf(scratch.filePath("to")).size(), kFiles);
+    ASSERT_FALSE(prompt.progressUpdates.empty());
+    EXPECT_EQ(prompt.progressUpdates.back().done, kFiles * 4);
+    // The first piece, one for every full tenth of a second, and the end.
+    EXPECT_LE(qint64(prompt.progressUpdates.size()), tookMs / 100 + 2)
+        << prompt.progressUpdates.size() << " updates in " << tookMs << " ms";
+}
+
 TEST(CopySession, ProgramEndingDuringACopyStopsItWithNothingHalfCopied)
 {
     ScratchFolder scratch;
     const QString big = makeSparseFile(scratch.filePath("big"), 1024 * kMiB);
-    FileSystem fileSystem;
+    StuckCopies fileSystem;
     CopySession copies(fileSystem);
     QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
     EXPECT_FALSE(copies.Copy(big, scratch.filePath("copy"), false));

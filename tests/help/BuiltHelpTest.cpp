@@ -50,6 +50,19 @@ TEST(BuiltHelp, ContextsContentsAndIndexLeadToItsPages)
         EXPECT_TRUE(listed.contains(page)) << qPrintable(page) << " is in no contents topic";
 }
 
+// A user looking for how to change a saved template finds the page by the index and by search.
+TEST(BuiltHelp, OpeningASavedRouteTemplateIsInTheIndexAndFoundBySearch)
+{
+    const HelpBook book(kHelpFolder);
+    const int entry = book.indexEntryFor(QStringLiteral("open a route"));
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(book.index().at(entry).page, QStringLiteral("route-open.html"));
+    const QList<HelpFound> found = book.search(QStringLiteral("open saved route template"));
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.first().page, QStringLiteral("route-open.html"));
+    EXPECT_EQ(found.first().title, QStringLiteral("Opening a saved route template"));
+}
+
 TEST(BuiltHelp, EveryLinkOfAPageLeadsToAFileOfTheHelp)
 {
     const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));

@@ -2,10 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
 
 namespace {
 
@@ -53,6 +61,77 @@ TEST(MessageBox, IsAtLeastAsWideAsItsTitleAndNoWiderThanTheScreen)
     const Shown endless = showBox(QString(400, QLatin1Char('W')), QStringLiteral("Overflow"));
     ASSERT_GT(endless.width, 0);
     EXPECT_LE(endless.width, endless.screenWidth);
+}
+
+// Runs the save dialog of the prompt in folder, and answers each window it brings up in turn:
+// a step acts once the window it expects is the modal one.
+std::optional<QString> saveAnswering(const QString &folder,
+                                     std::deque<std::function<bool(QWidget *)>> steps)
+{
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&steps] {
+        if (!steps.empty() && steps.front()(QApplication::activeModalWidget()))
+            steps.pop_front();
+    });
+    ticks.start(10);
+    platform::WidgetPrompt prompt;
+    platform::SaveFileRequest request;
+    request.title = QStringLiteral("Save As");
+    request.startFolder = folder;
+    return prompt.saveFile(request);
+}
+
+std::function<bool(QWidget *)> typeName(const QString &name)
+{
+    return [name](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        if (!dialog)
+            return false;
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    };
+}
+
+std::function<bool(QWidget *)> answerBox(QMessageBox::StandardButton button)
+{
+    return [button](QWidget *window) {
+        auto *box = qobject_cast<QMessageBox *>(window);
+        if (!box)
+            return false;
+        box->button(button)->click();
+        return true;
+    };
+}
+
+// Qt's dialog reads a typed name with '"' as a list of quoted names: q"r.txt would be saved as
+// r.txt. The name is taken as typed, and replacing a file of that name is asked first.
+TEST(SaveDialog, ANameIsTakenAsTypedQuotesIncluded)
+{
+    QTemporaryDir folder;
+    for (const QString &name : {QStringLiteral("q\"r.txt"), QStringLiteral("\"quoted\".txt"),
+                                QStringLiteral("plain.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(saveAnswering(folder.path(), {typeName(name)}), folder.filePath(name));
+    }
+
+    const QString taken = folder.filePath(QStringLiteral("a\"b.txt"));
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const auto cancel = [](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        if (dialog)
+            dialog->reject();
+        return dialog != nullptr;
+    };
+    EXPECT_EQ(saveAnswering(folder.path(), {typeName(QStringLiteral("a\"b.txt")),
+                                            answerBox(QMessageBox::No), cancel}),
+              std::nullopt);
+    EXPECT_EQ(saveAnswering(folder.path(),
+                            {typeName(QStringLiteral("a\"b.txt")), answerBox(QMessageBox::Yes)}),
+              taken);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "RouteFixtures.h"
 #include "support/Controls.h"
+#include "support/FileContents.h"
+#include "support/HardNames.h"
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
@@ -19,6 +22,88 @@
 #include <gtest/gtest.h>
 
 using platform::Answer;
+
+namespace {
+
+// The main window started in a folder of its own, its listing read.
+class MainWindowRouteOpen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      QStringLiteral("/Korvex/ZM.ini"));
+        Config::Display = {};
+        Config::Files = {};
+        Config::SaveRegSetting(Config::Root::CurrentUser, QStringLiteral("Korvex\\ZM"),
+                               QStringLiteral("Files"), QStringLiteral("StartupDir"),
+                               m_folder.path());
+        m_window.startUp();
+        ASSERT_TRUE(waitForListing(*m_window.browser()));
+        m_prompt.messages.clear();
+    }
+
+    // Writes the file and selects it in the list.
+    QString select(const QByteArray &name, const QByteArray &text)
+    {
+        const QString path = m_folder.path() + QLatin1Char('/') + NativeName::decode(name);
+        QFile file(QString::fromUtf8(NativeName::encode(path)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        m_window.SetFilePath(path);
+        EXPECT_TRUE(waitForListing(*m_window.browser()));
+        EXPECT_EQ(m_window.browser()->SelectedFilePath(), path);
+        return path;
+    }
+
+    ScratchFolder m_folder;
+    ScriptedPrompt m_prompt;
+    frmMain m_window;
+};
+
+} // namespace
+
+// The selected file opens in the wizard; one more item and Save over it writes the file the
+// wizard would have written for that template.
+TEST_F(MainWindowRouteOpen, SelectedTemplateOpensAndIsSavedOverWithAnItemMore)
+{
+    const QString path = select(HardName::Percent, workedExampleFile());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        opened = true;
+        route::RouteTemplate &t = wizard->routeTemplate();
+        EXPECT_EQ(t.runId(), "0042");
+        addItems(t, 2, {QStringLiteral("C3")});
+        m_prompt.chooseFile(path);
+        m_prompt.answer(Answer::Yes); // close the wizard
+        QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
+    });
+    child<QAction>(m_window, "mnuOpenRoute")->trigger();
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_prompt.saves[0].fileName, NativeName::decode(HardName::Percent));
+    QByteArray expected = workedExampleFile();
+    expected.replace("B2\r\n", "B2\r\nC3\r\n");
+    EXPECT_EQ(contentsOf(path), expected);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowRouteOpen, SelectedFileThatIsNoTemplateIsRefused)
+{
+    const QString path = select(HardName::Blank, "Just a note\r\n");
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no wizard waits
+    });
+    child<QAction>(m_window, "mnuOpenRoute")->trigger();
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_TRUE(m_prompt.messages[0].text.contains(LoadText(Text::T1504_Line).arg(1) +
+                                                   QStringLiteral(" Just a note")));
+    EXPECT_EQ(contentsOf(path), "Just a note\r\n");
+}
 
 // Edit > Build opens a fresh wizard that starts its save dialog in the tree's folder and shows
 // the saved file in the browser.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Prompt.h"
 #include "route/RouteTemplate.h"
 
 #include <QString>
@@ -22,3 +23,15 @@ void buildWorkedExample(route::RouteTemplate &t);
 
 // The file the worked example gives.
 QByteArray workedExampleFile();
+
+// Answers every question with Yes: the save checks then let overlap and an empty display pass.
+class YesPrompt : public platform::Prompt
+{
+public:
+    platform::Answer ask(const platform::MessageRequest &) override
+    {
+        return platform::Answer::Yes;
+    }
+    std::optional<QString> saveFile(const platform::SaveFileRequest &) override { return {}; }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override { return {}; }
+};

@@ -10,8 +10,13 @@
 #include "support/Controls.h"
 #include "support/FileContents.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -588,7 +593,9 @@ TEST_F(RouteWizardTest, LeavingAVisitedRouteFieldBoxRebuilds)
 
 TEST_F(RouteWizardTest, CancelAsksBeforeClosing)
 {
-    typeAndLeave(box("txtRunID"), "7");
+    focus(box("txtRunID"));
+    box("txtRunID")->selectAll();
+    QTest::keyClicks(box("txtRunID"), "7");
     m_prompt.answer(Answer::No);
     click("cmdCancel");
     EXPECT_TRUE(m_wizard.isVisible());
@@ -606,4 +613,253 @@ TEST_F(RouteWizardTest, HelpOpensTheWizardTopic)
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1206_HelpShowNoHelp));
     EXPECT_TRUE(m_wizard.isVisible());
+}
+
+namespace {
+
+// The access key of a control's text ("&Next": 'n'), or none.
+QChar accessKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+// The controls shown with the page, and their access keys: buttons, labels, frames and tabs.
+QMultiHash<QChar, QString> accessKeysShown(const QWidget &wizard)
+{
+    QMultiHash<QChar, QString> keys;
+    const auto add = [&keys](const QString &text, const QString &name) {
+        if (const QChar key = accessKey(text); !key.isNull())
+            keys.insert(key, name);
+    };
+    for (const QWidget *widget : wizard.findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            add(button->text(), widget->objectName());
+        else if (const auto *label = qobject_cast<const QLabel *>(widget))
+            add(label->text(), widget->objectName());
+        else if (const auto *frame = qobject_cast<const QGroupBox *>(widget))
+            add(frame->title(), widget->objectName());
+    }
+    const QTabBar *tabs = wizard.findChild<QTabWidget *>(QStringLiteral("SSTab1"))->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        add(tabs->tabText(tab), QStringLiteral("tab %1").arg(tab));
+    return keys;
+}
+
+} // namespace
+
+TEST_F(RouteWizardTest, HelpHasAnAccessKeyNoOtherControlOfAPageUses)
+{
+    const QChar help = accessKey(child<QPushButton>("cmdHelp")->text());
+    ASSERT_FALSE(help.isNull());
+    auto *tabs = child<QTabWidget>("SSTab1");
+    for (int index = 0; index < tabs->count(); ++index) {
+        tabs->setCurrentIndex(index);
+        settle();
+        EXPECT_EQ(accessKeysShown(m_wizard).values(help), QStringList({"cmdHelp"}))
+            << tabs->tabText(index).toStdString();
+    }
+}
+
+namespace {
+
+// The wizard with a saved file opened in it.
+class RouteWizardOpenTest : public RouteWizardTest
+{
+protected:
+    QString write(const QByteArray &text, const QString &name = QStringLiteral("saved route.txt"))
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    void openWorkedExample()
+    {
+        m_path = write(workedExampleFile());
+        ASSERT_TRUE(m_wizard.openTemplateFile(m_path));
+        settle();
+    }
+    QColor textColour(QWidget *widget) { return widget->palette().color(QPalette::Text); }
+
+    QString m_path;
+};
+
+} // namespace
+
+TEST_F(RouteWizardOpenTest, WorkedExampleShowsItsRunIdAndRouteFields)
+{
+    openWorkedExample();
+    EXPECT_EQ(page(), RunIdPage);
+    EXPECT_EQ(box("txtRunID")->text(), "0042");
+    const struct
+    {
+        const char *type, *width, *label;
+        bool editable;
+    } fields[] = {{"Tag", "6", "Tag", true},
+                  {"String", "8", "Area", false},
+                  {"Pick List", "6", "Unit", true},
+                  {"Leak Rate", "5", "LeakRate", true}};
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(combo(QStringLiteral("cmbType(%1)").arg(slot))->currentText(), fields[slot].type);
+        EXPECT_EQ(box(QStringLiteral("txtFieldWidth(%1)").arg(slot))->text(), fields[slot].width);
+        EXPECT_EQ(box(QStringLiteral("txtLabel(%1)").arg(slot))->text(), fields[slot].label);
+        auto *editable = child<QCheckBox>(QStringLiteral("chkEditable(%1)").arg(slot));
+        EXPECT_EQ(editable->isChecked(), fields[slot].editable);
+        EXPECT_TRUE(editable->isEnabled());
+    }
+    EXPECT_TRUE(combo("cmbType(4)")->isEnabled());
+    EXPECT_EQ(combo("cmbType(4)")->currentText(), "");
+    EXPECT_FALSE(combo("cmbType(5)")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>("chkComment")->isChecked());
+    EXPECT_TRUE(box("txtCommentWidth")->isEnabled());
+    EXPECT_EQ(box("txtCommentWidth")->text(), "20");
+    EXPECT_EQ(box("txtCommentLabel")->text(), "Comment");
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(RouteWizardOpenTest, WorkedExampleShowsItsDisplay)
+{
+    openWorkedExample();
+    clickTab(DisplayPage);
+    const struct
+    {
+        const char *field, *line, *start, *length;
+        bool right;
+    } rows[] = {{"Tag", "1", "1", "6", false},
+                {"Area", "1", "11", "5", true},
+                {"LeakRate", "2", "1", "5", false},
+                {"", "1", "1", "1", false}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(combo(QStringLiteral("cmbDispType(%1)").arg(row))->currentText(),
+                  rows[row].field);
+        EXPECT_EQ(box(QStringLiteral("txtDispLine(%1)").arg(row))->text(), rows[row].line);
+        EXPECT_EQ(box(QStringLiteral("txtStartCol(%1)").arg(row))->text(), rows[row].start);
+        EXPECT_EQ(box(QStringLiteral("txtDispLength(%1)").arg(row))->text(), rows[row].length);
+        EXPECT_EQ(child<QCheckBox>(QStringLiteral("chkDispAlign(%1)").arg(row))->isChecked(),
+                  rows[row].right);
+    }
+    EXPECT_EQ(combo("cmbDispType(0)")->count(), 5); // Tag, Area, Unit, LeakRate, [None]
+    EXPECT_EQ(cellColour(0), QColor(255, 0, 0));
+    EXPECT_EQ(cellColour(9), QColor(255, 0, 0));
+    EXPECT_EQ(cellColour(10), QColor(0, 255, 0));
+    EXPECT_EQ(cellColour(33), QColor(255, 255, 0));
+    EXPECT_EQ(cellColour(34), QColor(255, 255, 255));
+    // The length's spin arrows stop at the field's width, as after a choice of the field.
+    auto *spin = child<SpinButton>("updDispLength(0)");
+    QTest::mouseClick(spin->upButton(), Qt::LeftButton);
+    EXPECT_EQ(box("txtDispLength(0)")->text(), "6");
+}
+
+TEST_F(RouteWizardOpenTest, WorkedExampleShowsItsPickLists)
+{
+    openWorkedExample();
+    clickTab(PickListsPage);
+    QListWidget *lists = child<QListWidget>("lstPickLists");
+    QStringList names;
+    for (int i = 0; i < lists->count(); ++i)
+        names << lists->item(i)->text();
+    EXPECT_EQ(names, (QStringList{"LeakSource", "RepairMethod", "Unit"}));
+    const auto itemsOf = [this](int store) {
+        QListWidget *list = child<QListWidget>(QStringLiteral("lstItems(%1)").arg(store));
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return items;
+    };
+    EXPECT_EQ(itemsOf(0), (QStringList{"Valve", "Pump"}));
+    EXPECT_EQ(itemsOf(1), QStringList{});
+    EXPECT_EQ(itemsOf(2), (QStringList{"A1", "B2"}));
+    addItems(2, {"C3"});
+    EXPECT_EQ(itemsOf(2), (QStringList{"A1", "B2", "C3"}));
+}
+
+// Save proposes the opened file, and the dialog's own overwrite question guards it; saved
+// unchanged, the file is byte for byte what it was.
+TEST_F(RouteWizardOpenTest, SavedUnchangedOverItselfIsTheSameFile)
+{
+    openWorkedExample();
+    m_prompt.chooseFile(m_path);
+    m_prompt.answer(Answer::Yes); // close
+    click("cmdSave");
+    ASSERT_EQ(m_prompt.saves.size(), 1u);
+    EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
+    EXPECT_EQ(m_prompt.saves[0].fileName, "saved route.txt");
+    EXPECT_TRUE(m_prompt.saves[0].overwritePrompt);
+    EXPECT_EQ(contentsOf(m_path), workedExampleFile());
+    EXPECT_EQ(m_shown, QStringList{m_path});
+    EXPECT_FALSE(m_wizard.isVisible());
+}
+
+TEST_F(RouteWizardOpenTest, FileThatDoesNotReadIsRefusedAndLeftAlone)
+{
+    QByteArray text = workedExampleFile();
+    text.replace("P 6 Unit", "P 6x Unit");
+    const QString path = write(text);
+    const QDateTime written = QFileInfo(path).lastModified();
+    EXPECT_FALSE(m_wizard.openTemplateFile(path));
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    const platform::MessageRequest &box = m_prompt.messages[0];
+    EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(box.title, LoadText(Text::T1502_OpenRouteFileTemplate));
+    EXPECT_TRUE(box.text.contains(LoadText(Text::T1504_Line).arg(9) + " P 6x Unit"));
+    EXPECT_TRUE(box.text.endsWith(LoadText(Text::T1516_AWidthOfOr)));
+    EXPECT_EQ(this->box("txtRunID")->text(), "");
+    EXPECT_EQ(contentsOf(path), text);
+    EXPECT_EQ(QFileInfo(path).lastModified(), written);
+}
+
+TEST_F(RouteWizardOpenTest, OpenButtonAsksBeforeReplacingChanges)
+{
+    const QString path = write(workedExampleFile());
+    m_prompt.chooseFile(path);
+    click("cmdOpen"); // nothing typed yet: no question
+    ASSERT_EQ(m_prompt.opens.size(), 1u);
+    EXPECT_EQ(m_prompt.opens[0].startFolder, m_folder.path());
+    EXPECT_EQ(box("txtRunID")->text(), "0042");
+    EXPECT_TRUE(m_prompt.messages.empty());
+
+    focus(box("txtRunID"));
+    box("txtRunID")->selectAll();
+    QTest::keyClicks(box("txtRunID"), "7");
+    m_prompt.answer(Answer::No);
+    click("cmdOpen");
+    EXPECT_EQ(m_prompt.opens.size(), 1u);
+    ASSERT_EQ(m_prompt.messages.size(), 1u);
+    EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1509_OpenAnotherFileIn));
+    EXPECT_EQ(box("txtRunID")->text(), "7");
+
+    m_prompt.answer(Answer::Yes);
+    m_prompt.chooseFile(path);
+    click("cmdOpen");
+    EXPECT_EQ(box("txtRunID")->text(), "0042");
+}
+
+// A file that breaks a rule of the wizard's checks opens with the box red, as after typing.
+TEST_F(RouteWizardOpenTest, RuleTheFileBreaksShowsRedAndBlocksSaving)
+{
+    QByteArray text = workedExampleFile();
+    text.replace("L 5 LeakRate\r\n", "L 5 LeakRate\r\nL 2 Rate2\r\n");
+    ASSERT_TRUE(m_wizard.openTemplateFile(write(text)));
+    settle();
+    ASSERT_EQ(m_prompt.messages.size(), 1u); // the headings no longer match
+    EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(textColour(combo("cmbType(4)")), kRedText);
+    EXPECT_EQ(textColour(combo("cmbType(3)")), QColor(0, 0, 0));
+    EXPECT_EQ(status(), LoadText(Text::T1261_OnlyOneFieldOf));
+    click("cmdSave");
+    EXPECT_EQ(m_prompt.messages.back().text, LoadText(Text::T1324_FixErrorBeforeSaving));
+    EXPECT_EQ(page(), RouteFieldsPage);
+    EXPECT_TRUE(m_prompt.saves.empty());
 }

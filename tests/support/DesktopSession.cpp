@@ -184,6 +184,31 @@ int DesktopSession::programExitCode() const
     return m_program ? m_program->exitCode() : -1;
 }
 
+bool DesktopSession::programExitedNormally() const
+{
+    return m_program && m_program->state() == QProcess::NotRunning &&
+           m_program->exitStatus() == QProcess::NormalExit;
+}
+
+void DesktopSession::signalProgram(int signalNumber) const
+{
+    if (m_program && m_program->state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_program->processId()), signalNumber);
+}
+
+qint64 DesktopSession::programId() const
+{
+    return m_program ? m_program->processId() : 0;
+}
+
+void DesktopSession::killServer()
+{
+    if (!m_server)
+        return;
+    m_server->kill();
+    m_server->waitForFinished(kStartMs);
+}
+
 QString DesktopSession::programOutput() const
 {
     return m_program ? QString::fromLocal8Bit(m_program->readAll()) : QString();
@@ -275,6 +300,15 @@ QStringList DesktopSession::atoms(const QString &window, const QString &property
 {
     return values(tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, property}),
                   QLatin1Char('='));
+}
+
+QString DesktopSession::windowOfType(const QString &type) const
+{
+    for (const QString &window : stacking()) {
+        if (atoms(window, QStringLiteral("_NET_WM_WINDOW_TYPE")).contains(type))
+            return window;
+    }
+    return {};
 }
 
 bool DesktopSession::activate(const QString &window) const

@@ -40,6 +40,14 @@ public:
     // Waits for the program to end by itself; false when it is still running.
     bool waitForProgramEnd(int timeoutMs = 10000);
     int programExitCode() const;
+    // Whether it ended by itself, not by a signal it did not catch.
+    bool programExitedNormally() const;
+    // Sends the program a signal (SIGTERM, SIGHUP), as a session manager or kill would.
+    void signalProgram(int signalNumber) const;
+    qint64 programId() const;
+    // Ends the X server at once, as a crash or the end of the session does; the window manager
+    // and the program lose their display.
+    void killServer();
     // What the program wrote on stdout and stderr so far.
     QString programOutput() const;
 
@@ -61,6 +69,9 @@ public:
     QString wmState(const QString &window) const;
     // The atoms of a property, such as _NET_WM_STATE or _NET_WM_WINDOW_TYPE.
     QStringList atoms(const QString &window, const QString &property) const;
+    // The first managed window of that _NET_WM_WINDOW_TYPE ("_NET_WM_WINDOW_TYPE_SPLASH"), or
+    // empty.
+    QString windowOfType(const QString &type) const;
 
     // Gives the window the focus (and restores it when minimized) and waits for it.
     bool activate(const QString &window) const;

@@ -31,16 +31,29 @@ Answer ScriptedPrompt::ask(const platform::MessageRequest &request)
     return request.buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel;
 }
 
-std::optional<QString> ScriptedPrompt::saveFile(const platform::SaveFileRequest &request)
+std::optional<QString> ScriptedPrompt::nextFile(const QString &dialog)
 {
-    saves.push_back(request);
     if (m_files.empty()) {
-        ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
+        ADD_FAILURE() << "unexpected file dialog: " << dialog.toStdString();
         return std::nullopt;
     }
     std::optional<QString> next = m_files.front();
     m_files.pop_front();
     return next;
+}
+
+std::optional<QString> ScriptedPrompt::saveFile(const platform::SaveFileRequest &request)
+{
+    saves.push_back(request);
+    if (whileSaving)
+        whileSaving();
+    return nextFile(request.title);
+}
+
+std::optional<QString> ScriptedPrompt::openFile(const platform::OpenFileRequest &request)
+{
+    opens.push_back(request);
+    return nextFile(request.title);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "app/core/Config.h"
 #include "app/core/SettingsRecords.h"
 #include "platform/Beep.h"
+#include "platform/Prompt.h"
 #include "platform/WindowScale.h"
 #include "support/HardNames.h"
 #include "transfer/TransferState.h"
@@ -74,6 +75,7 @@ public:
         Config::MendaloPath.clear();
         Config::setCurrentFileChanged({});
 
+        platform::resumeAsking();
         Transfer::TransferMode = TransferState::Idle;
         Transfer::SendDone = false;
         Transfer::TransferComplete = false;

@@ -3,7 +3,8 @@
 # desktop's own clipboard, drag and drop or windows. Each run gets a fresh server.
 set -euo pipefail
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+# KZ_SCREEN=1024x768: a smaller screen than the 1280x1024 of the default, as a laptop has.
+Xvfb -displayfd 3 -screen 0 "${KZ_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$work/display" 2>"$work/log" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 200); do

@@ -342,4 +342,37 @@ TEST_F(OptionsDialogTest, DevicesAreNamedAndMarkedPresentOrMissing)
     ::close(terminal);
 }
 
+// A COM number that stands for a link (the user's own, relative, or a link to a link) is there
+// when what it points at is; an adapter plugged in while the dialog is open is there once Test
+// has opened it.
+TEST_F(OptionsDialogTest, ALinkToAPresentPortIsPresent)
+{
+    QTemporaryDir dev;
+    int far = -1;
+    int terminal = -1;
+    char pty[128] = {};
+    ASSERT_EQ(openpty(&far, &terminal, pty, nullptr, nullptr), 0);
+    ASSERT_TRUE(QDir().mkpath(dev.filePath("serial/by-id")));
+    const QString node = dev.filePath("ttyUSB0");
+    const QString link = dev.filePath("serial/by-id/usb-Korvex_Field_Adapter_FA042-if00-port0");
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", link));
+    const QString own = dev.filePath("my analyzer");
+    ASSERT_TRUE(QFile::link(link, own));
+    Config::Serial.Analyzer = KelAnalyzer;
+    Config::Serial.PortDevices[1] = own;
+
+    ScriptedPrompt prompt;
+    auto dialog = open();
+    auto *state = child<QLabel>(dialog.get(), "lblDeviceState");
+    EXPECT_EQ(state->text(), LoadText(Text::T1488_MissingNothingIsPlugged));
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(pty), node));
+    m_portOpens = true;
+    click(dialog.get(), "cmdTest");
+    ASSERT_EQ(m_tested.size(), 1u);
+    EXPECT_EQ(m_tested.back().second, own);
+    EXPECT_EQ(state->text(), LoadText(Text::T1487_Present) + ' ' + own);
+    ::close(far);
+    ::close(terminal);
+}
+
 } // namespace

@@ -46,6 +46,7 @@ as their serial port. Each further line of output reports what happened:
   request <code> <kind>      a control code arrived and is being answered
   answered <code> <bytes>    the kind's file went out (followed by 1Ah unless aborted)
   unknown <code>             a byte that is no control code of this model, ignored
+  announced                  the PC announced a file with 19h
   received <bytes> <path>    a file announced with 19h was stored
   abort                      the PC sent 01h
   abort after <bytes>        the PC sent 01h as the last byte, after that many bytes of a file
@@ -487,6 +488,7 @@ private:
             m_receivingFile = true;
             m_file.clear();
             m_fileAborted = false;
+            report("announced");
             return;
         }
         const auto &files = m_options.dax ? kDaxFiles : kKelFiles;

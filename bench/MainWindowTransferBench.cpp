@@ -48,6 +48,10 @@ public:
     {
         return QStringLiteral("%1/received-%2.txt").arg(folder).arg(++saved);
     }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override
+    {
+        return std::nullopt;
+    }
 
     QString folder;
     int saved = 0;

@@ -54,6 +54,10 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> openFile(const platform::OpenFileRequest &) override
+    {
+        return std::nullopt;
+    }
 
     QString folder;
     int saved = 0;

@@ -54,10 +54,6 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<QString> openFile(const platform::OpenFileRequest &) override
-    {
-        return std::nullopt;
-    }
 
     QString folder;
     int saved = 0;

@@ -312,6 +312,9 @@ void frmRouteBuild::buildFrame()
     QPushButton *open = addButton(this, Text::T1501_Open, 3360, 7200, 855);
     open->setObjectName(QStringLiteral("cmdOpen"));
     connect(open, &QPushButton::clicked, this, &frmRouteBuild::openFromDialog);
+    // Tab goes through the buttons as they stand, left to right.
+    setTabOrder(next, open);
+    setTabOrder(open, help);
 
     m_sbrRouteForm = new QStatusBar(this);
     m_sbrRouteForm->setObjectName(QStringLiteral("sbrRouteForm"));

@@ -156,8 +156,8 @@ TEST_F(TabOrder, RouteWizardVisitsEachPageAsItStands)
     route::RouteTemplate &t = wizard.routeTemplate();
     t.setWidthText(0, QStringLiteral("6"));
     t.setLabelText(0, QStringLiteral("Tag"));
-    const QStringList frame = {"cmdPrevTab", "cmdNextTab", "cmdHelp", "cmdCancel",
-                               "cmdSave",    "cmdOpen",    "SSTab1"};
+    const QStringList frame = {"cmdPrevTab", "cmdNextTab", "cmdOpen", "cmdHelp",
+                               "cmdCancel",  "cmdSave",    "SSTab1"};
     QStringList display;
     for (int row = 0; row < route::kDisplayRowCount; ++row) {
         for (const char *box : {"cmbDispType(%1)", "txtDispLine(%1)", "txtStartCol(%1)",

@@ -59,8 +59,7 @@ std::optional<QRect> textArea(const QWidget &widget)
     }
     if (const auto *button = qobject_cast<const QAbstractButton *>(&widget)) {
         const auto *tool = qobject_cast<const QToolButton *>(button);
-        if (button->text().isEmpty() ||
-            (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+        if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
             return std::nullopt;
         QStyleOptionButton option;
         option.initFrom(button);
@@ -68,8 +67,7 @@ std::optional<QRect> textArea(const QWidget &widget)
         if (qobject_cast<const QCheckBox *>(button))
             return button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
         if (qobject_cast<const QRadioButton *>(button))
-            return button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option,
-                                                   button);
+            return button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
         return button->rect().adjusted(4, 4, -4, -4);
     }
     if (const auto *frame = qobject_cast<const QGroupBox *>(&widget)) {
@@ -114,8 +112,7 @@ QPalette darkPalette()
     const QColor base(35, 35, 35);
     const QColor text(230, 230, 230);
     const QColor highlight(42, 130, 218);
-    for (const auto &[role, colour] :
-         std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+    for (const auto &[role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
              {QPalette::Window, window},
              {QPalette::WindowText, text},
              {QPalette::Base, base},

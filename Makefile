@@ -1,6 +1,8 @@
 # Two commands do everything on a fresh Debian 12 machine: `make run` and `make test`.
 BUILD     ?= build
 ASAN_DIR  ?= build-asan
+FUZZ_DIR  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 # Warnings are errors in every build the Makefile makes: the code is clean and CI keeps it so.
@@ -13,7 +15,7 @@ ifndef SEED
 SEED := $(shell shuf -i 1-99999 -n 1)
 endif
 
-.PHONY: all deps configure build run test test-shuffled test-asan tidy install package demo \
+.PHONY: all deps configure build run test test-shuffled test-asan fuzz tidy install package demo \
 	bench format format-check clean
 
 all: build
@@ -75,5 +77,16 @@ tidy: build
 		'$(CURDIR)/(app|browser|fileops|platform|route|transfer|tools|bench|docs)/.*\.cpp$$' \
 		> $(BUILD)/tidy.log 2>&1 || { grep -E 'warning:|error:' $(BUILD)/tidy.log; exit 1; }
 
+# The route template reader under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), for FUZZ_SECONDS, starting from the worked example and its line-feed form.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON -DKZ_FUZZ=ON -DKZ_WERROR=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_route_reader
+	@mkdir -p $(FUZZ_DIR)/route-corpus
+	@cp tests/route/fuzz-seeds/* $(FUZZ_DIR)/route-corpus/
+	cd $(FUZZ_DIR) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		tests/route/fuzz_route_reader -max_total_time=$(FUZZ_SECONDS) -max_len=8192 route-corpus
+
 clean:
-	rm -rf $(BUILD) $(ASAN_DIR)
+	rm -rf $(BUILD) $(ASAN_DIR) $(FUZZ_DIR)

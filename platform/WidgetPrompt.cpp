@@ -41,7 +41,8 @@ public:
             return;
         }
         m_typedPath = QDir(directory().absolutePath()).filePath(typed);
-        QDialog::accept();
+        // Past QFileDialog::accept, which would read the quotes as a list of names.
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
     }
 
 private:
@@ -283,6 +284,7 @@ std::optional<QString> WidgetPrompt::openFile(const OpenFileRequest &request)
                        qtFilterFromWindows(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    const OpenWindow open(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

@@ -748,6 +748,8 @@ void RouteTemplate::load(const TemplateContents &contents)
         m_comment = {false, {}, LoadText(Text::T1303_Comment)};
     m_redBoxes.clear();
     m_status.clear();
+    m_selectedItems.fill(-1);
+    m_shownStore = 0;
     RebuildDependents();
 
     // Two fields may share a label: each list goes to the first list of its name not yet filled.

@@ -315,9 +315,10 @@ void Parser::readEnd()
     expectLine("");
     expectLine("END");
     // Empty lines an editor may have added after the end are no harm.
+    const QString nothing = LoadText(Text::T1527_NothingAfterEND);
     while (m_next < m_lines.size()) {
-        if (!take(LoadText(Text::T1527_NothingAfterEND)).isEmpty())
-            fail(LoadText(Text::T1527_NothingAfterEND));
+        if (!take(nothing).isEmpty())
+            fail(nothing);
     }
 }
 

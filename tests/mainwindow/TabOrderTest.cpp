@@ -156,7 +156,7 @@ TEST_F(TabOrder, RouteWizardVisitsEachPageAsItStands)
     route::RouteTemplate &t = wizard.routeTemplate();
     t.setWidthText(0, QStringLiteral("6"));
     t.setLabelText(0, QStringLiteral("Tag"));
-    const QStringList frame = {"cmdPrevTab", "cmdNextTab", "cmdHelp",
+    const QStringList frame = {"cmdPrevTab", "cmdNextTab", "cmdOpen", "cmdHelp",
                                "cmdCancel",  "cmdSave",    "SSTab1"};
     QStringList display;
     for (int row = 0; row < route::kDisplayRowCount; ++row) {

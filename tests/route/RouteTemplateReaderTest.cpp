@@ -1,5 +1,7 @@
 #include "RouteFixtures.h"
+#include "support/OrdinaryUser.h"
 
+#include "app/core/AppError.h"
 #include "app/core/Catalogue.h"
 #include "app/core/FileSystem.h"
 #include "route/RouteTemplate.h"
@@ -256,4 +258,26 @@ TEST(ReadTemplateFile, TooLargeOrNotAFileIsRefusedUnread)
     }
     read = ReadTemplateFile(fileSystem, saved);
     EXPECT_TRUE(read.contents);
+}
+
+// A file the user may not read is an error the caller reports, not a file that does not read.
+TEST(ReadTemplateFile, UnreadableFileThrows)
+{
+    if (!runsAsOrdinaryUser())
+        return;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("locked.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(workedExampleFile());
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    try {
+        ReadTemplateFile(FileSystem(), path);
+        ADD_FAILURE() << "read a file without read permission";
+    } catch (const AppError &error) {
+        EXPECT_EQ(error.error().number, 70);
+    }
 }

@@ -16,8 +16,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
@@ -25,6 +25,13 @@
 #include <algorithm>
 
 namespace {
+
+QString loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(' ', 0, 2)
+                                          : QString();
+}
 
 double residentMegabytes()
 {
@@ -47,9 +54,11 @@ double lsMilliseconds(const QString &folder)
     return best;
 }
 
-QTemporaryDir &benchRoot()
+// The listing's folders, made once and kept between runs: a million files take minutes to make.
+QString listingRoot()
 {
-    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/kz-bench-XXXXXX"));
+    const QString root = benchCacheFolder() + QStringLiteral("/listing");
+    QDir().mkpath(root);
     return root;
 }
 
@@ -135,9 +144,9 @@ void waitUntilIdle(const FileBrowser &browser)
 void BM_NodeClick(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    const QString folder = benchRoot().path() + QStringLiteral("/files%1").arg(count);
+    const QString folder = listingRoot() + QStringLiteral("/files%1").arg(count);
     makeMixedFolder(folder, count);
-    const QString startFolder = benchRoot().path() + QStringLiteral("/start");
+    const QString startFolder = listingRoot() + QStringLiteral("/start");
     makeMixedFolder(startFolder, 40);
 
     FolderTree tree;
@@ -145,7 +154,7 @@ void BM_NodeClick(benchmark::State &state)
     FileBrowser browser(&tree, &list);
     browser.setVolumeSource([] {
         platform::Volume volume;
-        volume.rootPath = benchRoot().path();
+        volume.rootPath = listingRoot();
         volume.type = platform::DriveType::Fixed;
         volume.ready = true;
         return QList<platform::Volume>{volume};
@@ -191,6 +200,7 @@ void BM_NodeClick(benchmark::State &state)
         typed.push_back(click.nsecsElapsed() / 1e6);
         if (firstRun) {
             state.counters["rss_growth_MB"] = residentMegabytes() - before;
+            state.counters["growth_bytes_a_file"] = (residentMegabytes() - before) * 1e6 / count;
             firstRun = false;
         }
         if (list.model()->rowCount() != count || Config::Files.Current.isEmpty())
@@ -198,19 +208,99 @@ void BM_NodeClick(benchmark::State &state)
     }
     const double ls = lsMilliseconds(folder);
     state.counters["files"] = count;
-    state.counters["complete_ms"] = median(complete);
+    state.counters["listed_ms"] = median(complete);
+    state.counters["complete_typed_ms"] = median(typed);
     state.counters["ls_l_ms"] = ls;
-    state.counters["ratio_to_ls_l"] = median(complete) / ls;
+    state.counters["ratio_to_ls_l"] = median(typed) / ls;
     state.counters["first_rows_ms"] = median(firstRows);
     state.counters["max_ui_gap_ms"] = longestGap;
-    state.counters["all_typed_ms"] = median(typed);
     state.counters["rss_total_MB"] = residentMegabytes();
+    state.SetLabel(("load " + loadAverage()).toStdString());
 }
+
+// A click on each of the four headers of a list of that many files, until the sorted list is
+// painted; and the longest time the window's thread went without a timer tick meanwhile. With
+// the second argument 1, every click comes to a list just listed in size order, whose names'
+// order the list has not seen yet (the costliest sort).
+void BM_HeaderClick(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool listedBySize = state.range(1) != 0;
+    static const QString types[] = {QStringLiteral("plain text document"),
+                                    QStringLiteral("CSV document"), QStringLiteral("PNG image"),
+                                    QStringLiteral("unknown"), QStringLiteral("shell script")};
+    std::vector<FileEntry> entries(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        FileEntry &entry = entries[static_cast<size_t>(i)];
+        // Spread, so that no column's order is the listing's.
+        const int spread = static_cast<int>((i * 7919LL) % count);
+        entry.name = QStringLiteral("Data file %1.txt").arg(spread, 7, 10, QLatin1Char('0'));
+        entry.folder = QStringLiteral("/data");
+        entry.size = (spread * 31LL) % 100000;
+        entry.modifiedMsecs = 1700000000000LL + (spread * 977LL) % 1000000000LL;
+        entry.typeName = types[spread % 5];
+    }
+    FileList list;
+    list.resize(700, 600);
+    list.show();
+    browser::SortState bySize;
+    bySize.column = browser::SortSizeColumn;
+    if (listedBySize)
+        list.model()->setSortState(bySize);
+    list.model()->setEntries(std::move(entries));
+    std::vector<FileEntry> listed;
+    if (listedBySize) {
+        for (int row = 0; row < count; ++row)
+            listed.push_back(list.model()->entry(row));
+    }
+    QCoreApplication::processEvents();
+
+    PaintWatch paints(list.detailView()->viewport(), list.model());
+    TickWatch ticks;
+    std::vector<double> shown;
+    double longestGap = 0;
+    int section = 1;
+    for (auto _ : state) {
+        if (listedBySize) {
+            list.model()->clear();
+            list.model()->setSortState(bySize);
+            list.model()->mergeEntries(listed, true);
+            QCoreApplication::processEvents();
+            section = 2;
+        }
+        QElapsedTimer click;
+        click.start();
+        ticks.start();
+        list.headerClicked(section);
+        while (list.model()->isSorting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        paints.start();
+        list.detailView()->viewport()->update();
+        while (paints.firstRowsMs() < 0 && click.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        shown.push_back(click.nsecsElapsed() / 1e6);
+        longestGap = std::max(longestGap, ticks.stop());
+        section = section % 4 + 1;
+        if (section == 4)
+            section = 0;
+    }
+    state.counters["rows"] = count;
+    state.counters["sorted_shown_ms"] = median(shown);
+    state.counters["max_ui_gap_ms"] = longestGap;
+}
+
+BENCHMARK(BM_HeaderClick)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 BENCHMARK(BM_NodeClick)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -35,8 +35,8 @@ constexpr char kLoggedDataCode = 4; // the KEL analyzer's logged data
 constexpr int kGapMs = 100;         // the analyzer's quiet time that ends a file from the PC
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kWindowWidth = 533; // the main window's width at its first start, 8000 twips
-// A paced send costs either side only a millisecond or two, from one run to the next noisy:
-// its figures are the median of this many rounds, the raw copy and the program taking turns.
+// A paced transfer costs either side only milliseconds, from one run to the next noisy: its
+// figures are the median of this many rounds, the raw copy and the program taking turns.
 constexpr int kSendRounds = 3;
 // The rate the program's port is set to for an unpaced run.
 constexpr int kUnpacedRate = 100000000;
@@ -277,13 +277,18 @@ void BM_Receive(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        const LineFigures raw = bench.rawReceive();
-        const LineFigures program = bench.programReceive();
-        if (program.bytes != bench.bytes() || raw.bytes != bench.bytes()) {
-            state.SkipWithError("bytes were lost");
-            return;
+        // The raw copy and the program take turns, as for a send.
+        std::vector<LineFigures> raws;
+        std::vector<LineFigures> programs;
+        for (int round = 0; round < (baud > 0 ? kSendRounds : 1); ++round) {
+            raws.push_back(bench.rawReceive());
+            programs.push_back(bench.programReceive());
+            if (programs.back().bytes != bench.bytes() || raws.back().bytes != bench.bytes()) {
+                state.SkipWithError("bytes were lost");
+                return;
+            }
         }
-        report(state, program, raw, baud);
+        report(state, medianByCpu(programs), medianByCpu(raws), baud);
     }
 }
 

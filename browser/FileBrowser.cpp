@@ -351,7 +351,7 @@ bool FileBrowser::AddFileToList(const QString &path)
     if (m_listingOpen)
         m_addedWhileListing.insert(entry->name);
     FileListModel *model = m_list->model();
-    model->removeEntry(model->rowOfKey(PathKey(entry->path)));
+    model->removeEntry(model->rowOfKey(PathKey(entry->path())));
     model->insertEntry(std::move(*entry));
     return true;
 }
@@ -362,7 +362,7 @@ bool FileBrowser::SelectedFileGone()
     const int row = m_list->selectedRow();
     if (row < 0)
         return true;
-    if (PathExists(model->entry(row).path, 0))
+    if (PathExists(model->entry(row).path(), 0))
         return false;
     platform::prompt().message(platform::MessageIcon::Information, platform::MessageButtons::Ok,
                                LoadText(Text::T1209_TheSelectedFileNo));
@@ -380,7 +380,7 @@ QString FileBrowser::SelectedFilePath() const
     const int row = m_list->selectedRow();
     if (row < 0)
         return {};
-    return FullFilePath(m_list->model()->entry(row).path);
+    return FullFilePath(m_list->model()->entry(row).path());
 }
 
 QString FileBrowser::SelectedFolder() const
@@ -414,7 +414,7 @@ void FileBrowser::renameFile(int row, const QString &typedName)
     if (SelectedFileGone() || row != m_list->selectedRow())
         return;
     FileListModel *model = m_list->model();
-    const QString oldPath = model->entry(row).path;
+    const QString oldPath = model->entry(row).path();
     // Enter on the unchanged name changes nothing, not even "README" into "README.txt". A name
     // whose bytes are not UTF-8 is edited as it is shown; what is left as shown keeps its bytes.
     const QString edited = browser::editedName(model->entry(row).name, typedName);

@@ -68,6 +68,8 @@ FileList::FileList(QWidget *parent)
     m_detailView->header()->setSortIndicatorShown(true);
     m_detailView->header()->setStretchLastSection(false);
     connect(m_detailView->header(), &QHeaderView::sectionClicked, this, &FileList::headerClicked);
+    // A long list is sorted on a thread: the selected row is shown when the sort is done.
+    connect(m_model, &FileListModel::sorted, this, &FileList::showSelectedRow);
     setUpColumns();
     showSortIndicator();
     setViewMode(Details);
@@ -197,6 +199,10 @@ void FileList::headerClicked(int section)
     state.headerClicked(section);
     m_model->setSortState(state);
     showSortIndicator();
+}
+
+void FileList::showSelectedRow()
+{
     const int row = selectedRow();
     if (row >= 0)
         currentView()->scrollTo(m_model->index(row, browser::NameColumn));

@@ -40,7 +40,8 @@ public:
     // Starts editing the selected item's name in place.
     void startRename();
 
-    // A click on a header section of the details view: sorts and keeps the selection in view.
+    // A click on a header section of the details view: sorts and keeps the selection in view
+    // (a long list once it is sorted).
     void headerClicked(int section);
 
     QAbstractItemView *currentView() const;
@@ -56,6 +57,9 @@ signals:
     void popupRequested(const QPoint &globalPos);
     void focusReceived();
     void renameRequested(int row, const QString &newName);
+
+private slots:
+    void showSelectedRow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,13 +1,16 @@
 #include "FileListModel.h"
 #include "IconStore.h"
+#include "RowOrder.h"
 
 #include "app/core/Catalogue.h"
 #include "app/core/Paths.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <thread>
 
@@ -15,6 +18,16 @@ namespace {
 
 // A list this long is freed on a thread of its own.
 constexpr size_t kFreedAside = 10000;
+// A list this long is sorted on a thread of its own: on the window's thread it would take
+// more than a few milliseconds.
+constexpr size_t kSortedAside = 20000;
+
+// Frees the items on a thread of its own when there are many: nothing else holds them now.
+void freeAside(std::vector<FileEntry> items)
+{
+    if (items.size() >= kFreedAside)
+        std::thread([gone = std::move(items)] {}).detach();
+}
 
 QDateTime momentOf(const FileEntry &entry)
 {
@@ -50,7 +63,69 @@ bool browser::entryLess(const SortState &sort, const FileEntry &a, const FileEnt
     return sort.order == Qt::AscendingOrder ? order < 0 : order > 0;
 }
 
+// One sort of the list on a thread of its own. It only reads the items; the sorted copy, where
+// each row goes and the names' places are handed to the model on its thread when complete.
+class FileListModel::Sorting
+{
+public:
+    Sorting(FileListModel *model, const browser::SortState &sort, std::vector<int> nameRanks,
+            int generation)
+        : m_generation(generation)
+    {
+        m_thread = std::thread([this, model, sort, ranks = std::move(nameRanks)]() mutable {
+            run(model, sort, ranks);
+        });
+    }
+    ~Sorting()
+    {
+        m_cancel = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Sorting(const Sorting &) = delete;
+    Sorting &operator=(const Sorting &) = delete;
+
+    int generation() const { return m_generation; }
+    void join() { m_thread.join(); }
+
+    std::vector<FileEntry> sorted;
+    std::vector<int> newRows;     // old row -> new row
+    std::vector<int> sortedRanks; // the names' places, by new row
+
+private:
+    void run(FileListModel *model, const browser::SortState &sort, std::vector<int> &ranks)
+    {
+        const std::vector<FileEntry> &entries = model->m_entries;
+        std::vector<int> order;
+        try {
+            order = browser::rowOrder(entries, sort, ranks, m_cancel);
+        } catch (const browser::SortStopped &) {
+            return;
+        }
+        newRows.resize(order.size());
+        sortedRanks.resize(order.size());
+        sorted.reserve(order.size());
+        for (size_t row = 0; row < order.size(); ++row) {
+            if (row % 4096 == 0 && m_cancel.load(std::memory_order_relaxed))
+                return;
+            const auto from = static_cast<size_t>(order[row]);
+            newRows[from] = static_cast<int>(row);
+            sortedRanks[row] = ranks[from];
+            sorted.push_back(entries[from]);
+        }
+        QMetaObject::invokeMethod(
+            model, [model, generation = m_generation] { model->sortingDone(generation); },
+            Qt::QueuedConnection);
+    }
+
+    const int m_generation;
+    std::atomic<bool> m_cancel = false;
+    std::thread m_thread;
+};
+
 FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+FileListModel::~FileListModel() = default;
 
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
@@ -102,9 +177,9 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return index.column() == browser::NameColumn ? ShownName(item.name) : QVariant();
     case KeyRole:
-        return PathKey(item.path);
+        return PathKey(item.path());
     case PathRole:
-        return item.path;
+        return item.path();
     default:
         return {};
     }
@@ -132,29 +207,35 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
+// The tree view asks every row's flags when the rows change: at a million rows the base
+// class's checks of row and column would cost the window milliseconds each time.
 Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags result = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == browser::NameColumn)
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (index.column() == browser::NameColumn)
         result |= Qt::ItemIsEditable;
     return result;
 }
 
 void FileListModel::clear()
 {
+    stopSorting();
     beginResetModel();
+    m_nameRanks.clear();
     std::vector<FileEntry> items;
     items.swap(m_entries);
     endResetModel();
-    // Freeing a hundred thousand items takes the window's thread tens of milliseconds; nothing
-    // else holds them now, so another thread frees them.
-    if (items.size() >= kFreedAside)
-        std::thread([gone = std::move(items)] {}).detach();
+    // Freeing a hundred thousand items takes the window's thread tens of milliseconds.
+    freeAside(std::move(items));
 }
 
 void FileListModel::setEntries(std::vector<FileEntry> entries)
 {
+    stopSorting();
     beginResetModel();
+    m_nameRanks.clear();
     m_entries = std::move(entries);
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
@@ -165,12 +246,19 @@ void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
 {
     if (entries.empty())
         return;
+    // Rows that wait for a sort are in no order to merge into: they are all sorted again after.
+    const bool resort = stopSorting();
+    const auto sortAgain = qScopeGuard([this, resort] {
+        if (resort)
+            startSorting();
+    });
     if (!sorted)
         std::stable_sort(entries.begin(), entries.end(),
                          [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     const int listed = rowCount();
     const int added = static_cast<int>(entries.size());
     // Appended first, so the views learn of the new rows; then merged into place as a sort.
+    m_nameRanks.clear();
     beginInsertRows({}, listed, listed + added - 1);
     m_entries.insert(m_entries.end(), std::make_move_iterator(entries.begin()),
                      std::make_move_iterator(entries.end()));
@@ -186,19 +274,42 @@ void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
 {
     if (typed.empty())
         return;
-    QHash<QString, const FileEntry *> byName;
-    byName.reserve(static_cast<qsizetype>(typed.size()));
-    for (const FileEntry &item : typed)
-        byName.insert(item.name, &item);
+    const bool resort = stopSorting();
+    const auto sortAgain = qScopeGuard([this, resort] {
+        if (resort)
+            startSorting();
+    });
     std::vector<int> changed;
-    for (int row = 0; row < rowCount(); ++row) {
+    const auto take = [&](int row, const FileEntry &from) {
         FileEntry &item = m_entries[static_cast<size_t>(row)];
-        const auto found = byName.constFind(item.name);
-        if (found == byName.constEnd())
-            continue;
-        item.typeName = (*found)->typeName;
-        item.iconIndex = (*found)->iconIndex;
+        item.typeName = from.typeName;
+        item.iconIndex = from.iconIndex;
         changed.push_back(row);
+    };
+    if (!resort) {
+        // The rows are in order: each file is found where it sorts, as it was listed, untyped;
+        // a look at every row for every batch would cost a million-file list seconds.
+        for (const FileEntry &item : typed) {
+            FileEntry untyped = item;
+            untyped.typeName.clear();
+            const auto place = std::lower_bound(
+                m_entries.begin(), m_entries.end(), untyped,
+                [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
+            if (place != m_entries.end() && place->name == item.name)
+                take(static_cast<int>(place - m_entries.begin()), item);
+        }
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    } else {
+        QHash<QString, const FileEntry *> byName;
+        byName.reserve(static_cast<qsizetype>(typed.size()));
+        for (const FileEntry &item : typed)
+            byName.insert(item.name, &item);
+        for (int row = 0; row < rowCount(); ++row) {
+            const auto found = byName.constFind(m_entries[static_cast<size_t>(row)].name);
+            if (found != byName.constEnd())
+                take(row, **found);
+        }
     }
     if (m_sort.column == browser::TypeColumn) {
         moveIntoPlace(changed);
@@ -217,6 +328,7 @@ void FileListModel::moveIntoPlace(const std::vector<int> &moving)
         return;
     const auto less = [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_nameRanks.clear();
     // Where each item of the two runs came from.
     std::vector<int> staying;
     staying.reserve(m_entries.size() - moving.size());
@@ -251,10 +363,16 @@ void FileListModel::moveIntoPlace(const std::vector<int> &moving)
 
 int FileListModel::insertEntry(FileEntry entry)
 {
+    const bool resort = stopSorting();
+    const auto sortAgain = qScopeGuard([this, resort] {
+        if (resort)
+            startSorting();
+    });
     const auto place =
         std::upper_bound(m_entries.begin(), m_entries.end(), entry,
                          [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     const int row = static_cast<int>(place - m_entries.begin());
+    m_nameRanks.clear();
     beginInsertRows({}, row, row);
     m_entries.insert(place, std::move(entry));
     endInsertRows();
@@ -265,26 +383,35 @@ void FileListModel::removeEntry(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
+    const bool resort = stopSorting();
     beginRemoveRows({}, row, row);
     m_entries.erase(m_entries.begin() + row);
+    // The other names keep their order.
+    if (m_nameRanks.size() == m_entries.size() + 1)
+        m_nameRanks.erase(m_nameRanks.begin() + row);
     endRemoveRows();
+    if (resort)
+        startSorting();
 }
 
 void FileListModel::renameEntry(int row, const QString &path)
 {
     if (row < 0 || row >= rowCount())
         return;
+    const bool resort = stopSorting();
     FileEntry &item = m_entries[static_cast<size_t>(row)];
-    item.path = path;
-    item.name = FileNamePart(path);
+    item.setPath(path);
+    m_nameRanks.clear();
     emit dataChanged(index(row, 0), index(row, browser::ListColumnCount - 1));
+    if (resort)
+        startSorting();
 }
 
 QString FileListModel::keyOf(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return PathKey(entry(row).path);
+    return PathKey(entry(row).path());
 }
 
 int FileListModel::rowOfKey(const QString &key) const
@@ -297,7 +424,7 @@ int FileListModel::rowOfKey(const QString &key) const
     const QString name = FileNamePart(wanted);
     for (int row = 0; row < rowCount(); ++row) {
         const FileEntry &item = entry(row);
-        if (item.name == name && PathKey(item.path) == wanted)
+        if (item.name == name && PathKey(item.path()) == wanted)
             return row;
     }
     return -1;
@@ -305,8 +432,56 @@ int FileListModel::rowOfKey(const QString &key) const
 
 void FileListModel::setSortState(const browser::SortState &state)
 {
+    // Rows in name order tell each name's place without a sort.
+    const bool rowsInOrder = !stopSorting();
+    if (rowsInOrder && m_sort.column == browser::NameColumn &&
+        m_nameRanks.size() != m_entries.size()) {
+        m_nameRanks.resize(m_entries.size());
+        std::iota(m_nameRanks.begin(), m_nameRanks.end(), 0);
+        if (m_sort.order == Qt::DescendingOrder)
+            std::reverse(m_nameRanks.begin(), m_nameRanks.end());
+    }
     m_sort = state;
-    sortEntries();
+    if (m_entries.size() < kSortedAside) {
+        sortEntries();
+        emit sorted();
+        return;
+    }
+    startSorting();
+}
+
+void FileListModel::startSorting()
+{
+    if (m_nameRanks.size() != m_entries.size())
+        m_nameRanks.clear();
+    m_sorting = std::make_unique<Sorting>(this, m_sort, m_nameRanks, ++m_sortGeneration);
+}
+
+bool FileListModel::stopSorting()
+{
+    return std::exchange(m_sorting, nullptr) != nullptr;
+}
+
+void FileListModel::sortingDone(int generation)
+{
+    if (!m_sorting || m_sorting->generation() != generation)
+        return; // stopped meanwhile
+    const std::unique_ptr<Sorting> done = std::move(m_sorting);
+    done->join();
+    reorder(std::move(done->sorted), done->newRows);
+    m_nameRanks = std::move(done->sortedRanks);
+    emit sorted();
+}
+
+void FileListModel::reorder(std::vector<FileEntry> entries, const std::vector<int> &newRows)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_entries.swap(entries);
+    movePersistentRows(newRows);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The old items share their texts with the new ones; letting go of a million of them still
+    // takes the window's thread tens of milliseconds.
+    freeAside(std::move(entries));
 }
 
 bool FileListModel::lessThan(const FileEntry &a, const FileEntry &b) const
@@ -318,23 +493,24 @@ bool FileListModel::lessThan(const FileEntry &a, const FileEntry &b) const
 void FileListModel::sortEntries()
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_nameRanks.clear();
     const QModelIndexList persistent = persistentIndexList();
-    QStringList paths;
+    QStringList names;
     for (const QModelIndex &index : persistent)
-        paths << entry(index.row()).path;
+        names << entry(index.row()).name;
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
     QHash<QString, int> rows;
-    for (const QString &path : paths)
-        rows.insert(path, -1);
+    for (const QString &name : names)
+        rows.insert(name, -1);
     for (int row = 0; row < rowCount(); ++row) {
-        const auto found = rows.find(entry(row).path);
+        const auto found = rows.find(entry(row).name);
         if (found != rows.end())
             *found = row;
     }
     QModelIndexList moved;
     for (qsizetype i = 0; i < persistent.size(); ++i)
-        moved << index(rows.value(paths.at(i)), persistent.at(i).column());
+        moved << index(rows.value(names.at(i)), persistent.at(i).column());
     changePersistentIndexList(persistent, moved);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

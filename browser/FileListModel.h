@@ -16,7 +16,9 @@ bool entryLess(const SortState &sort, const FileEntry &a, const FileEntry &b);
 
 // The files of the listed folder, kept sorted by the sort state, shared by the four views.
 // Column texts are made when a view asks for them, so a folder of 100 000 files costs one
-// small record per file.
+// small record per file. A new sort state sorts a long list on a thread of its own: the rows
+// keep their old order until the sorted rows take their place at once, and the window answers
+// meanwhile.
 class FileListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
     enum Role { KeyRole = Qt::UserRole, PathRole };
 
     explicit FileListModel(QObject *parent = nullptr);
+    ~FileListModel() override;
 
     // The list keeps the pictures alive for as long as it may paint them.
     void setIconStore(std::shared_ptr<const IconStore> icons) { m_icons = std::move(icons); }
@@ -55,14 +58,30 @@ public:
     int rowOfKey(const QString &key) const;
 
     const browser::SortState &sortState() const { return m_sort; }
+    // Sorts by the new state: at once for a short list, else on a thread, and sorted() says
+    // when the rows are in the new order.
     void setSortState(const browser::SortState &state);
+    // Whether the rows still wait for a sort running on its thread.
+    bool isSorting() const { return m_sorting != nullptr; }
 
     // The text an item shows in a column.
     static QString columnText(const FileEntry &entry, int column);
 
+signals:
+    // The rows are in the order of the sort state.
+    void sorted();
+
 private:
+    class Sorting;
     bool lessThan(const FileEntry &a, const FileEntry &b) const;
     void sortEntries();
+    void startSorting();
+    // Stops a sort still running on its thread; true when there was one, to start again once
+    // the rows have changed.
+    bool stopSorting();
+    void sortingDone(int generation);
+    // Puts the rows in the order newRows gives (old row -> new row), selections following.
+    void reorder(std::vector<FileEntry> entries, const std::vector<int> &newRows);
     void moveIntoPlace(const std::vector<int> &moving);
     // Moves the views' selections and current items along with their rows.
     void movePersistentRows(const std::vector<int> &newRows);
@@ -70,4 +89,10 @@ private:
     std::shared_ptr<const IconStore> m_icons;
     std::vector<FileEntry> m_entries;
     browser::SortState m_sort;
+    // While it runs, m_entries only ever gets read: every change stops it first.
+    std::unique_ptr<Sorting> m_sorting;
+    int m_sortGeneration = 0;
+    // Each row's place in name order, when known (as many as there are rows): a later sort
+    // then needs no name comparisons.
+    std::vector<int> m_nameRanks;
 };

@@ -88,7 +88,7 @@ private:
     {
         ListedFile file;
         file.executable = facts.executable;
-        file.entry.path = ChildPath(m_folder, facts.name);
+        file.entry.folder = m_folder;
         file.entry.name = std::move(facts.name);
         file.entry.size = facts.size;
         file.entry.modifiedMsecs = facts.modifiedMsecs;

@@ -6,6 +6,17 @@
 
 #include <algorithm>
 
+QString FileEntry::path() const
+{
+    return ChildPath(folder, name);
+}
+
+void FileEntry::setPath(const QString &path)
+{
+    name = FileNamePart(path);
+    folder = path.chopped(name.size());
+}
+
 namespace browser {
 
 int nameOrder(const QString &a, const QString &b)
@@ -72,8 +83,7 @@ std::optional<FileEntry> fileEntry(const QString &path, platform::FileTypes &typ
         return std::nullopt;
     const platform::FileType type = typeOfFile(path, facts->executable, types);
     FileEntry entry;
-    entry.path = path;
-    entry.name = facts->name;
+    entry.setPath(path);
     entry.size = facts->size;
     entry.modifiedMsecs = facts->modifiedMsecs;
     entry.typeName = type.typeName;

@@ -10,12 +10,19 @@ class IconStore;
 // One file of the listed folder, as the list shows it.
 struct FileEntry
 {
-    QString path; // full path, case kept; the item's key is PathKey(path)
+    // The folder's path, one string that every file of a listing shares: a million files would
+    // otherwise hold a million copies of it.
+    QString folder;
     QString name;
     qint64 size = 0;
     qint64 modifiedMsecs = 0; // since the epoch, UTC
     QString typeName;
     int iconIndex = 0; // into the IconStore
+
+    // The full path, case kept; the item's key is PathKey(path()).
+    QString path() const;
+    // Makes the entry the file at path.
+    void setPath(const QString &path);
 };
 
 // What the tree and the list make of files. Nothing here touches a widget.

@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -62,7 +63,8 @@ bool SerialPort::OpenPort()
     applySettings();
     m_countsKnown = readErrorCounts(m_counts);
     ResetLine();
-    m_lineCheck.start();
+    if (m_countsKnown)
+        m_lineCheck.start();
     return true;
 }
 
@@ -146,7 +148,7 @@ QByteArray SerialPort::Read()
 {
     QByteArray bytes = std::exchange(m_kept, QByteArray());
     if (bytes.isEmpty() && isOpen())
-        bytes = m_port.read(kReadBlock);
+        bytes = m_port.read(std::min(m_port.bytesAvailable(), kReadBlock));
     // A 7-bit line carries no eighth bit.
     if (m_dataBits == 7)
         for (char &byte : bytes)

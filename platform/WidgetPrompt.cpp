@@ -283,6 +283,7 @@ std::optional<QString> WidgetPrompt::openFile(const OpenFileRequest &request)
                        qtFilterFromWindows(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    const OpenWindow open(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

@@ -296,7 +296,7 @@ void frmRouteBuild::buildFrame()
     QPushButton *next = addButton(this, Text::T1249_Next, 1080, 7200, 855);
     next->setObjectName(QStringLiteral("cmdNextTab"));
     next->setDefault(true);
-    QPushButton *help = addButton(this, Text::T1052_Help, 4320, 7200, 735);
+    QPushButton *help = addButton(this, Text::T1530_Help, 4320, 7200, 735);
     help->setObjectName(QStringLiteral("cmdHelp"));
     QPushButton *cancel = addButton(this, Text::T1068_Cancel, 5160, 7200, 735);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -306,6 +306,7 @@ void frmRouteBuild::buildFrame()
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
     connect(help, &QPushButton::clicked, this,
             [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kRouteWizardContext); });
+    Help::onHelpKey(this, [help] { help->click(); });
     connect(cancel, &QPushButton::clicked, this, &frmRouteBuild::reject);
     connect(save, &QPushButton::clicked, this, &frmRouteBuild::save);
     QPushButton *open = addButton(this, Text::T1501_Open, 3360, 7200, 855);

@@ -16,9 +16,9 @@ packages=(
   xclip xdotool libglib2.0-bin gvfs gvfs-daemons dbus-daemon trash-cli
   # A real window manager and the tools that read what it did (xprop).
   openbox x11-utils
-  # The Debian package and the judges of the desktop entry and the AppStream file; the icon's
-  # PNG sizes are drawn from its SVG.
-  dpkg-dev file desktop-file-utils appstream librsvg2-bin
+  # The Debian package, its manual page (made from --help), and the judges of the package, the
+  # desktop entry and the AppStream file; the icon's PNG sizes are drawn from its SVG.
+  dpkg-dev file desktop-file-utils appstream librsvg2-bin help2man lintian
   # The guest machine of the real serial driver tests: QEMU, the kernel it boots (with the
   # modules of the 8250 and ftdi_sio drivers), the initramfs's busybox and udev in the guest.
   qemu-system-x86 linux-image-amd64 busybox-static udev

@@ -757,14 +757,12 @@ void TransferController::AbortTransfer()
         break;
     case TransferState::Sending:
         // The pump stops before the queue is dropped, so nothing of the file follows 01h. What
-        // the flush drops never reached the analyzer, and from now on the line carries nothing
-        // of the file.
+        // the flush drops never reaches the analyzer; what was past it (at most the window)
+        // still does during the pause, before 01h.
         Transfer::TransferAborted = true;
         m_tmrComms.stop();
         dropQueued(m_port.OutCount());
         m_port.ClearOutput();
-        countDelivered();
-        m_sendClock.invalidate();
         UpdateProgress();
         m_port.SendByte(Protocol::kAbort);
         ErrWrite(LoadText(Text::T1215_TransferAbortedAtPC));

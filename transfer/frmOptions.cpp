@@ -3,6 +3,7 @@
 #include "AnalyzerModels.h"
 #include "app/core/Catalogue.h"
 #include "app/core/Config.h"
+#include "app/help/Help.h"
 #include "app/ui/Localize.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
@@ -62,6 +63,7 @@ frmOptions::frmOptions(OptionsHooks hooks, QWidget *owner)
                    Qt::WindowCloseButtonHint);
     platform::keepFixedBorder(this);
     buildControls();
+    Help::onHelpKey(this, [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kOptionsContext); });
     load();
     connectControls();
 }

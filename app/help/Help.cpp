@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 
 namespace Help {
 
@@ -100,6 +101,14 @@ bool Show(int data, int command)
 bool ShowAt(int command, int context)
 {
     return Show(0, command) && Show(context, HH_HELP_CONTEXT);
+}
+
+void onHelpKey(QWidget *window, std::function<void()> show)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setObjectName(QStringLiteral("keyHelp"));
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, window, std::move(show));
 }
 
 void ShowFromMenu(int command, int context, const QString &title)

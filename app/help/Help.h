@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class HelpWindow;
+class QWidget;
 
 // The help module: finds the program's help, the folder "ZM.help", at start-up and shows it in
 // the program's help window at its contents, its index or a topic.
@@ -14,9 +17,11 @@ inline constexpr int HH_DISPLAY_TOC = 1;
 inline constexpr int HH_DISPLAY_INDEX = 2;
 inline constexpr int HH_HELP_CONTEXT = 15;
 
-// The topics the program opens: the main window's and the route template wizard's.
+// The topics the program opens: the main window's, the route template wizard's and the
+// options dialog's.
 inline constexpr int kMainWindowContext = 1;
 inline constexpr int kRouteWizardContext = 4;
+inline constexpr int kOptionsContext = 5;
 
 inline constexpr const char *kHelpFolderName = "ZM.help";
 
@@ -49,6 +54,9 @@ bool ShowAt(int command, int context);
 // The Help menu's entries: without a help folder, says there is no help (text 1111,
 // information icon, titled with the main window's caption); otherwise ShowAt.
 void ShowFromMenu(int command, int context, const QString &title);
+
+// F1 in the window, or in any control of it, runs show: the help at the window's own topic.
+void onHelpKey(QWidget *window, std::function<void()> show);
 
 // The help window while it is open, else null.
 HelpWindow *Window();

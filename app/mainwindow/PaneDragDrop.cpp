@@ -81,7 +81,7 @@ bool PaneDragDrop::listEvent(QAbstractItemView *view, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view->indexAt(mouse->position().toPoint());
         if (!pulled(mouse) || !index.isValid() ||
-            !PathExists(m_list->model()->entry(index.row()).path, 0))
+            !PathExists(m_list->model()->entry(index.row()).path(), 0))
             return false;
         startDrag(DropCommands::Pane::List, view->viewport());
         return true;

@@ -18,6 +18,7 @@ void frmMain::connectHelp()
         Help::ShowFromMenu(Help::HH_DISPLAY_INDEX, Help::kMainWindowContext, windowTitle());
     });
     connect(m_mnuHelpAbout, &QAction::triggered, this, &frmMain::showAbout);
+    Help::onHelpKey(this, [this] { m_mnuHelpContents->trigger(); });
 }
 
 void frmMain::showSplash()

@@ -390,7 +390,7 @@ TEST_F(ListingTest, HardNamesAreListedWithTheirExactBytes)
     for (int row = 0; row < m_list.model()->rowCount(); ++row) {
         const FileEntry &entry = m_list.model()->entry(row);
         listed << NativeName::encode(entry.name);
-        EXPECT_EQ(NativeName::encode(entry.path), folder + '/' + listed.last());
+        EXPECT_EQ(NativeName::encode(entry.path()), folder + '/' + listed.last());
     }
     std::sort(listed.begin(), listed.end());
     QList<QByteArray> expected = names;

@@ -112,6 +112,41 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
     EXPECT_TRUE(help.isNull()) << "closing the main window closes the help";
 }
 
+// F1 opens the help at the topic of the window that has the focus, whichever control in it has.
+TEST_F(MainWindowHelp, F1OpensTheHelpAtTheTopicOfTheFocusedWindow)
+{
+    window.startUp();
+    Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
+    ASSERT_FALSE(Help::HelpFolder().isEmpty());
+    window.show();
+    const auto pressF1 = [](QWidget *shown) {
+        shown->raise();
+        shown->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }));
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : shown, Qt::Key_F1);
+        return Help::Window() ? Help::Window()->currentPage() : QString();
+    };
+    EXPECT_EQ(pressF1(&window), QStringLiteral("main-window.html"));
+
+    child<QAction>(window, "mnuEditOptions")->trigger();
+    ASSERT_NE(options(), nullptr);
+    EXPECT_EQ(pressF1(options()), QStringLiteral("options.html"));
+    options()->reject();
+
+    QString wizardPage;
+    QTimer::singleShot(0, [&] {
+        QWidget *wizard = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
+        wizardPage = pressF1(wizard);
+        prompt.answer(platform::Answer::Yes); // close the wizard
+        wizard->close();
+    });
+    child<QAction>(window, "mnuBuild")->trigger();
+    EXPECT_EQ(wizardPage, QStringLiteral("route-wizard.html"));
+    delete Help::Window();
+}
+
 TEST_F(MainWindowHelp, AboutOpensModalOwnedByTheMainWindowAndGoesWhenClosed)
 {
     window.startUp();

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
@@ -129,6 +130,48 @@ protected:
             kEndMs);
     }
 
+    // A send of a file the analyzer takes a while over, announced to it.
+    void startSending(QString &sent)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            startAnalyzer({}, {QStringLiteral("--baud"), QStringLiteral("9600")}));
+        sent = m_data.filePath(QStringLiteral("route file.txt"));
+        QFile file(sent);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(loggedData(2000));
+        file.close();
+        store("Files", "Current", sent);
+        store("Files", "UseDir", QStringLiteral("True"));
+        ASSERT_FALSE(start().isEmpty()) << session.programOutput().toStdString();
+        // The list selects the current file once the tree has walked to its folder; until then
+        // F6 finds nothing to send and beeps.
+        QElapsedTimer waited;
+        waited.start();
+        bool announced = false;
+        while (!announced && waited.elapsed() < kEndMs) {
+            session.keys({QStringLiteral("F6")});
+            announced = !m_analyzer.waitForLine(QStringLiteral("announced"), 1000).isEmpty();
+        }
+        ASSERT_TRUE(announced) << session.programOutput().toStdString();
+    }
+
+    // The analyzer got 01h as the last byte of the file: it says "abort after", and never
+    // "received", which it would for anything after the 01h. The record has the send as
+    // aborted.
+    void expectSendAborted(const QString &sent)
+    {
+        const QString aborted = m_analyzer.waitForLine(QStringLiteral("abort after "), kEndMs);
+        ASSERT_FALSE(aborted.isEmpty()) << m_analyzer.output().toStdString();
+        EXPECT_FALSE(m_analyzer.output().contains(QLatin1String("received ")))
+            << m_analyzer.output().toStdString();
+        const QList<TransferRecordEntry> entries = TransferRecord().read();
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].direction, QStringLiteral("send"));
+        EXPECT_EQ(entries[0].file, sent);
+        EXPECT_EQ(entries[0].ending, QStringLiteral("aborted at the PC"));
+        EXPECT_GE(entries[0].bytes, aborted.mid(12).toLongLong()) << "no more reached the line";
+    }
+
     // Sends the signal; the program ends by itself with exit code 0.
     void endBy(int signalNumber)
     {
@@ -195,6 +238,7 @@ TEST_P(SessionEndBySignal, IdleSavesTheSettingsAndExitsWithZero)
                                              QStringLiteral("210"), QStringLiteral("170")});
     ASSERT_TRUE(DesktopSession::waitFor([&] { return session.frameOf(window) != before; }));
     const QRect moved = session.frameOf(window);
+    session.keepScreenshot(QStringLiteral("moved-before-the-signal"));
     endBy(GetParam().signalNumber);
     EXPECT_NEAR(stored("Display", "Left").toInt(), moved.x() * 15, 15);
     EXPECT_NEAR(stored("Display", "Top").toInt(), moved.y() * 15, 15);
@@ -205,31 +249,10 @@ TEST_P(SessionEndBySignal, IdleSavesTheSettingsAndExitsWithZero)
 // "received", which it would for anything after the 01h.
 TEST_P(SessionEndBySignal, DuringASendTheAnalyzerGetsTheAbortByteLast)
 {
-    ASSERT_NO_FATAL_FAILURE(startAnalyzer({}, {QStringLiteral("--baud"), QStringLiteral("9600")}));
-    const QString sent = m_data.filePath(QStringLiteral("route file.txt"));
-    QFile file(sent);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(loggedData(2000));
-    file.close();
-    store("Files", "Current", sent);
-    store("Files", "UseDir", QStringLiteral("True"));
-    const QString window = start();
-    ASSERT_FALSE(window.isEmpty()) << session.programOutput().toStdString();
-    session.keys({QStringLiteral("F6")});
-    ASSERT_FALSE(m_analyzer.waitForLine(QStringLiteral("announced"), kEndMs).isEmpty())
-        << session.programOutput().toStdString();
-
+    QString sent;
+    ASSERT_NO_FATAL_FAILURE(startSending(sent));
     endBy(GetParam().signalNumber);
-    const QString aborted = m_analyzer.waitForLine(QStringLiteral("abort after "), kEndMs);
-    ASSERT_FALSE(aborted.isEmpty()) << m_analyzer.output().toStdString();
-    EXPECT_FALSE(m_analyzer.output().contains(QLatin1String("received ")))
-        << m_analyzer.output().toStdString();
-    const QList<TransferRecordEntry> entries = TransferRecord().read();
-    ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries[0].direction, QStringLiteral("send"));
-    EXPECT_EQ(entries[0].file, sent);
-    EXPECT_EQ(entries[0].ending, QStringLiteral("aborted at the PC"));
-    EXPECT_GE(entries[0].bytes, aborted.mid(12).toLongLong()) << "no more reached the line";
+    expectSendAborted(sent);
     expectSettingsSaved();
 }
 
@@ -293,6 +316,17 @@ TEST_F(SessionEnd, XServerGoneDuringAReceiveAbortsItAndKeepsWhatCame)
     EXPECT_FALSE(m_analyzer.waitForLine(QStringLiteral("abort"), kEndMs).isEmpty())
         << "the analyzer got 01h";
     expectReceiveKept(data, "aborted at the PC");
+    expectSettingsSaved();
+}
+
+TEST_F(SessionEnd, XServerGoneDuringASendAbortsIt)
+{
+    QString sent;
+    ASSERT_NO_FATAL_FAILURE(startSending(sent));
+    session.killServer();
+    ASSERT_TRUE(session.waitForProgramEnd(kEndMs)) << "still running without a display";
+    EXPECT_TRUE(session.programExitedNormally()) << session.programOutput().toStdString();
+    expectSendAborted(sent);
     expectSettingsSaved();
 }
 

@@ -90,7 +90,8 @@ TEST_F(Package, InstalledProgramRunsAndFindsItsHelp)
     EXPECT_EQ(Help::HelpFolder(), installed("/usr/share/korvexzelmora/ZM.help"));
     EXPECT_TRUE(prompt.messages.empty());
     const HelpBook help(Help::HelpFolder());
-    for (const int context : {Help::kMainWindowContext, Help::kRouteWizardContext}) {
+    for (const int context :
+         {Help::kMainWindowContext, Help::kRouteWizardContext, Help::kOptionsContext}) {
         const QString page = help.pagePath(help.contextPage(context));
         EXPECT_TRUE(QFileInfo(page).isFile()) << context << qPrintable(page);
     }
@@ -134,3 +135,27 @@ TEST_F(Package, IconIsInstalledScalableAndAtTheSizesMenusDraw)
 }
 
 } // namespace
+
+// Debian's own judge of packages: no error and no warning (a copyright file, a changelog and a
+// manual page are what it asked for). Its notes at the info level are left to taste.
+TEST_F(Package, LintianFindsNoErrorOrWarning)
+{
+    const Output lintian =
+        runProgram(QStringLiteral("lintian"),
+                   {QStringLiteral("--tag-display-limit"), QStringLiteral("0"),
+                    QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_deb});
+    QStringList findings;
+    for (const QString &line : lintian.text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: ")))
+            findings << line;
+    }
+    EXPECT_EQ(findings, QStringList());
+    EXPECT_EQ(lintian.exitCode, 0) << qPrintable(lintian.text);
+
+    // The manual page is the program's own --help.
+    const Output manual =
+        runProgram(QStringLiteral("zcat"), {installed("/usr/share/man/man1/korvexzelmora.1.gz")});
+    EXPECT_EQ(manual.exitCode, 0);
+    for (const char *option : {"\\-\\-help", "\\-\\-version"})
+        EXPECT_TRUE(manual.text.contains(QLatin1String(option))) << option;
+}

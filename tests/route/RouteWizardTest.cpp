@@ -10,11 +10,13 @@
 #include "support/Controls.h"
 #include "support/FileContents.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -611,6 +613,60 @@ TEST_F(RouteWizardTest, HelpOpensTheWizardTopic)
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_EQ(m_prompt.messages[0].text, LoadText(Text::T1206_HelpShowNoHelp));
     EXPECT_TRUE(m_wizard.isVisible());
+}
+
+namespace {
+
+// The access key of a control's text ("&Next": 'n'), or none.
+QChar accessKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+// The controls shown with the page, and their access keys: buttons, labels, frames and tabs.
+QMultiHash<QChar, QString> accessKeysShown(const QWidget &wizard)
+{
+    QMultiHash<QChar, QString> keys;
+    const auto add = [&keys](const QString &text, const QString &name) {
+        if (const QChar key = accessKey(text); !key.isNull())
+            keys.insert(key, name);
+    };
+    for (const QWidget *widget : wizard.findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            add(button->text(), widget->objectName());
+        else if (const auto *label = qobject_cast<const QLabel *>(widget))
+            add(label->text(), widget->objectName());
+        else if (const auto *frame = qobject_cast<const QGroupBox *>(widget))
+            add(frame->title(), widget->objectName());
+    }
+    const QTabBar *tabs = wizard.findChild<QTabWidget *>(QStringLiteral("SSTab1"))->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        add(tabs->tabText(tab), QStringLiteral("tab %1").arg(tab));
+    return keys;
+}
+
+} // namespace
+
+TEST_F(RouteWizardTest, HelpHasAnAccessKeyNoOtherControlOfAPageUses)
+{
+    const QChar help = accessKey(child<QPushButton>("cmdHelp")->text());
+    ASSERT_FALSE(help.isNull());
+    auto *tabs = child<QTabWidget>("SSTab1");
+    for (int index = 0; index < tabs->count(); ++index) {
+        tabs->setCurrentIndex(index);
+        settle();
+        EXPECT_EQ(accessKeysShown(m_wizard).values(help), QStringList({"cmdHelp"}))
+            << tabs->tabText(index).toStdString();
+    }
 }
 
 namespace {

@@ -45,6 +45,8 @@ std::optional<QString> ScriptedPrompt::nextFile(const QString &dialog)
 std::optional<QString> ScriptedPrompt::saveFile(const platform::SaveFileRequest &request)
 {
     saves.push_back(request);
+    if (whileSaving)
+        whileSaving();
     return nextFile(request.title);
 }
 

@@ -30,6 +30,8 @@ public:
 
     // Runs while each box is open, before it is answered: what other events do meanwhile.
     std::function<void()> whileAsking;
+    // The same for each save dialog.
+    std::function<void()> whileSaving;
 
     std::vector<platform::MessageRequest> messages;
     // Progress windows opened, and every update any of them was given.

@@ -12,7 +12,9 @@
 #include "app/core/Catalogue.h"
 #include "support/GuestMachine.h"
 #include "support/SimulatedAnalyzer.h"
+#include "transfer/TransferRecord.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -22,8 +24,10 @@
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -55,6 +59,13 @@ QByteArray analyzerData(qsizetype size, quint32 seed, const std::function<bool(c
         } while (byte == kEnd || byte == kAbort || byte == kVT || byte == kDC3 || leaveOut(byte));
     }
     return data;
+}
+
+// Where two byte strings first differ, or -1.
+qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const auto [inA, inB] = std::mismatch(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    return inA == a.cend() && inB == b.cend() ? -1 : inA - a.cbegin();
 }
 
 // What the error box says first of a line lost, whatever the driver's errno was.
@@ -98,7 +109,11 @@ struct Outcome
 };
 
 // The far end of the 16550 on the telnet socket: the simulator's line relayed to QEMU, with a
-// BREAK (IAC BRK) slipped in after breakAfter bytes of the analyzer's.
+// BREAK (IAC BRK) after breakAfter bytes of the analyzer's. The line is quiet for a while before
+// and after it, as a real line held at space for a break is. A break that QEMU's UART took
+// while data still waited in its FIFO was seen to drop the byte at the FIFO's head in place of
+// the break's own 00h, which then reached the program as data: a real UART marks the break's
+// own byte.
 class TelnetRelay
 {
 public:
@@ -127,26 +142,36 @@ public:
 private:
     static constexpr char kIac = '\xFF';
 
+    static constexpr int kQuietMs = 300;
+
     void toGuest()
     {
         char buffer[4096];
-        const ssize_t got = ::read(m_line, buffer, sizeof buffer);
+        const qint64 wanted = m_breakPending
+                                  ? std::min<qint64>(sizeof buffer, m_breakAfter - m_relayed)
+                                  : qint64(sizeof buffer);
+        const ssize_t got = ::read(m_line, buffer, static_cast<size_t>(wanted));
         if (got < 0 && errno != EAGAIN) {
             m_fromLine->setEnabled(false); // the analyzer has gone
             return;
         }
         QByteArray telnet;
         for (ssize_t i = 0; i < got; ++i) {
-            if (!m_breakSent && m_relayed == m_breakAfter) {
-                telnet += "\xFF\xF3";
-                m_breakSent = true;
-            }
             telnet += buffer[i];
             if (buffer[i] == kIac)
                 telnet += kIac;
-            ++m_relayed;
         }
         m_socket.write(telnet);
+        m_relayed += std::max<ssize_t>(got, 0);
+        if (m_breakPending && m_relayed == m_breakAfter) {
+            m_breakPending = false;
+            m_fromLine->setEnabled(false);
+            QTimer::singleShot(kQuietMs, &m_socket, [this] {
+                m_socket.write("\xFF\xF3");
+                m_breakSent = true;
+                QTimer::singleShot(kQuietMs, &m_socket, [this] { m_fromLine->setEnabled(true); });
+            });
+        }
     }
 
     // QEMU opens with its option negotiation (IAC, a verb, an option) and doubles an FFh.
@@ -183,6 +208,7 @@ private:
     bool m_connected = false;
     qint64 m_breakAfter;
     qint64 m_relayed = 0;
+    bool m_breakPending = true;
     bool m_breakSent = false;
     enum class Telnet { Data, Command, Option } m_telnet = Telnet::Data;
 };
@@ -344,8 +370,7 @@ TEST_F(RealDriverTest, ReceiveAndSendAreByteExactOnBothDrivers)
         const Outcome in = receive(device, "dax", 9);
         ASSERT_TRUE(in.ran && in.started) << in;
         EXPECT_EQ(m_analyzer->waitForLine("answered 9"), "answered 9 30000");
-        EXPECT_EQ(in.saved.size(), received.size());
-        EXPECT_TRUE(in.saved == received);
+        EXPECT_EQ(firstDifference(in.saved, received), -1) << in.saved.size() << " bytes saved";
         EXPECT_EQ(in.status, "Transfer Complete") << in;
         EXPECT_TRUE(in.errorLogs.isEmpty()) << in;
 
@@ -354,8 +379,7 @@ TEST_F(RealDriverTest, ReceiveAndSendAreByteExactOnBothDrivers)
         const QString line = m_analyzer->waitForLine("received");
         ASSERT_FALSE(line.isEmpty()) << m_analyzer->output().toStdString();
         const QByteArray stored = contents(line.section(' ', 2));
-        EXPECT_EQ(stored.size(), sent.size());
-        EXPECT_TRUE(stored == sent);
+        EXPECT_EQ(firstDifference(stored, sent), -1) << stored.size() << " bytes stored";
         EXPECT_EQ(out.status, "Transfer Complete") << out;
         EXPECT_TRUE(out.errorLogs.isEmpty()) << out;
         m_analyzer.reset();
@@ -384,10 +408,14 @@ TEST_F(RealDriverTest, UnplugMidReceiveKeepsThePrefix)
     EXPECT_TRUE(in.errorLogs.front().startsWith(lostAdapterText())) << in;
 }
 
-TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
+TEST_F(RealDriverTest, UnplugMidSendEndsItOnceAndRecordsWhatTheAnalyzerGot)
 {
+    // The FTDI driver's queue always reads empty: only the line's own rate tells what it has
+    // carried. The window, and what the analyzer may lag behind the line on a loaded machine.
+    constexpr qint64 kSlack = 64 + 960 / 4;
+    const QByteArray data = anyData(40000) + "last";
     startAnalyzer("f", "dax", {"--baud", "9600", "--tell-received"});
-    const int command = startSend(GuestMachine::kAdapterLink, "dax", anyData(40000) + "last");
+    const int command = startSend(GuestMachine::kAdapterLink, "dax", data);
     ASSERT_FALSE(m_analyzer->waitForLine("got", 60000).isEmpty());
     GuestMachine::waitUntil([] { return false; }, 2000);
     ASSERT_TRUE(s_guest->unplugAdapter());
@@ -397,6 +425,20 @@ TEST_F(RealDriverTest, UnplugMidSendEndsItOnce)
     EXPECT_EQ(out.status, "Transfer Aborted") << out;
     ASSERT_EQ(out.errorLogs.size(), 1) << out;
     EXPECT_TRUE(out.errorLogs.front().startsWith(lostAdapterText())) << out;
+
+    // What reached the analyzer before the line went quiet, as it stores it.
+    const QString stored = m_analyzer->waitForLine("received", 60000);
+    ASSERT_FALSE(stored.isEmpty()) << m_analyzer->output().toStdString();
+    const qint64 delivered = stored.section(' ', 1, 1).toLongLong();
+    EXPECT_LT(delivered, data.size() / 2);
+    const QList<TransferRecordEntry> entries = TransferRecord(m_case + "/transfers.log").read();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.front().ending, "line lost");
+    EXPECT_LE(qAbs(entries.front().bytes - delivered), kSlack)
+        << entries.front().bytes << " recorded, " << delivered << " delivered";
+    EXPECT_EQ(entries.front().sha256,
+              QCryptographicHash::hash(data.left(entries.front().bytes), QCryptographicHash::Sha256)
+                  .toHex());
 }
 
 // Plugged in again while the port stands for a device that is missing, the adapter is offered
@@ -435,8 +477,7 @@ TEST_F(RealDriverTest, KelOn16550StoresBytesWithBit7Cleared)
     QByteArray expected = data;
     for (char &byte : expected)
         byte = static_cast<char>(byte & 0x7F);
-    EXPECT_EQ(in.saved.size(), expected.size());
-    EXPECT_TRUE(in.saved == expected) << "bit 7 reached the data file";
+    EXPECT_EQ(firstDifference(in.saved, expected), -1) << "bit 7 reached the data file";
     EXPECT_EQ(in.status, "Transfer Complete") << in;
 }
 
@@ -455,9 +496,9 @@ TEST_F(RealDriverTest, BreakOn16550GoesToTheErrorLogNotTheData)
     const Outcome in = receive(kBreak16550, "dax", 9);
     ASSERT_TRUE(in.ran && in.started) << in;
     EXPECT_TRUE(relay.breakSent());
-    EXPECT_EQ(in.saved.size(), data.size());
-    EXPECT_FALSE(in.saved.contains('\0')) << "the BREAK was stored as data";
-    EXPECT_TRUE(in.saved == data);
+    EXPECT_FALSE(in.saved.contains('\0'))
+        << "the BREAK was stored as data at " << in.saved.indexOf('\0');
+    EXPECT_EQ(firstDifference(in.saved, data), -1) << in.saved.size() << " bytes saved";
     ASSERT_EQ(in.errorLogs.size(), 1) << in;
     EXPECT_TRUE(in.errorLogs.front().contains(LoadText(Text::T1490_BreakCondition))) << in;
     EXPECT_FALSE(in.errorLogs.front().contains(LoadText(Text::T1363_TheConnectionToThe))) << in;

@@ -1,6 +1,7 @@
 #include "transfer/TransferController.h"
 #include "app/core/Catalogue.h"
 #include "app/core/Paths.h"
+#include "app/core/PrivateTempFolder.h"
 #include "platform/Beep.h"
 #include "platform/TextBox.h"
 #include "support/FileContents.h"
@@ -1044,7 +1045,7 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
         const char *ending;
     } cases[] = {
         {{}, Act::Receive, "complete"},
-        {{}, Act::ReceiveUnsaved, "not saved"},
+        {{}, Act::ReceiveUnsaved, "complete"},
         {{"--abort-after", "1000"}, Act::Receive, "aborted by the analyzer"},
         {{"--silent"}, Act::Receive, "timed out"},
         {{"--silent"}, Act::ReceiveAbort, "aborted at the PC"},
@@ -1054,6 +1055,7 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
     };
     int lines = 0;
     for (const auto &step : cases) {
+        SCOPED_TRACE(step.ending);
         startAnalyzer(KelAnalyzer, step.analyzer);
         const bool sending = step.act == Act::Send || step.act == Act::SendAbort;
         const QString saved = target("saved.txt");
@@ -1091,6 +1093,112 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
         EXPECT_EQ(entry.kind,
                   sending ? QString()
                           : DataKindName(KelAnalyzer, step.act == Act::ReceiveUnsaved ? 7 : 4));
+    }
+}
+
+// The receive's line is in the record while its Save dialog is up, naming the temporary file
+// that holds the data; the save adds a line naming the saved file, and the record reads back
+// as one transfer with the time of the receive.
+TEST_F(TransferTest, ReceiveIsRecordedBeforeItsSaveDialogAndAgainOnceSaved)
+{
+    const QByteArray data = randomData(3000);
+    dataFile("LoggedData", data);
+    startAnalyzer(KelAnalyzer);
+    const QString saved = target("saved.txt");
+    m_prompt.chooseFile(saved);
+    QList<TransferRecordEntry> whileSaving;
+    QByteArray temporaryData;
+    m_prompt.whileSaving = [&] {
+        whileSaving = m_controller.record().read();
+        temporaryData = contentsOf(Transfer::RxFile.Path);
+    };
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+
+    ASSERT_EQ(whileSaving.size(), 1);
+    const QString temporary = whileSaving[0].file;
+    EXPECT_EQ(QFileInfo(temporary).absolutePath(), PrivateTempFolder().path());
+    EXPECT_EQ(whileSaving[0].ending, "complete");
+    EXPECT_EQ(temporaryData, withoutFillers(data));
+    EXPECT_EQ(whileSaving[0].sha256, sha256Of(temporaryData));
+
+    const QList<QByteArray> lines = contentsOf(m_controller.record().path()).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    const std::optional<TransferRecordEntry> save = TransferRecord::parse(lines[1]);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->file, saved);
+    EXPECT_EQ(save->savedFrom, temporary);
+    const QList<TransferRecordEntry> entries = m_controller.record().read();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].file, saved);
+    EXPECT_EQ(entries[0].when, whileSaving[0].when);
+    EXPECT_EQ(entries[0].sha256, sha256Of(contentsOf(saved)));
+}
+
+// Once nobody is left to answer (a logout), a receive ends without a question, its data in a
+// new file named after its kind in the start-up folder (or the home folder when that is gone),
+// not in the temporary folder that the next start of the system may empty.
+TEST_F(TransferTest, WhenNobodyIsLeftToAnswerReceivedDataGoesToTheStartupFolder)
+{
+    const QByteArray data = randomData(20000);
+    dataFile("LoggedData", data);
+    const struct
+    {
+        const char *name;
+        bool running; // ended while the data still comes, else while its Save dialog is up
+        bool startupFolderGone;
+    } cases[] = {
+        {"running", true, false},
+        {"Save dialog up", false, false},
+        {"start-up folder gone", false, true},
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.name);
+        platform::resumeAsking();
+        QTemporaryDir startup;
+        Config::Files.StartupDir =
+            step.startupFolderGone ? startup.filePath("gone") : startup.path();
+        const QString folder = step.startupFolderGone ? QDir::homePath() : startup.path();
+        const std::size_t boxesBefore = m_prompt.messages.size();
+        m_shownPath.clear();
+        if (step.running) {
+            startAnalyzer(KelAnalyzer, {"--baud", "9600"});
+            m_prompt.whileSaving = {};
+            m_controller.RequestData(4);
+            QSignalSpy status(&m_controller, &TransferController::statusText);
+            while (Transfer::RxFile.Count < 500 && status.wait(2000)) {
+            }
+            platform::stopAsking();
+            m_controller.ShutDown();
+        } else {
+            startAnalyzer(KelAnalyzer);
+            m_prompt.chooseFile(std::nullopt);
+            m_prompt.whileSaving = [this] {
+                platform::stopAsking();
+                m_controller.ShutDown();
+            };
+            m_controller.RequestData(4);
+        }
+        ASSERT_TRUE(waitForEnd());
+
+        const QStringList kept = QDir(folder).entryList({"Logged Data *.txt"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << QDir(folder).entryList().join(' ').toStdString();
+        const QString path = folder + '/' + kept[0];
+        const QByteArray content = contentsOf(path);
+        if (step.running) {
+            EXPECT_GE(content.size(), 500);
+            EXPECT_TRUE(withoutFillers(data).startsWith(content));
+        } else {
+            EXPECT_EQ(content, withoutFillers(data));
+        }
+        const TransferRecordEntry entry = m_controller.record().read().constLast();
+        EXPECT_EQ(entry.file, path);
+        EXPECT_EQ(entry.bytes, content.size());
+        EXPECT_EQ(entry.ending, step.running ? "aborted at the PC" : "complete");
+        EXPECT_FALSE(QFile::exists(entry.savedFrom));
+        EXPECT_EQ(m_prompt.messages.size(), boxesBefore) << "nothing asked";
+        EXPECT_TRUE(m_shownPath.isEmpty()) << "the browser is left alone";
+        QFile::remove(path);
     }
 }
 

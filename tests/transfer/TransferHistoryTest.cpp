@@ -176,6 +176,34 @@ TEST_F(TransferHistoryTest, OpensWithEveryColumnInViewWithinTheScreen)
     EXPECT_LE(m_history->frameGeometry().width(), m_history->screen()->availableGeometry().width());
 }
 
+// A receive's line names its temporary file, and a save's line, later, the saved file: the
+// history shows the receive once, with its own time and the saved file. A receive never saved
+// shows where its data is; a save whose receive's line is missing still shows.
+TEST_F(TransferHistoryTest, ReceiveSavedLaterIsOneRowWithTheSavedFile)
+{
+    TransferRecordEntry receive = transferred("temporary", "as received", 30);
+    transferred("sent.txt", "sent meanwhile", 20);
+    TransferRecordEntry unsaved = transferred("never saved", "still only here", 10);
+    TransferRecordEntry save = receive;
+    save.when = QDateTime::currentDateTime();
+    save.file = m_folder.filePath("site 4.txt");
+    save.savedFrom = receive.file;
+    QFile::copy(receive.file, save.file);
+    TransferRecordEntry orphan = save;
+    orphan.file = m_folder.filePath("orphan.txt");
+    orphan.savedFrom = m_folder.filePath("a line lost");
+    QFile::copy(receive.file, orphan.file);
+    QString error;
+    ASSERT_TRUE(m_record.append(save, &error)) << error.toStdString();
+    ASSERT_TRUE(m_record.append(orphan, &error)) << error.toStdString();
+
+    open();
+    EXPECT_EQ(column(History::File),
+              QStringList({orphan.file, unsaved.file, m_folder.filePath("sent.txt"), save.file}));
+    EXPECT_EQ(column(History::When).last(), receive.when.toString(Qt::ISODate));
+    EXPECT_EQ(column(History::Now), QStringList(4, LoadText(Text::T1476_Matches)));
+}
+
 // What a line may name besides a file as it was left: each row says what it is, and nothing
 // is opened, resolved against the working folder or read beyond what the record says.
 TEST_F(TransferHistoryTest, EachRowSaysWhatItsFileIsWithoutOpeningTheOthers)
@@ -330,6 +358,7 @@ TEST(TransferRecordLine, KeepsEveryFieldExactly)
     entry.bytes = qint64(5) << 30;
     entry.sha256 = QByteArray(64, 'a');
     entry.ending = "line lost";
+    entry.savedFrom = QString("/tmp/a\tb%") + QChar(0xDC00 + 0xFF);
     const QByteArray line = TransferRecord::line(entry);
     EXPECT_EQ(line.count('\n'), 1);
     EXPECT_TRUE(line.endsWith('\n'));
@@ -341,6 +370,7 @@ TEST(TransferRecordLine, KeepsEveryFieldExactly)
     EXPECT_EQ(back->bytes, entry.bytes);
     EXPECT_EQ(back->port, 8);
     EXPECT_EQ(back->ending, entry.ending);
+    EXPECT_EQ(back->savedFrom, entry.savedFrom);
     EXPECT_FALSE(TransferRecord::parse("not a record line\n"));
 }
 

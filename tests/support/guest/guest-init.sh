@@ -5,7 +5,8 @@
 # commands the host leaves there, one at a time, until it is told to stop.
 #
 # A command is a file "<n>.cmd" in the shared folder, a bash script run as root; its output goes
-# to "<n>.out" and its exit status to "<n>.rc", written last.
+# to "<n>.out" and its exit status to "<n>.rc", written last. It powers off with busybox's
+# poweroff, which needs no init system on the host's root.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 mount -t proc proc /proc
 mount -t sysfs sys /sys
@@ -18,7 +19,7 @@ share=$(sed -n 's/.*kz\.share=\([^ ]*\).*/\1/p' /proc/cmdline)
 mkdir -p "$share"
 mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 share "$share" || {
     echo "kz-guest: the shared folder $share cannot be mounted"
-    poweroff -f
+    /bin/busybox poweroff -f
 }
 
 # The by-id link of a USB adapter appears a while after its node, as udev makes it on a loaded
@@ -45,4 +46,4 @@ while [ ! -e "$share/stop" ]; do
     fi
 done
 sync
-poweroff -f
+/bin/busybox poweroff -f

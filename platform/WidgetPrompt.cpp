@@ -41,7 +41,8 @@ public:
             return;
         }
         m_typedPath = QDir(directory().absolutePath()).filePath(typed);
-        QDialog::accept();
+        // Past QFileDialog::accept, which would read the quotes as a list of names.
+        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
     }
 
 private:

@@ -261,7 +261,7 @@ void TransferController::reportOpenFailure()
 
 QString TransferController::tempFolder()
 {
-    const QString folder = m_tempFolder.path();
+    QString folder = m_tempFolder.path();
     const QString notice = m_tempFolder.takeNotice();
     if (!notice.isEmpty())
         showMessage(MessageIcon::Warning, notice);

@@ -1043,7 +1043,6 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
     writeFile(m_data.filePath("LoggedData"), data);
     writeFile(m_data.filePath("Setup"), "setup data");
     writeFile(target("send.txt"), "file to send");
-    useShortLimit();
     enum class Act { Receive, ReceiveUnsaved, ReceiveAbort, Send, SendAbort };
     const struct
     {
@@ -1063,6 +1062,12 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
     int lines = 0;
     for (const auto &step : cases) {
         SCOPED_TRACE(step.ending);
+        // Only the time-out waits for the short limit: a loaded machine may hold up any other
+        // step's analyzer for longer than that, and the step would end timed out.
+        if (QLatin1String(step.ending) == QLatin1String("timed out"))
+            useShortLimit();
+        else
+            m_controller.setTimings(quickTimings());
         startAnalyzer(KelAnalyzer, step.analyzer);
         const bool sending = step.act == Act::Send || step.act == Act::SendAbort;
         const QString saved = target("saved.txt");

@@ -76,9 +76,11 @@ protected:
     {
         return QTest::qWaitFor([&] { return m_gate->waiting() == threads; }, 10000);
     }
+    // A node not in the tree opens nothing: the model would answer for the invisible root.
     bool opens(const QString &relative) const
     {
-        return m_tree.model()->hasChildren(m_tree.indexFromItem(node(relative)));
+        QTreeWidgetItem *item = node(relative);
+        return item && m_tree.model()->hasChildren(m_tree.indexFromItem(item));
     }
 
     QTreeWidgetItem *node(const QString &relative) const

@@ -76,11 +76,11 @@ protected:
     {
         return QTest::qWaitFor([&] { return m_gate->waiting() == threads; }, 10000);
     }
-    // A node not in the tree opens nothing: the model would answer for the invisible root.
+    // A folder not in the tree yet does not open: the index of no node is the tree's root.
     bool opens(const QString &relative) const
     {
-        QTreeWidgetItem *item = node(relative);
-        return item && m_tree.model()->hasChildren(m_tree.indexFromItem(item));
+        const QTreeWidgetItem *folder = node(relative);
+        return folder && m_tree.model()->hasChildren(m_tree.indexFromItem(folder));
     }
 
     QTreeWidgetItem *node(const QString &relative) const

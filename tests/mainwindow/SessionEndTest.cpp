@@ -70,8 +70,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.isReady()) << session.error().toStdString();
-        ASSERT_TRUE(m_data.isValid() && m_startup.isValid() && m_received.isValid() &&
-                    m_outgoing.isValid());
+        ASSERT_TRUE(m_data.isValid() && m_startup.isValid() && m_received.isValid());
         store("Serial", "Analyzer", QStringLiteral("1"));
         store("Serial", "Kel_Port", QStringLiteral("1"));
         store("Serial", "Kel_Baud", QStringLiteral("9600"));
@@ -136,10 +135,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(
             startAnalyzer({}, {QStringLiteral("--baud"), QStringLiteral("9600")}));
-        // In a folder of its own: beside the analyzer's empty data files, an F6 that came while
-        // the list still had one of those selected got the box that the file is empty, and
-        // the F6 presses after it went to the box.
-        sent = m_outgoing.filePath(QStringLiteral("route file.txt"));
+        sent = m_data.filePath(QStringLiteral("route file.txt"));
         QFile file(sent);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(loggedData(2000));
@@ -226,7 +222,6 @@ protected:
     QTemporaryDir m_data;
     QTemporaryDir m_startup;
     QTemporaryDir m_received; // what the analyzer stores of a file sent to it
-    QTemporaryDir m_outgoing; // the file a send sends
 };
 
 class SessionEndBySignal : public SessionEnd, public ::testing::WithParamInterface<Ending>

@@ -6,6 +6,7 @@
 #include "browser/FolderReader.h"
 #include "platform/NativeName.h"
 #include "support/Gate.h"
+#include "support/WindowGaps.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -418,20 +419,11 @@ TEST_F(ListingTest, ALargeFolderIsListedSortedAndTypedWhileTheWindowAnswers)
     }
     loadDriveTree();
 
-    QElapsedTimer sinceTick;
-    qint64 longestGapMs = 0;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestGapMs = std::max(longestGapMs, sinceTick.elapsed());
-        sinceTick.restart();
-    });
-    sinceTick.start();
-    ticks.start(1);
+    WindowGaps gaps;
+    gaps.start();
     m_browser.SetFilePath(pathOf("many/reading 123.txt"));
     waitForListing();
-    longestGapMs = std::max(longestGapMs, sinceTick.elapsed());
-    ticks.stop();
+    gaps.stop();
 
     const QStringList names = listedNames();
     ASSERT_EQ(names.size(), kFiles);
@@ -440,7 +432,7 @@ TEST_F(ListingTest, ALargeFolderIsListedSortedAndTypedWhileTheWindowAnswers)
         ASSERT_FALSE(m_list.model()->entry(row).typeName.isEmpty()) << names.at(row).toStdString();
     EXPECT_EQ(selectedName(), QStringLiteral("reading 123.txt"));
     EXPECT_EQ(Config::Files.Current, pathOf("many/reading 123.txt"));
-    EXPECT_LE(longestGapMs, 50);
+    EXPECT_LE(gaps.longestMs(), 50) << "longest wall-clock gap " << gaps.longestWallMs();
 }
 
 } // namespace

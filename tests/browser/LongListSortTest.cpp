@@ -4,11 +4,10 @@
 #include "browser/FileListModel.h"
 #include "platform/NativeName.h"
 #include "support/HardNames.h"
+#include "support/WindowGaps.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,22 +156,15 @@ TEST(LongListSort, WindowAnswersWhileALongListIsSorted)
     const QString selected = model.entry(1234).name;
     QCoreApplication::processEvents();
 
-    QElapsedTimer sinceTick;
-    qint64 longestGapMs = 0;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestGapMs = std::max(longestGapMs, sinceTick.elapsed());
-        sinceTick.restart();
-    });
+    WindowGaps gaps;
+    double longestGapMs = 0;
     for (const int section : {1, 2, 3, 0}) {
-        sinceTick.start();
-        ticks.start(1);
+        gaps.start();
         list.headerClicked(section);
         waitUntilSorted(model);
         QCoreApplication::processEvents(); // the views take the new order in
-        longestGapMs = std::max(longestGapMs, sinceTick.elapsed());
-        ticks.stop();
+        gaps.stop();
+        longestGapMs = std::max(longestGapMs, gaps.longestMs());
         EXPECT_EQ(model.entry(list.selectedRow()).name, selected) << section;
     }
     EXPECT_LE(longestGapMs, 50);

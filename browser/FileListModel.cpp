@@ -22,8 +22,9 @@ constexpr size_t kFreedAside = 10000;
 // more than a few milliseconds.
 constexpr size_t kSortedAside = 20000;
 // A listing's batch is merged on that thread once the list is this long: a merge moves every
-// row, and a listing merges many batches.
-constexpr size_t kMergedAside = 5000;
+// row, and a listing merges many batches. Not sooner: many short merges on the thread, each
+// followed by a new layout of the views, made a million-file listing four times slower.
+constexpr size_t kMergedAside = 20000;
 
 // Frees the items on a thread of its own when there are many: nothing else holds them now.
 void freeAside(std::vector<FileEntry> items)

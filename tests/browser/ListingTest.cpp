@@ -432,7 +432,8 @@ TEST_F(ListingTest, ALargeFolderIsListedSortedAndTypedWhileTheWindowAnswers)
         ASSERT_FALSE(m_list.model()->entry(row).typeName.isEmpty()) << names.at(row).toStdString();
     EXPECT_EQ(selectedName(), QStringLiteral("reading 123.txt"));
     EXPECT_EQ(Config::Files.Current, pathOf("many/reading 123.txt"));
-    EXPECT_LE(gaps.longestMs(), 50) << "longest wall-clock gap " << gaps.longestWallMs();
+    EXPECT_LE(gaps.longestMs(), kWindowGapLimitMs)
+        << "longest wall-clock gap " << gaps.longestWallMs();
 }
 
 } // namespace

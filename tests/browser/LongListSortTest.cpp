@@ -167,7 +167,7 @@ TEST(LongListSort, WindowAnswersWhileALongListIsSorted)
         longestGapMs = std::max(longestGapMs, gaps.longestMs());
         EXPECT_EQ(model.entry(list.selectedRow()).name, selected) << section;
     }
-    EXPECT_LE(longestGapMs, 50);
+    EXPECT_LE(longestGapMs, kWindowGapLimitMs);
 }
 
 } // namespace

@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+// The longest the window's thread may go unanswered. The sanitizers make our own code several
+// times slower: the bound is for the program as it is shipped.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kWindowGapLimitMs = 150;
+#else
+inline constexpr double kWindowGapLimitMs = 50;
+#endif
+
 // Watches how long the window's thread goes between two ticks of a 1 ms timer. The gap counted
 // is the wall time less what the thread spent waiting for a processor (the kernel's run-queue
 // time of the thread): what our code made it do or wait for, not what a machine loaded by

@@ -41,8 +41,8 @@ public:
             return;
         }
         m_typedPath = QDir(directory().absolutePath()).filePath(typed);
-        // Past QFileDialog::accept, which would read the quotes as a list of names.
-        QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
+        // Closed as accepted without the dialog reading the name again.
+        done(QDialog::Accepted);
     }
 
 private:

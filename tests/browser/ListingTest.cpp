@@ -419,11 +419,15 @@ TEST_F(ListingTest, ALargeFolderIsListedSortedAndTypedWhileTheWindowAnswers)
     }
     loadDriveTree();
 
-    WindowGaps gaps;
-    gaps.start();
-    m_browser.SetFilePath(pathOf("many/reading 123.txt"));
-    waitForListing();
-    gaps.stop();
+    double longestGapMs = 0;
+    qint64 longestWallMs = 0;
+    {
+        const WindowGaps gaps;
+        m_browser.SetFilePath(pathOf("many/reading 123.txt"));
+        waitForListing();
+        longestGapMs = gaps.longestCpuMs();
+        longestWallMs = gaps.longestWallMs();
+    }
 
     const QStringList names = listedNames();
     ASSERT_EQ(names.size(), kFiles);
@@ -432,8 +436,7 @@ TEST_F(ListingTest, ALargeFolderIsListedSortedAndTypedWhileTheWindowAnswers)
         ASSERT_FALSE(m_list.model()->entry(row).typeName.isEmpty()) << names.at(row).toStdString();
     EXPECT_EQ(selectedName(), QStringLiteral("reading 123.txt"));
     EXPECT_EQ(Config::Files.Current, pathOf("many/reading 123.txt"));
-    EXPECT_LE(gaps.longestMs(), kWindowGapLimitMs)
-        << "longest wall-clock gap " << gaps.longestWallMs();
+    EXPECT_LE(longestGapMs, WindowGaps::scaled(50)) << "longest wall-clock gap: " << longestWallMs;
 }
 
 } // namespace

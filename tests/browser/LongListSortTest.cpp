@@ -7,7 +7,9 @@
 #include "support/WindowGaps.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,18 +158,15 @@ TEST(LongListSort, WindowAnswersWhileALongListIsSorted)
     const QString selected = model.entry(1234).name;
     QCoreApplication::processEvents();
 
-    WindowGaps gaps;
-    double longestGapMs = 0;
     for (const int section : {1, 2, 3, 0}) {
-        gaps.start();
+        const WindowGaps gaps;
         list.headerClicked(section);
         waitUntilSorted(model);
         QCoreApplication::processEvents(); // the views take the new order in
-        gaps.stop();
-        longestGapMs = std::max(longestGapMs, gaps.longestMs());
         EXPECT_EQ(model.entry(list.selectedRow()).name, selected) << section;
+        EXPECT_LE(gaps.longestCpuMs(), WindowGaps::scaled(50))
+            << "column " << section << ", longest wall-clock gap: " << gaps.longestWallMs();
     }
-    EXPECT_LE(longestGapMs, kWindowGapLimitMs);
 }
 
 } // namespace

@@ -1,70 +1,65 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
-// The longest the window's thread may go unanswered. The sanitizers make our own code several
-// times slower: the bound is for the program as it is shipped.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr double kWindowGapLimitMs = 150;
-#else
-inline constexpr double kWindowGapLimitMs = 50;
-#endif
-
-// Watches how long the window's thread goes between two ticks of a 1 ms timer. The gap counted
-// is the wall time less what the thread spent waiting for a processor (the kernel's run-queue
-// time of the thread): what our code made it do or wait for, not what a machine loaded by
-// other programs held it back. The plain wall time is kept beside it.
+// Watches the window's thread while it lives: a precise 1 ms timer ticks on it, and the longest
+// stretch between two ticks is kept. It is counted in the thread's own CPU time, which is what
+// our code holds the window up with; wall time would also count the time other programs on a
+// loaded machine kept the thread off the processor, which no change of ours could shorten. (A
+// window's thread that waits for a folder that never answers is what the tree's and the
+// listing's tests with a held reader catch.)
 class WindowGaps
 {
 public:
     WindowGaps()
     {
         m_ticks.setTimerType(Qt::PreciseTimer);
-        m_ticks.setInterval(1);
         QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_longestMs = m_longestWallMs = 0;
+        m_since = threadCpuMs();
         m_wall.start();
-        m_queuedAtTick = queuedMs();
-        m_ticks.start();
+        m_ticks.start(1);
     }
-    void stop()
+
+    // The longest stretch so far, the one still running included, in milliseconds of the
+    // thread's CPU time.
+    double longestCpuMs() const { return std::max(m_longestCpuMs, threadCpuMs() - m_since); }
+    // The longest stretch in wall time, for the failure message.
+    qint64 longestWallMs() const { return std::max(m_longestWallMs, m_wall.elapsed()); }
+
+    // A bound for the optimized build: the sanitizers make the same code run about four times
+    // slower.
+    static constexpr double scaled(double ms)
     {
-        tick();
-        m_ticks.stop();
+#if defined(__SANITIZE_ADDRESS__)
+        return ms * 4;
+#else
+        return ms;
+#endif
     }
-    double longestMs() const { return m_longestMs; }
-    double longestWallMs() const { return m_longestWallMs; }
 
 private:
-    // The time this thread has waited on a run queue, from /proc; 0 where the kernel keeps none.
-    static double queuedMs()
+    static double threadCpuMs()
     {
-        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QList<QByteArray> fields = stat.readAll().split(' ');
-        return fields.size() >= 2 ? fields.at(1).toDouble() / 1e6 : 0;
+        timespec now = {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     }
+
     void tick()
     {
-        const double wall = double(m_wall.nsecsElapsed()) / 1e6;
-        const double queued = queuedMs();
-        m_longestMs = std::max(m_longestMs, wall - (queued - m_queuedAtTick));
-        m_longestWallMs = std::max(m_longestWallMs, wall);
-        m_queuedAtTick = queued;
-        m_wall.restart();
+        const double now = threadCpuMs();
+        m_longestCpuMs = std::max(m_longestCpuMs, now - m_since);
+        m_since = now;
+        m_longestWallMs = std::max(m_longestWallMs, m_wall.restart());
     }
 
     QTimer m_ticks;
     QElapsedTimer m_wall;
-    double m_queuedAtTick = 0;
-    double m_longestMs = 0;
-    double m_longestWallMs = 0;
+    double m_since = 0;
+    double m_longestCpuMs = 0;
+    qint64 m_longestWallMs = 0;
 };

@@ -260,17 +260,6 @@ void FileListModel::clear()
     freeAside(std::move(items));
 }
 
-void FileListModel::setEntries(std::vector<FileEntry> entries)
-{
-    stopSorting();
-    beginResetModel();
-    m_nameRanks.clear();
-    m_entries = std::move(entries);
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
-    endResetModel();
-}
-
 void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
 {
     if (entries.empty())

@@ -7,7 +7,6 @@
 #include "ToolbarIcons.h"
 #include "app/core/Catalogue.h"
 #include "app/ui/FocusFrame.h"
-#include "app/ui/ProgressBar.h"
 #include "frmMain.h"
 
 #include "browser/FileList.h"
@@ -20,6 +19,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -317,7 +317,7 @@ void frmMain::createStrip()
     // "Current file:" starts a pixel from the strip's edge.
     FocusFrame::install(m_lblFile[1], m_picFile, true);
 
-    m_Progress = new ProgressBar(m_client);
+    m_Progress = new QProgressBar(m_client);
     m_Progress->setObjectName(QStringLiteral("Progress"));
     m_Progress->setTextVisible(false);
     m_Progress->setValue(0);

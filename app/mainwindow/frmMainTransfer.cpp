@@ -159,7 +159,8 @@ void frmMain::showTransferHistory()
 {
     auto *history = new frmTransferHistory(
         m_transfer->record(),
-        [](const QString &folder) { platform::openWithDesktop(folder, folder); }, this);
+        [this](const QString &folder) { platform::openWithDesktop(folder, folder, this, {}); },
+        this);
     history->setAttribute(Qt::WA_DeleteOnClose);
     history->show();
 }

@@ -1,0 +1,113 @@
+// What a screen reader says of each window, read through AT-SPI as a reader would: every control
+// a user can reach has a name.
+#include "support/Controls.h"
+#include "support/ScreenReader.h"
+#include "support/ScriptedPrompt.h"
+
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
+#include "app/mainwindow/frmMain.h"
+#include "route/frmRouteBuild.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class ScreenReader : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_window.startUp();
+        m_window.show();
+        for (QWidget *splash : QApplication::topLevelWidgets()) {
+            if (splash->objectName() == QLatin1String("frmSplash"))
+                splash->close();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    ScriptedPrompt m_prompt;
+    frmMain m_window;
+};
+
+QWidget *topLevel(const char *name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+struct WindowCase
+{
+    const char *what;
+    // Shows the window and returns it; it is closed after it has been read.
+    std::function<QWidget *(frmMain &)> open;
+};
+
+QWidget *mainInViewMode(frmMain &main, int mode)
+{
+    main.SetViewMode(mode);
+    return &main;
+}
+
+QWidget *triggered(frmMain &main, const char *action, const char *window)
+{
+    child<QAction>(main, QLatin1String(action))->trigger();
+    return topLevel(window);
+}
+
+QWidget *wizardAtPage(frmMain &main, int page)
+{
+    auto *wizard = new route::frmRouteBuild(&main);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    child<QTabWidget>(wizard, "SSTab1")->setCurrentIndex(page);
+    wizard->show();
+    return wizard;
+}
+
+TEST_F(ScreenReader, EveryReachableControlOfEveryWindowHasAName)
+{
+    Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
+    const WindowCase windows[] = {
+        {"main window, large icons", [](frmMain &m) { return mainInViewMode(m, 0); }},
+        {"main window, small icons", [](frmMain &m) { return mainInViewMode(m, 1); }},
+        {"main window, list", [](frmMain &m) { return mainInViewMode(m, 2); }},
+        {"main window, details", [](frmMain &m) { return mainInViewMode(m, 3); }},
+        {"options", [](frmMain &m) { return triggered(m, "mnuEditOptions", "frmOptions"); }},
+        {"transfer history",
+         [](frmMain &m) { return triggered(m, "mnuTransferHistory", "frmTransferHistory"); }},
+        {"help", [](frmMain &m) { return triggered(m, "mnuHelpContents", "frmHelp"); }},
+        {"wizard, run ID", [](frmMain &m) { return wizardAtPage(m, 0); }},
+        {"wizard, route fields", [](frmMain &m) { return wizardAtPage(m, 1); }},
+        {"wizard, display", [](frmMain &m) { return wizardAtPage(m, 2); }},
+        {"wizard, picklists", [](frmMain &m) { return wizardAtPage(m, 3); }},
+    };
+    for (const WindowCase &windowCase : windows) {
+        SCOPED_TRACE(windowCase.what);
+        QWidget *shown = windowCase.open(m_window);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        QString error;
+        const AccessibleWindow read = readAccessibleWindow(shown->windowTitle(), &error);
+        ASSERT_EQ(error, QString());
+        EXPECT_GT(read.objects.size(), 3u);
+        EXPECT_EQ(namelessControls(read), QStringList());
+        if (shown != &m_window) {
+            m_prompt.answer(platform::Answer::Yes); // the wizard asks whether to close
+            shown->close();
+        }
+    }
+    delete Help::Window();
+}
+
+} // namespace

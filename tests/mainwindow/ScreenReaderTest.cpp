@@ -1,7 +1,7 @@
 // What a screen reader says of each window, read through AT-SPI as a reader would: every control
 // a user can reach has a name.
-#include "support/Controls.h"
 #include "support/ScreenReader.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
 #include "app/help/Help.h"
@@ -66,6 +66,15 @@ QWidget *triggered(frmMain &main, const char *action, const char *window)
     return topLevel(window);
 }
 
+QWidget *helpAtTab(frmMain &main, HelpWindow::Tab tab)
+{
+    child<QAction>(main, "mnuHelpContents")->trigger();
+    HelpWindow *help = Help::Window();
+    if (help)
+        help->showTab(tab);
+    return help;
+}
+
 QWidget *wizardAtPage(frmMain &main, int page)
 {
     auto *wizard = new route::frmRouteBuild(&main);
@@ -86,7 +95,9 @@ TEST_F(ScreenReader, EveryReachableControlOfEveryWindowHasAName)
         {"options", [](frmMain &m) { return triggered(m, "mnuEditOptions", "frmOptions"); }},
         {"transfer history",
          [](frmMain &m) { return triggered(m, "mnuTransferHistory", "frmTransferHistory"); }},
-        {"help", [](frmMain &m) { return triggered(m, "mnuHelpContents", "frmHelp"); }},
+        {"help, contents", [](frmMain &m) { return helpAtTab(m, HelpWindow::ContentsTab); }},
+        {"help, index", [](frmMain &m) { return helpAtTab(m, HelpWindow::IndexTab); }},
+        {"help, search", [](frmMain &m) { return helpAtTab(m, HelpWindow::SearchTab); }},
         {"wizard, run ID", [](frmMain &m) { return wizardAtPage(m, 0); }},
         {"wizard, route fields", [](frmMain &m) { return wizardAtPage(m, 1); }},
         {"wizard, display", [](frmMain &m) { return wizardAtPage(m, 2); }},
@@ -105,6 +116,8 @@ TEST_F(ScreenReader, EveryReachableControlOfEveryWindowHasAName)
         if (shown != &m_window) {
             m_prompt.answer(platform::Answer::Yes); // the wizard asks whether to close
             shown->close();
+            // Gone before the next case opens its window anew.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
     delete Help::Window();

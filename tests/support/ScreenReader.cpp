@@ -43,9 +43,9 @@ std::vector<AccessibleWindow> readAccessibleWindows(QString *error)
     QEventLoop loop;
     QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&reader, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KZ_ATSPI_TREE),
-                  QString::number(QCoreApplication::applicationPid())});
+    reader.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(KZ_ATSPI_TREE), QString::number(QCoreApplication::applicationPid())});
     loop.exec();
     std::vector<AccessibleWindow> windows;
     if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
@@ -54,7 +54,8 @@ std::vector<AccessibleWindow> readAccessibleWindows(QString *error)
         return windows;
     }
     QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(reader.readAllStandardOutput(), &parseError);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(reader.readAllStandardOutput(), &parseError);
     if (!document.isArray()) {
         *error = QStringLiteral("the reader wrote no list: ") + parseError.errorString();
         return windows;
@@ -86,9 +87,9 @@ QStringList namelessControls(const AccessibleWindow &window)
     for (const AccessibleObject &object : window.objects) {
         // The line edit inside an editable combo box is read as part of the box, which is
         // judged itself.
-        const bool insideCombo = object.role == QLatin1String("text") &&
-                                 object.path.contains(QRegularExpression(QStringLiteral(
-                                     "> combo box '[^>]*' #\\d+$")));
+        const bool insideCombo =
+            object.role == QLatin1String("text") &&
+            object.path.contains(QRegularExpression(QStringLiteral("> combo box '[^>]*' #\\d+$")));
         if (object.has("focusable") && object.has("visible") && object.name.isEmpty() &&
             !object.labelled && !insideCombo)
             nameless << object.role + QLatin1String(" in") + object.path;

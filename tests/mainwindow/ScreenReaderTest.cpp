@@ -1,6 +1,7 @@
 // What a screen reader says of each window, read through AT-SPI as a reader would: every control
 // a user can reach has a name.
 #include "support/ScreenReader.h"
+#include "../route/RouteFixtures.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
@@ -121,6 +122,55 @@ TEST_F(ScreenReader, EveryReachableControlOfEveryWindowHasAName)
         }
     }
     delete Help::Window();
+}
+
+// The first object of the window with that name; a default one when none has it.
+AccessibleObject named(const AccessibleWindow &window, const QString &name)
+{
+    for (const AccessibleObject &object : window.objects) {
+        if (object.name == name)
+            return object;
+    }
+    return {};
+}
+
+TEST_F(ScreenReader, DetailsTableHasTheShownColumnsAndGetOffersItsMenu)
+{
+    m_window.SetViewMode(3);
+    QString error;
+    const AccessibleWindow read = readAccessibleWindow(m_window.windowTitle(), &error);
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(named(read, "Files").columns, 4) << "Name, Size, Type, Modified";
+    const AccessibleObject get = named(read, "Get");
+    EXPECT_TRUE(get.actions.contains(QLatin1String("ShowMenu")))
+        << get.actions.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(ScreenReader, DisplayPictureDescribesTheCellsOfEachRow)
+{
+    auto *wizard = new route::frmRouteBuild(&m_window);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    buildWorkedExample(wizard->routeTemplate());
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+    child<QTabWidget>(wizard, "SSTab1")->setCurrentIndex(2);
+    QString error;
+    const AccessibleWindow read = readAccessibleWindow(wizard->windowTitle(), &error);
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(named(read, "Display picture").description,
+              "Row 1, Tag: line 1, columns 1 to 10. Row 2, Area: line 1, columns 11 to 20. "
+              "Row 3, LeakRate: line 2, columns 1 to 14.");
+    EXPECT_EQ(named(read, "Display row 2 start column, up").role, "push button");
+
+    // Row 2 moved onto row 1's last cells: the description follows the layout.
+    wizard->routeTemplate().setDisplayText(1, route::DisplayValue::Start, QStringLiteral("9"));
+    const AccessibleWindow moved = readAccessibleWindow(wizard->windowTitle(), &error);
+    EXPECT_EQ(named(moved, "Display picture").description,
+              "Row 1, Tag: line 1, columns 1 to 10. Row 2, Area: line 1, columns 9 to 18. "
+              "Row 3, LeakRate: line 2, columns 1 to 14. "
+              "Rows 1 and 2 overlap at line 1, columns 9 to 10.");
+    m_prompt.answer(platform::Answer::Yes);
+    wizard->close();
 }
 
 } // namespace

@@ -548,8 +548,8 @@ QString cellsText(int first, int last)
     const int firstColumn = first % kDisplayColumns + 1;
     const int lastColumn = last % kDisplayColumns + 1;
     if (firstLine == lastLine)
-        return LoadText(Text::T1613_LineColumnsTo).arg(firstLine).arg(firstColumn).arg(lastColumn);
-    return LoadText(Text::T1614_LineColumnToLine)
+        return LoadText(Text::T1713_LineColumnsTo).arg(firstLine).arg(firstColumn).arg(lastColumn);
+    return LoadText(Text::T1714_LineColumnToLine)
         .arg(firstLine)
         .arg(firstColumn)
         .arg(lastLine)
@@ -564,7 +564,7 @@ QString RouteTemplate::displayDescription() const
     for (int row = 0; row < kDisplayRowCount; ++row) {
         const auto [first, last] = m_rowCells[row];
         if (first >= 0) {
-            sentences << LoadText(Text::T1612_Row)
+            sentences << LoadText(Text::T1712_Row)
                              .arg(row + 1)
                              .arg(m_rows[row].field, cellsText(first, last));
         }
@@ -574,7 +574,7 @@ QString RouteTemplate::displayDescription() const
             const int first = std::max(m_rowCells[row].first, m_rowCells[other].first);
             const int last = std::min(m_rowCells[row].second, m_rowCells[other].second);
             if (m_rowCells[row].first >= 0 && m_rowCells[other].first >= 0 && first <= last) {
-                sentences << LoadText(Text::T1615_RowsAndOverlapAt)
+                sentences << LoadText(Text::T1715_RowsAndOverlapAt)
                                  .arg(row + 1)
                                  .arg(other + 1)
                                  .arg(cellsText(first, last));
@@ -582,7 +582,7 @@ QString RouteTemplate::displayDescription() const
         }
     }
     if (sentences.isEmpty())
-        return LoadText(Text::T1616_NoRowIsPlaced);
+        return LoadText(Text::T1716_NoRowIsPlaced);
     return sentences.join(QLatin1String(". ")) + QLatin1Char('.');
 }
 

@@ -26,8 +26,8 @@ SpinButton::SpinButton(QWidget *parent)
 
 void SpinButton::setBoxName(const QString &boxName)
 {
-    m_up->setAccessibleName(LoadText(Text::T1609_Up).arg(boxName));
-    m_down->setAccessibleName(LoadText(Text::T1610_Down).arg(boxName));
+    m_up->setAccessibleName(LoadText(Text::T1709_Up).arg(boxName));
+    m_down->setAccessibleName(LoadText(Text::T1710_Down).arg(boxName));
 }
 
 } // namespace route

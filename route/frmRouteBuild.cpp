@@ -10,6 +10,7 @@
 #include "app/core/Catalogue.h"
 #include "app/core/Paths.h"
 #include "app/help/Help.h"
+#include "app/ui/Contrast.h"
 #include "app/ui/FocusFrame.h"
 #include "app/ui/Localize.h"
 #include "platform/Beep.h"
@@ -48,7 +49,6 @@ constexpr int kWindowWidth = 6855;
 constexpr int kWindowHeight = 8025;
 
 const QColor kRedText(255, 0, 0);
-const QColor kBlackText(0, 0, 0);
 const std::array<DisplayValue, 3> kDisplayValues = {DisplayValue::Line, DisplayValue::Start,
                                                     DisplayValue::Length};
 
@@ -280,7 +280,7 @@ void frmRouteBuild::buildFrame()
 {
     m_SSTab1 = new QTabWidget(this);
     m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    m_SSTab1->setAccessibleName(LoadText(Text::T1626_Pages));
+    m_SSTab1->setAccessibleName(LoadText(Text::T1726_Pages));
     place(m_SSTab1, 0, 0, kWindowWidth, 7095);
     const int pageNumbers[] = {1250, 1251, 1252, 1253};
     for (const int number : pageNumbers) {
@@ -370,10 +370,10 @@ void frmRouteBuild::buildFieldsPage(QWidget *page)
         // The heads stand above the column, too far for a label of each box: each box is
         // named with its column and row.
         const QString field = QString::number(slot + 1);
-        row.cmbType->setAccessibleName(LoadText(Text::T1600_FieldType).arg(field));
-        row.chkEditable->setAccessibleName(LoadText(Text::T1601_FieldEditable).arg(field));
-        row.txtFieldWidth->setAccessibleName(LoadText(Text::T1602_FieldWidth).arg(field));
-        row.txtLabel->setAccessibleName(LoadText(Text::T1603_FieldLabel).arg(field));
+        row.cmbType->setAccessibleName(LoadText(Text::T1700_FieldType).arg(field));
+        row.chkEditable->setAccessibleName(LoadText(Text::T1701_FieldEditable).arg(field));
+        row.txtFieldWidth->setAccessibleName(LoadText(Text::T1702_FieldWidth).arg(field));
+        row.txtLabel->setAccessibleName(LoadText(Text::T1703_FieldLabel).arg(field));
         limitCharacters(row.txtLabel, CharacterSet::Name);
     }
 
@@ -403,7 +403,7 @@ void frmRouteBuild::buildDisplayPage(QWidget *page)
     constexpr int kLines = kCellCount / kDisplayColumns;
     m_picDisplay = new QWidget(page);
     m_picDisplay->setObjectName(QStringLiteral("picDisplay"));
-    m_picDisplay->setAccessibleName(LoadText(Text::T1611_DisplayPicture));
+    m_picDisplay->setAccessibleName(LoadText(Text::T1711_DisplayPicture));
     place(m_picDisplay, 960, 480, kCellStep * (kDisplayColumns - 1) + kCellSize,
           kLineStep * (kLines - 1) + kCellSize);
     for (int k = 0; k < kCellCount; ++k) {
@@ -433,8 +433,8 @@ void frmRouteBuild::buildDisplayPage(QWidget *page)
                                  QStringLiteral("updDispLength(%1)")};
     const int lefts[] = {2760, 4080, 5400};
     const int maxLengths[] = {1, 2, 2};
-    const int boxNames[] = {Text::T1605_DisplayRowLine, Text::T1606_DisplayRowStartColumn,
-                            Text::T1607_DisplayRowLength};
+    const int boxNames[] = {Text::T1705_DisplayRowLine, Text::T1706_DisplayRowStartColumn,
+                            Text::T1707_DisplayRowLength};
     for (int r = 0; r < kDisplayRowCount; ++r) {
         const int top = 2040 + 480 * r;
         DisplayRowControls &row = m_rows[r];
@@ -444,7 +444,7 @@ void frmRouteBuild::buildDisplayPage(QWidget *page)
         row.cmbDispType = addChoiceBox(page, 840, top, 1815);
         row.cmbDispType->setObjectName(QStringLiteral("cmbDispType(%1)").arg(r));
         const QString rowNumber = QString::number(r + 1);
-        row.cmbDispType->setAccessibleName(LoadText(Text::T1604_DisplayRowField).arg(rowNumber));
+        row.cmbDispType->setAccessibleName(LoadText(Text::T1704_DisplayRowField).arg(rowNumber));
         for (int v = 0; v < 3; ++v) {
             row.values[v] = addTextBox(page, maxLengths[v], lefts[v], top, 585, kBoxHeight);
             row.values[v]->setObjectName(names[v].arg(r));
@@ -458,7 +458,7 @@ void frmRouteBuild::buildDisplayPage(QWidget *page)
         row.chkDispAlign = new QCheckBox(page);
         row.chkDispAlign->setObjectName(QStringLiteral("chkDispAlign(%1)").arg(r));
         row.chkDispAlign->setAccessibleName(
-            LoadText(Text::T1608_DisplayRowRightJustified).arg(rowNumber));
+            LoadText(Text::T1708_DisplayRowRightJustified).arg(rowNumber));
         place(row.chkDispAlign, 6480, top, 0, 0);
     }
     addLabel(page, "Label10", 1269, 240, 4920, 6375, 600);
@@ -789,7 +789,12 @@ void frmRouteBuild::refreshPickListPage()
 
 void frmRouteBuild::showRed(QWidget *box, bool red)
 {
-    const QColor colour = red ? kRedText : kBlackText;
+    // A pass shows the text as every other box does, in the palette's text colour (black in a
+    // light theme); a failure in red, made lighter or darker where pure red would not read
+    // against the box.
+    const QPalette normal = QApplication::palette(box);
+    const QColor colour =
+        red ? readableOn(kRedText, normal.color(QPalette::Base)) : normal.color(QPalette::Text);
     if (box->palette().color(QPalette::Text) == colour)
         return;
     QPalette palette = box->palette();

@@ -6,6 +6,7 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -76,9 +77,9 @@ void HelpWindow::createControls()
     m_cmdForward->setEnabled(false);
 
     m_tabNavigation = named(new QTabWidget(this), "tabNavigation");
-    m_tabNavigation->setAccessibleName(LoadText(Text::T1622_HelpTopics));
+    m_tabNavigation->setAccessibleName(LoadText(Text::T1722_HelpTopics));
     m_tvContents = named(new QTreeWidget, "tvContents");
-    m_tvContents->setAccessibleName(LoadText(Text::T1625_Contents));
+    m_tvContents->setAccessibleName(LoadText(Text::T1725_Contents));
     m_tvContents->setHeaderHidden(true);
     m_tvContents->setRootIsDecorated(false);
     m_tabNavigation->addTab(m_tvContents, QStringLiteral("1037"));
@@ -86,8 +87,8 @@ void HelpWindow::createControls()
     m_tabNavigation->addTab(createSearchPage(), QStringLiteral("1400"));
 
     m_brwPage = named(new QTextBrowser(this), "brwPage");
-    m_brwPage->setAccessibleName(LoadText(Text::T1623_HelpPage));
-    m_brwPage->setOpenExternalLinks(true);
+    m_brwPage->setAccessibleName(LoadText(Text::T1723_HelpPage));
+    m_brwPage->setOpenLinks(false);
 }
 
 QWidget *HelpWindow::createIndexPage()
@@ -97,7 +98,7 @@ QWidget *HelpWindow::createIndexPage()
     m_txtIndex = named(new QLineEdit(page), "txtIndex");
     m_lblIndex->setBuddy(m_txtIndex);
     m_lstIndex = named(new QListWidget(page), "lstIndex");
-    m_lstIndex->setAccessibleName(LoadText(Text::T1627_Keywords));
+    m_lstIndex->setAccessibleName(LoadText(Text::T1727_Keywords));
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(m_lblIndex);
     layout->addWidget(m_txtIndex);
@@ -113,7 +114,7 @@ QWidget *HelpWindow::createSearchPage()
     m_lblSearch->setBuddy(m_txtSearch);
     m_cmdSearch = button("cmdSearch", Text::T1403_ListTopics, page);
     m_lstTopics = named(new QListWidget(page), "lstTopics");
-    m_lstTopics->setAccessibleName(LoadText(Text::T1628_TopicsFound));
+    m_lstTopics->setAccessibleName(LoadText(Text::T1728_TopicsFound));
     auto *words = new QHBoxLayout;
     words->addWidget(m_txtSearch, 1);
     words->addWidget(m_cmdSearch);
@@ -187,6 +188,7 @@ void HelpWindow::connectControls()
     connect(new QShortcut(QKeySequence::Forward, this), &QShortcut::activated, m_brwPage,
             &QTextBrowser::forward);
     connect(m_brwPage, &QTextBrowser::sourceChanged, this, &HelpWindow::markContentsTopic);
+    connect(m_brwPage, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
 
     // After the tab bar is done with the key or the click that chose the tab.
     connect(m_tabNavigation, &QTabWidget::currentChanged, this,
@@ -324,6 +326,23 @@ void HelpWindow::openFoundPage()
 
 // The contents follow the page shown, whichever way it was reached. QTextBrowser tells the new
 // source before source() returns it.
+// A link to a page of the help opens it here, at its anchor; one that leads out of the help
+// folder (a hand-edited page linking /etc/passwd) is told as a page the help does not have; a
+// web address goes to the desktop's browser.
+void HelpWindow::followLink(const QUrl &link)
+{
+    const QUrl target = m_brwPage->source().resolved(link);
+    if (!target.isLocalFile()) {
+        QDesktopServices::openUrl(target);
+        return;
+    }
+    const QString page = pageOf(target.adjusted(QUrl::RemoveFragment));
+    if (m_book.pagePath(page).isEmpty())
+        showPage(page);
+    else
+        m_brwPage->setSource(target);
+}
+
 void HelpWindow::markContentsTopic(const QUrl &source)
 {
     const QString page = pageOf(source);

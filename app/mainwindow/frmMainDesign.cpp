@@ -228,7 +228,7 @@ void frmMain::createToolbar()
 {
     m_tbToolBar = new QToolBar(m_client);
     m_tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
-    m_tbToolBar->setAccessibleName(LoadText(Text::T1619_Toolbar));
+    m_tbToolBar->setAccessibleName(LoadText(Text::T1719_Toolbar));
     m_tbToolBar->setMovable(false);
     m_tbToolBar->setFloatable(false);
     m_tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -299,11 +299,11 @@ void frmMain::createPanes()
 
     m_tvTreeView = new FolderTree(m_client);
     m_tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
-    m_tvTreeView->setAccessibleName(LoadText(Text::T1617_Folders));
+    m_tvTreeView->setAccessibleName(LoadText(Text::T1717_Folders));
     m_lvListView = new FileList(m_client);
     m_lvListView->setObjectName(QStringLiteral("lvListView"));
-    m_lvListView->iconView()->setAccessibleName(LoadText(Text::T1618_Files));
-    m_lvListView->detailView()->setAccessibleName(LoadText(Text::T1618_Files));
+    m_lvListView->iconView()->setAccessibleName(LoadText(Text::T1718_Files));
+    m_lvListView->detailView()->setAccessibleName(LoadText(Text::T1718_Files));
     FocusFrame::install(m_tvTreeView);
     FocusFrame::install(m_lvListView->iconView());
     FocusFrame::install(m_lvListView->detailView());
@@ -327,13 +327,13 @@ void frmMain::createStrip()
 
     m_Progress = new ProgressBar(m_client);
     m_Progress->setObjectName(QStringLiteral("Progress"));
-    m_Progress->setAccessibleName(LoadText(Text::T1620_TransferProgress));
+    m_Progress->setAccessibleName(LoadText(Text::T1720_TransferProgress));
     m_Progress->setTextVisible(false);
     m_Progress->setValue(0);
 
     m_sbStatusBar = new QStatusBar(m_client);
     m_sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    m_sbStatusBar->setAccessibleName(LoadText(Text::T1621_StatusBar));
+    m_sbStatusBar->setAccessibleName(LoadText(Text::T1721_StatusBar));
     m_sbStatusBarText = new QLabel(QStringLiteral("Idle"), m_sbStatusBar);
     m_sbStatusBarText->setObjectName(QStringLiteral("sbStatusBarText"));
     m_sbStatusBarText->setTextFormat(Qt::PlainText);

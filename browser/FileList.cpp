@@ -95,8 +95,6 @@ void FileList::setUpColumns()
     m_detailView->setColumnWidth(browser::ModifiedColumn,
                                  std::max(m_detailView->columnWidth(browser::ModifiedColumn),
                                           modifiedColumnPixels(*m_detailView)));
-    m_detailView->setColumnHidden(browser::SortSizeColumn, true);
-    m_detailView->setColumnHidden(browser::SortDateColumn, true);
 }
 
 void FileList::watch(QAbstractItemView *view)

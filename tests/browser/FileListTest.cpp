@@ -38,6 +38,10 @@ protected:
     {
         return m_list.model()->index(row, column).data().toString();
     }
+    QString sortKey(int row, int column) const
+    {
+        return m_list.model()->index(row, column).data(FileListModel::SortKeyRole).toString();
+    }
     void setModified(const QString &path, const QDateTime &moment)
     {
         QFile file(path);
@@ -63,14 +67,15 @@ TEST_F(FileListTest, ColumnsOfAnItem)
     ASSERT_EQ(listedNames(), QStringList({"large.txt", "small.txt"}));
     EXPECT_EQ(column(0, browser::SizeColumn), QStringLiteral("1234"));
     EXPECT_EQ(column(1, browser::SizeColumn), QStringLiteral("12"));
-    EXPECT_EQ(column(0, browser::SortSizeColumn), QStringLiteral("000000001234"));
-    EXPECT_EQ(column(1, browser::SortSizeColumn), QStringLiteral("000000000012"));
+    EXPECT_EQ(sortKey(0, browser::SizeColumn), QStringLiteral("000000001234"));
+    EXPECT_EQ(sortKey(1, browser::SizeColumn), QStringLiteral("000000000012"));
     EXPECT_EQ(column(1, browser::TypeColumn), QStringLiteral("plain text document"));
-    EXPECT_EQ(column(1, browser::SortDateColumn), QStringLiteral("37827.6354166667"));
+    EXPECT_EQ(sortKey(1, browser::TypeColumn), QStringLiteral("plain text document"));
+    EXPECT_EQ(sortKey(1, browser::ModifiedColumn), QStringLiteral("37827.6354166667"));
     EXPECT_EQ(m_list.model()->headerData(browser::NameColumn, Qt::Horizontal, Qt::DisplayRole),
               LoadText(Text::T1131_Name));
-    EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortSizeColumn));
-    EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortDateColumn));
+    // The sort keys are no columns: what a screen reader reads of a row is what it shows.
+    EXPECT_EQ(m_list.model()->columnCount(), 4);
     EXPECT_FALSE(m_list.detailView()->isColumnHidden(browser::ModifiedColumn));
     // 2500 twips, rounded to whole pixels as the window's own geometry is.
     EXPECT_EQ(m_list.detailView()->columnWidth(browser::NameColumn),

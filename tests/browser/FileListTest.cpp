@@ -10,6 +10,7 @@
 #include "support/OrdinaryUser.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -469,6 +470,29 @@ TEST_F(FileListTest, ClickSelectsAndRightButtonOpensThePopup)
                       QPoint(5, view->viewport()->height() - 5));
     EXPECT_EQ(popup.count(), 2);
     EXPECT_EQ(m_list.selectedRow(), -1);
+}
+
+// The Menu key opens the popup at the current row, in every view mode, without changing the
+// current file.
+TEST_F(FileListTest, MenuKeyOpensThePopupAtTheCurrentRow)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.txt");
+    showFolder("data", "b.txt");
+    m_list.show();
+    for (int mode = FileList::LargeIcons; mode <= FileList::Details; ++mode) {
+        SCOPED_TRACE(mode);
+        m_list.setViewMode(mode);
+        QAbstractItemView *view = m_list.currentView();
+        QSignalSpy popup(&m_browser, &FileBrowser::popupRequested);
+        // What Qt makes of the Menu key on X11 and Wayland, sent where the focus is: the view.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+        QApplication::sendEvent(view, &menuKey);
+        ASSERT_EQ(popup.count(), 1);
+        const QRect current = view->visualRect(m_list.model()->index(1, 0));
+        EXPECT_TRUE(current.contains(view->viewport()->mapFromGlobal(popup[0][0].toPoint())));
+        EXPECT_EQ(Config::Files.Current, pathOf("data/b.txt"));
+    }
 }
 
 TEST_F(FileListTest, FourViewsShareTheItemsAndTheSelection)

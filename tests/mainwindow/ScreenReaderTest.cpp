@@ -8,11 +8,15 @@
 #include "app/help/Help.h"
 #include "app/help/HelpWindow.h"
 #include "app/mainwindow/frmMain.h"
+#include "browser/FileList.h"
 #include "route/frmRouteBuild.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,6 +148,18 @@ TEST_F(ScreenReader, DetailsTableHasTheShownColumnsAndGetOffersItsMenu)
     const AccessibleObject get = named(read, "Get");
     EXPECT_TRUE(get.actions.contains(QLatin1String("ShowMenu")))
         << get.actions.join(QLatin1Char(' ')).toStdString();
+}
+
+// The Menu key as the X server delivers it, to the file list with the focus.
+TEST_F(ScreenReader, MenuKeyOpensTheListsMenu)
+{
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    child<FileList>(m_window, "lvListView")->currentView()->setFocus(Qt::OtherFocusReason);
+    auto *menu = child<QMenu>(m_window, "mnuPopup");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", "Menu"}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    menu->close();
 }
 
 TEST_F(ScreenReader, DisplayPictureDescribesTheCellsOfEachRow)

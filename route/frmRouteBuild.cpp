@@ -292,16 +292,17 @@ void frmRouteBuild::buildFrame()
     buildDisplayPage(m_SSTab1->widget(DisplayPage));
     buildPickListPage(m_SSTab1->widget(PickListsPage));
 
-    QPushButton *previous = addButton(this, Text::T1248_Previous, 120, 7200, 855);
+    // Each button has an access key of its own, which no control of a page uses.
+    QPushButton *previous = addButton(this, Text::T1729_Previous, 120, 7200, 855);
     previous->setObjectName(QStringLiteral("cmdPrevTab"));
-    QPushButton *next = addButton(this, Text::T1249_Next, 1080, 7200, 855);
+    QPushButton *next = addButton(this, Text::T1730_Next, 1080, 7200, 855);
     next->setObjectName(QStringLiteral("cmdNextTab"));
     next->setDefault(true);
     QPushButton *help = addButton(this, Text::T1530_Help, 4320, 7200, 735);
     help->setObjectName(QStringLiteral("cmdHelp"));
-    QPushButton *cancel = addButton(this, Text::T1068_Cancel, 5160, 7200, 735);
+    QPushButton *cancel = addButton(this, Text::T1732_Cancel, 5160, 7200, 735);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    QPushButton *save = addButton(this, Text::T1196_Save, 6000, 7200, 735);
+    QPushButton *save = addButton(this, Text::T1731_Save, 6000, 7200, 735);
     save->setObjectName(QStringLiteral("cmdSave"));
     connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });

@@ -327,6 +327,20 @@ TEST_F(CommandTransfer, PortsNamesEachDeviceAndTheCOMNumbersPresentOrMissing)
         << qPrintable(out);
 }
 
+TEST_F(CommandTransfer, SettingsThatCannotBeReadEndTheCommandAndAreLeftAsTheyWere)
+{
+    const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("Korvex");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString settings = QDir(folder).filePath(QStringLiteral("ZM.ini"));
+    ASSERT_TRUE(writeFile(settings, "[Serial]\nnot a setting\n"));
+    const ProgramRun result =
+        receive(QStringLiteral("/dev/ttyKZnothere"), path(QStringLiteral("x.txt")));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("not a setting"))) << qPrintable(result.err);
+    EXPECT_EQ(readFile(settings), QByteArray("[Serial]\nnot a setting\n"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.txt"))));
+}
+
 TEST_F(CommandTransfer, SendEndsWithTheAnalyzersWordAndItsErrorLog)
 {
     const QString file = path(QStringLiteral("gases.txt"));

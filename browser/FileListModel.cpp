@@ -163,7 +163,7 @@ int FileListModel::rowCount(const QModelIndex &parent) const
 
 int FileListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : browser::ListColumnCount;
+    return parent.isValid() ? 0 : browser::ShownColumnCount;
 }
 
 QString FileListModel::columnText(const FileEntry &entry, int column)
@@ -209,6 +209,8 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         return PathKey(item.path());
     case PathRole:
         return item.path();
+    case SortKeyRole:
+        return columnText(item, browser::sortColumnForHeader(index.column()));
     default:
         return {};
     }
@@ -227,10 +229,6 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
         return LoadText(Text::T1133_Type);
     case browser::ModifiedColumn:
         return LoadText(Text::T1134_Modified);
-    case browser::SortSizeColumn:
-        return QStringLiteral("SortSize");
-    case browser::SortDateColumn:
-        return QStringLiteral("SortDate");
     default:
         return {};
     }
@@ -449,7 +447,7 @@ void FileListModel::renameEntry(int row, const QString &path)
     FileEntry &item = m_entries[static_cast<size_t>(row)];
     item.setPath(path);
     m_nameRanks.clear();
-    emit dataChanged(index(row, 0), index(row, browser::ListColumnCount - 1));
+    emit dataChanged(index(row, 0), index(row, browser::ShownColumnCount - 1));
     if (resort)
         startSorting(0);
 }

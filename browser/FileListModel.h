@@ -24,7 +24,8 @@ class FileListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Role { KeyRole = Qt::UserRole, PathRole };
+    // SortKeyRole: the text a column sorts by; for Size and Modified the sort key columns' text.
+    enum Role { KeyRole = Qt::UserRole, PathRole, SortKeyRole };
 
     explicit FileListModel(QObject *parent = nullptr);
     ~FileListModel() override;

@@ -147,6 +147,7 @@ private:
     QCheckBox *m_chkComment = nullptr;
     QLineEdit *m_txtCommentWidth = nullptr;
     QLineEdit *m_txtCommentLabel = nullptr;
+    QWidget *m_picDisplay = nullptr; // holds the cells, and tells a screen reader what they show
     std::array<ColorSquare *, kCellCount> m_shpDisplayArray{};
     std::array<DisplayRowControls, kDisplayRowCount> m_rows;
     QListWidget *m_lstPickLists = nullptr;

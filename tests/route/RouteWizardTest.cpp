@@ -209,7 +209,7 @@ TEST_F(RouteWizardTest, OpensOnTheRunIdPageWithOnlyTheTagUnlocked)
     QTabWidget *tabs = child<QTabWidget>("SSTab1");
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(tabs->tabText(p), LoadText(1250 + p));
-    EXPECT_EQ(child<QPushButton>("cmdNextTab")->text(), LoadText(Text::T1249_Next));
+    EXPECT_EQ(child<QPushButton>("cmdNextTab")->text(), LoadText(Text::T1730_Next));
     EXPECT_TRUE(child<QPushButton>("cmdNextTab")->isDefault());
     EXPECT_EQ(child<QCheckBox>("chkComment")->text(), LoadText(Text::T1276_Include));
 

@@ -249,6 +249,33 @@ TEST_F(MainWindow, SplitterDragMovesOnlyTheBarUntilRelease)
     EXPECT_EQ(window.splitterLeft(), 1500.0f);
 }
 
+// The gap between the panes is a few pixels; the mouse takes it over six, the panes' edges too.
+TEST_F(MainWindow, SplitterTakesTheMouseSixPixelsWide)
+{
+    show(8000, 4000);
+    float x = 3000;
+    window.SizeControls(x);
+    SplitterGrip *grip = child<SplitterGrip>(window, "imgSplitter");
+    QWidget *client = grip->parentWidget();
+    const int centre = grip->x() + grip->width() / 2;
+    const int first = centre - SplitterGrip::kReachWidth / 2;
+    for (int column = first; column < first + SplitterGrip::kReachWidth; ++column) {
+        const QPoint point(column, grip->y() + grip->height() / 2);
+        QWidget *under = client->childAt(point);
+        ASSERT_NE(under, nullptr) << column;
+        const QPoint local = under->mapFrom(client, point);
+        QTest::mousePress(under, Qt::LeftButton, Qt::NoModifier, local);
+        EXPECT_TRUE(picSplitter()->isVisible()) << "column " << column - centre;
+        EXPECT_EQ(under->cursor().shape(), Qt::SizeHorCursor) << column - centre;
+        QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, local);
+        EXPECT_FALSE(picSplitter()->isVisible());
+        EXPECT_EQ(window.splitterLeft(), 3000.0f) << "a click does not move the splitter";
+    }
+    // Past the strip, the panes have the mouse again.
+    QWidget *beyond = client->childAt(first + SplitterGrip::kReachWidth + 2, grip->y() + 10);
+    EXPECT_EQ(beyond->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)
 {
     show(8000, 4000);

@@ -1,8 +1,9 @@
 // KorvexZelmora: the PC companion of the KEL and DAX gas analyzers.
-#include "app/mainwindow/CommandLine.h"
+#include "app/cli/Commands.h"
 #include "app/mainwindow/Program.h"
 #include "app/ui/ProgramIcon.h"
 
+#include "platform/NativeName.h"
 #include "platform/UserFolders.h"
 #include "platform/WindowScale.h"
 
@@ -10,11 +11,12 @@
 
 namespace {
 
+// As the system gives them: a file name that is not UTF-8 keeps its bytes.
 QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << NativeName::decode(QByteArray(argv[i]));
     return arguments;
 }
 
@@ -22,13 +24,16 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (const auto answer = AnswerFirstOptions(argumentsOf(argc, argv)))
-        return PrintAnswer(*answer);
+    // Relative XDG folders are ignored before anything reads them, the command line's settings
+    // and record as well as the window's.
     platform::ignoreRelativeXdgFolders();
+    // Every command, answer and error of the command line comes before the window system
+    // starts, so none of them needs a display.
+    const CommandRequest request = ReadCommandLine(argumentsOf(argc, argv));
+    if (request.command != CommandRequest::Command::Window)
+        return RunCommand(request, argc, argv);
     platform::useWholeScaleFactors();
     QApplication app(argc, argv);
-    if (const auto answer = AnswerUnknownOptions(QApplication::arguments().mid(1)))
-        return PrintAnswer(*answer);
     QApplication::setApplicationName(QStringLiteral("korvexzelmora"));
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("korvexzelmora"));

@@ -44,7 +44,7 @@ void makeMixedFolder(const QString &folder, int count)
 
 QString benchCacheFolder()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data");
+    QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data");
     QDir().mkpath(folder);
     return folder;
 }

@@ -57,7 +57,7 @@ double lsMilliseconds(const QString &folder)
 // The listing's folders, made once and kept between runs: a million files take minutes to make.
 QString listingRoot()
 {
-    const QString root = benchCacheFolder() + QStringLiteral("/listing");
+    QString root = benchCacheFolder() + QStringLiteral("/listing");
     QDir().mkpath(root);
     return root;
 }

@@ -1,6 +1,7 @@
 // Whether the program keeps growing over many transfers in one process: the main window as the
-// user has it, receiving from the simulated analyzer and saving each time under a new name in
-// the folder it shows, then sending that file back, a few hundred times. The growth a transfer
+// user has it, receiving from the simulated analyzer and saving over one of two files in the
+// folder it shows (so that the folder, and what the list rightly holds, stays the same), then
+// sending that file back, a few hundred times. The growth a transfer
 // after the first ones stands beside the same run's growth a transfer over the first ones.
 #include "ProcessMemory.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -31,7 +33,7 @@ namespace {
 
 constexpr int kFirst = 20;
 
-// Answers every box with its first button and the Save dialog with the next new name.
+// Answers every box with its first button and the Save dialog with one of two names in turn.
 class BenchPrompt : public platform::Prompt
 {
 public:
@@ -46,7 +48,7 @@ public:
     }
     std::optional<QString> saveFile(const platform::SaveFileRequest &) override
     {
-        return QStringLiteral("%1/received-%2.txt").arg(folder).arg(++saved);
+        return QStringLiteral("%1/received-%2.txt").arg(folder).arg(++saved % 2);
     }
     std::optional<QString> openFile(const platform::OpenFileRequest &) override
     {
@@ -96,20 +98,25 @@ public:
 private:
     void answer()
     {
+        m_answered.removeAll(nullptr);
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
+            if (!window->isVisible() || m_answered.contains(window))
                 continue;
+            if (qobject_cast<QFileDialog *>(window) || qobject_cast<QMessageBox *>(window))
+                m_answered << window;
             if (auto *dialog = qobject_cast<QFileDialog *>(window)) {
-                dialog->selectFile(QStringLiteral("received-%1.txt").arg(++saved));
-                QMetaObject::invokeMethod(dialog, "accept");
+                dialog->selectFile(QStringLiteral("received-%1.txt").arg(++saved % 2));
+                // Later: the dialog may ask whether to replace the file, which this answers too.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (auto *box = qobject_cast<QMessageBox *>(window)) {
                 ++boxes;
                 if (QAbstractButton *button = box->buttons().value(0))
-                    button->click();
+                    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
             }
         }
     }
     QString m_folder;
+    QList<QPointer<QWidget>> m_answered; // answered, and perhaps not closed yet
     QTimer m_look;
 };
 
@@ -202,7 +209,7 @@ void BM_MainWindowTransfers(benchmark::State &state)
         qint64 heapAfterFirst = heapStart;
         const auto began = std::chrono::steady_clock::now();
         for (int transfer = 0; transfer < transfers; ++transfer) {
-            // A receive saved under a new name, which becomes the selected file, then sent.
+            // A receive saved over one of two files, which becomes the selected file, then sent.
             (transfer % 2 == 0 ? receive : send)->trigger();
             if (!endings.waitFor(transfer + 1)) {
                 state.SkipWithError("a transfer did not end");

@@ -42,5 +42,5 @@ void resetPeakResident()
 qint64 heapInUseBytes()
 {
     const struct mallinfo2 info = ::mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
+    return static_cast<qint64>(info.uordblks) + static_cast<qint64>(info.hblkhd);
 }

@@ -63,6 +63,11 @@ FileBrowser::FileBrowser(FolderTree *tree, FileList *list, QObject *parent)
     connect(m_list, &FileList::itemDoubleClicked, this, &FileBrowser::openRequested);
     connect(m_list, &FileList::popupRequested, this, &FileBrowser::popupRequested);
     connect(m_list, &FileList::renameRequested, this, &FileBrowser::renameFile);
+    // A long list merges its last files on a thread: the listing ends when they are in place.
+    connect(m_list->model(), &FileListModel::sorted, this, [this] {
+        if (m_read)
+            takeSoon();
+    });
 }
 
 FileBrowser::~FileBrowser()
@@ -75,7 +80,7 @@ FileBrowser::~FileBrowser()
 bool FileBrowser::isListing() const
 {
     return m_listingOpen || m_listing != nullptr || !m_typed.empty() || m_walk ||
-           m_tree->isReading();
+           m_tree->isReading() || m_list->model()->isSorting();
 }
 
 void FileBrowser::UpdateFiles()
@@ -125,6 +130,7 @@ void FileBrowser::NodeClick(QTreeWidgetItem *node)
     m_target.clear();
     m_addedWhileListing.clear();
     m_typed.clear();
+    m_read.reset();
     m_list->model()->clear();
     m_previous = Config::Files.Current;
     Config::SetCurrentFile(QString(), false);
@@ -155,9 +161,12 @@ void FileBrowser::takeListing()
             // A large folder leaves megabytes of batches freed; give them back.
             platform::releaseFreedMemory();
         }
-        if (m_listingOpen && progress.state != browser::FolderListing::State::Reading)
-            finishListing(progress);
+        if (m_listingOpen && !m_read && progress.state != browser::FolderListing::State::Reading)
+            m_read = std::move(progress);
     }
+    // The current file is chosen among all the rows, once the last ones are in place.
+    if (m_read && !m_list->model()->isSorting())
+        finishListing(*std::exchange(m_read, std::nullopt));
     // Files typed by their content wait for a take that merges no files: each take stays short.
     if (!merged)
         showTypes();

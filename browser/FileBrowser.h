@@ -116,7 +116,9 @@ private:
     QTimer m_listingTimer; // takes what the listing thread has read
     QElapsedTimer m_sinceTake;
     qint64 m_lastTakeMs = 0;
-    bool m_listingOpen = false;              // the clicked folder is not read yet
+    bool m_listingOpen = false; // the clicked folder is not read yet
+    // The folder has been read; the listing ends once the list has all its rows in place.
+    std::optional<browser::FolderListing::Progress> m_read;
     bool m_busy = false;                     // the hourglass is up
     QString m_previous;                      // the current file before the click
     QString m_listedKey;                     // the node of the folder being listed

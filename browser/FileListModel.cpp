@@ -68,13 +68,13 @@ bool browser::entryLess(const SortState &sort, const FileEntry &a, const FileEnt
 class FileListModel::Sorting
 {
 public:
+    // inOrder: the first rows are in order already, and the rest are merged in among them.
     Sorting(FileListModel *model, const browser::SortState &sort, std::vector<int> nameRanks,
-            int generation)
+            size_t inOrder, int generation)
         : m_generation(generation)
     {
-        m_thread = std::thread([this, model, sort, ranks = std::move(nameRanks)]() mutable {
-            run(model, sort, ranks);
-        });
+        m_thread = std::thread([this, model, sort, ranks = std::move(nameRanks),
+                                inOrder]() mutable { run(model, sort, ranks, inOrder); });
     }
     ~Sorting()
     {
@@ -93,29 +93,54 @@ public:
     std::vector<int> sortedRanks; // the names' places, by new row
 
 private:
-    void run(FileListModel *model, const browser::SortState &sort, std::vector<int> &ranks)
+    void run(FileListModel *model, const browser::SortState &sort, std::vector<int> &ranks,
+             size_t inOrder)
     {
         const std::vector<FileEntry> &entries = model->m_entries;
         std::vector<int> order;
         try {
-            order = browser::rowOrder(entries, sort, ranks, m_cancel);
+            order = inOrder > 0 ? merged(entries, sort, inOrder)
+                                : browser::rowOrder(entries, sort, ranks, m_cancel);
         } catch (const browser::SortStopped &) {
             return;
         }
+        if (inOrder > 0)
+            ranks.clear(); // the new names' places are not known
         newRows.resize(order.size());
-        sortedRanks.resize(order.size());
-        sorted.reserve(order.size());
+        sortedRanks.resize(ranks.empty() ? 0 : order.size());
+        // Room for the files a listing adds meanwhile: growing a million rows would copy
+        // them all on the window's thread.
+        sorted.reserve(order.size() + order.size() / 2);
         for (size_t row = 0; row < order.size(); ++row) {
             if (row % 4096 == 0 && m_cancel.load(std::memory_order_relaxed))
                 return;
             const auto from = static_cast<size_t>(order[row]);
             newRows[from] = static_cast<int>(row);
-            sortedRanks[row] = ranks[from];
+            if (!ranks.empty())
+                sortedRanks[row] = ranks[from];
             sorted.push_back(entries[from]);
         }
         QMetaObject::invokeMethod(
             model, [model, generation = m_generation] { model->sortingDone(generation); },
             Qt::QueuedConnection);
+    }
+
+    // The rows from inOrder on sorted and merged in among the ones before.
+    std::vector<int> merged(const std::vector<FileEntry> &entries, const browser::SortState &sort,
+                            size_t inOrder) const
+    {
+        std::vector<int> order(entries.size());
+        std::iota(order.begin(), order.end(), 0);
+        const auto less = [&](int a, int b) {
+            if (m_cancel.load(std::memory_order_relaxed))
+                throw browser::SortStopped();
+            return browser::entryLess(sort, entries[static_cast<size_t>(a)],
+                                      entries[static_cast<size_t>(b)]);
+        };
+        const auto middle = order.begin() + static_cast<std::ptrdiff_t>(inOrder);
+        std::stable_sort(middle, order.end(), less);
+        std::inplace_merge(order.begin(), middle, order.end(), less);
+        return order;
     }
 
     const int m_generation;
@@ -246,39 +271,61 @@ void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
 {
     if (entries.empty())
         return;
-    // Rows that wait for a sort are in no order to merge into: they are all sorted again after.
-    const bool resort = stopSorting();
-    const auto sortAgain = qScopeGuard([this, resort] {
-        if (resort)
-            startSorting();
-    });
+    if (m_sorting) {
+        // The sort's thread reads the rows: these join them when it is done.
+        m_arriving.insert(m_arriving.end(), std::make_move_iterator(entries.begin()),
+                          std::make_move_iterator(entries.end()));
+        return;
+    }
+    const size_t listed = m_entries.size();
+    if (listed + entries.size() >= kSortedAside && listed > 0) {
+        // Merging into a long list moves every row: the rows are shown at the end at once and
+        // merged into their places on a thread of its own.
+        appendRows(std::move(entries));
+        startSorting(listed);
+        return;
+    }
     if (!sorted)
         std::stable_sort(entries.begin(), entries.end(),
                          [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
-    const int listed = rowCount();
     const int added = static_cast<int>(entries.size());
     // Appended first, so the views learn of the new rows; then merged into place as a sort.
-    m_nameRanks.clear();
-    beginInsertRows({}, listed, listed + added - 1);
-    m_entries.insert(m_entries.end(), std::make_move_iterator(entries.begin()),
-                     std::make_move_iterator(entries.end()));
-    endInsertRows();
+    appendRows(std::move(entries));
     if (listed == 0)
         return;
     std::vector<int> rows(static_cast<size_t>(added));
-    std::iota(rows.begin(), rows.end(), listed);
+    std::iota(rows.begin(), rows.end(), static_cast<int>(listed));
     moveIntoPlace(rows);
+}
+
+void FileListModel::appendRows(std::vector<FileEntry> entries)
+{
+    if (entries.empty())
+        return;
+    const int listed = rowCount();
+    m_nameRanks.clear();
+    beginInsertRows({}, listed, listed + static_cast<int>(entries.size()) - 1);
+    m_entries.insert(m_entries.end(), std::make_move_iterator(entries.begin()),
+                     std::make_move_iterator(entries.end()));
+    endInsertRows();
 }
 
 void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
 {
     if (typed.empty())
         return;
-    const bool resort = stopSorting();
-    const auto sortAgain = qScopeGuard([this, resort] {
-        if (resort)
-            startSorting();
-    });
+    if (m_sorting) {
+        // The sort's thread reads the types: they are taken when it is done.
+        m_typedWaiting.insert(m_typedWaiting.end(), typed.begin(), typed.end());
+        return;
+    }
+    applyTypes(typed, true);
+}
+
+void FileListModel::applyTypes(const std::vector<FileEntry> &typed, bool rowsInOrder)
+{
+    if (typed.empty())
+        return;
     std::vector<int> changed;
     const auto take = [&](int row, const FileEntry &from) {
         FileEntry &item = m_entries[static_cast<size_t>(row)];
@@ -286,7 +333,7 @@ void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
         item.iconIndex = from.iconIndex;
         changed.push_back(row);
     };
-    if (!resort) {
+    if (rowsInOrder) {
         // The rows are in order: each file is found where it sorts, as it was listed, untyped;
         // a look at every row for every batch would cost a million-file list seconds.
         for (const FileEntry &item : typed) {
@@ -315,9 +362,16 @@ void FileListModel::updateTypes(const std::vector<FileEntry> &typed)
         moveIntoPlace(changed);
         return;
     }
-    // Row by row: one signal over the whole list would have every view look at every row.
-    for (const int row : changed)
-        emit dataChanged(index(row, browser::NameColumn), index(row, browser::TypeColumn));
+    // Row by row in a short list: one signal over the whole list would have every view measure
+    // every row. In a long one the tree view looks for each changed row among all of its rows;
+    // one new layout, which moves nothing, costs it a single look at every row instead.
+    if (m_entries.size() < kSortedAside) {
+        for (const int row : changed)
+            emit dataChanged(index(row, browser::NameColumn), index(row, browser::TypeColumn));
+        return;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+    emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
 }
 
 // The other rows keep their order; the moving ones are sorted and merged in among them, so a
@@ -366,7 +420,7 @@ int FileListModel::insertEntry(FileEntry entry)
     const bool resort = stopSorting();
     const auto sortAgain = qScopeGuard([this, resort] {
         if (resort)
-            startSorting();
+            startSorting(0);
     });
     const auto place =
         std::upper_bound(m_entries.begin(), m_entries.end(), entry,
@@ -391,7 +445,7 @@ void FileListModel::removeEntry(int row)
         m_nameRanks.erase(m_nameRanks.begin() + row);
     endRemoveRows();
     if (resort)
-        startSorting();
+        startSorting(0);
 }
 
 void FileListModel::renameEntry(int row, const QString &path)
@@ -404,7 +458,7 @@ void FileListModel::renameEntry(int row, const QString &path)
     m_nameRanks.clear();
     emit dataChanged(index(row, 0), index(row, browser::ListColumnCount - 1));
     if (resort)
-        startSorting();
+        startSorting(0);
 }
 
 QString FileListModel::keyOf(int row) const
@@ -447,19 +501,25 @@ void FileListModel::setSortState(const browser::SortState &state)
         emit sorted();
         return;
     }
-    startSorting();
+    startSorting(0);
 }
 
-void FileListModel::startSorting()
+void FileListModel::startSorting(size_t inOrder)
 {
     if (m_nameRanks.size() != m_entries.size())
         m_nameRanks.clear();
-    m_sorting = std::make_unique<Sorting>(this, m_sort, m_nameRanks, ++m_sortGeneration);
+    m_sorting = std::make_unique<Sorting>(this, m_sort, m_nameRanks, inOrder, ++m_sortGeneration);
 }
 
 bool FileListModel::stopSorting()
 {
-    return std::exchange(m_sorting, nullptr) != nullptr;
+    if (!m_sorting)
+        return false;
+    m_sorting.reset();
+    // What waited for the sort joins the rows now, in no order: the caller sorts again.
+    appendRows(std::exchange(m_arriving, {}));
+    applyTypes(std::exchange(m_typedWaiting, {}), false);
+    return true;
 }
 
 void FileListModel::sortingDone(int generation)
@@ -470,7 +530,10 @@ void FileListModel::sortingDone(int generation)
     done->join();
     reorder(std::move(done->sorted), done->newRows);
     m_nameRanks = std::move(done->sortedRanks);
-    emit sorted();
+    applyTypes(std::exchange(m_typedWaiting, {}), true);
+    mergeEntries(std::exchange(m_arriving, {}), false);
+    if (!m_sorting)
+        emit sorted();
 }
 
 void FileListModel::reorder(std::vector<FileEntry> entries, const std::vector<int> &newRows)

@@ -75,11 +75,15 @@ private:
     class Sorting;
     bool lessThan(const FileEntry &a, const FileEntry &b) const;
     void sortEntries();
-    void startSorting();
+    // inOrder: how many of the first rows are in order already (0: none).
+    void startSorting(size_t inOrder);
     // Stops a sort still running on its thread; true when there was one, to start again once
     // the rows have changed.
     bool stopSorting();
     void sortingDone(int generation);
+    void appendRows(std::vector<FileEntry> entries);
+    // rowsInOrder: each file is found by where it sorts, else by a look at every row.
+    void applyTypes(const std::vector<FileEntry> &typed, bool rowsInOrder);
     // Puts the rows in the order newRows gives (old row -> new row), selections following.
     void reorder(std::vector<FileEntry> entries, const std::vector<int> &newRows);
     void moveIntoPlace(const std::vector<int> &moving);
@@ -95,4 +99,7 @@ private:
     // Each row's place in name order, when known (as many as there are rows): a later sort
     // then needs no name comparisons.
     std::vector<int> m_nameRanks;
+    // Files listed and typed while a sort's thread reads the rows, taken when it is done.
+    std::vector<FileEntry> m_arriving;
+    std::vector<FileEntry> m_typedWaiting;
 };

@@ -141,12 +141,19 @@ private:
             return entryLess(m_sort, a.entry, b.entry);
         };
         std::stable_sort(batch.begin(), batch.end(), less);
-        QMutexLocker lock(&shared.mutex);
-        std::vector<ListedFile> &waiting = shared.progress.files;
+        // Merged outside the lock: with many files waiting it takes a while, and the window's
+        // thread must not wait for it in take(). Only this thread adds to what waits.
+        std::vector<ListedFile> waiting;
+        {
+            QMutexLocker lock(&shared.mutex);
+            waiting.swap(shared.progress.files);
+        }
         const auto middle = static_cast<std::ptrdiff_t>(waiting.size());
         waiting.insert(waiting.end(), std::make_move_iterator(batch.begin()),
                        std::make_move_iterator(batch.end()));
         std::inplace_merge(waiting.begin(), waiting.begin() + middle, waiting.end(), less);
+        QMutexLocker lock(&shared.mutex);
+        shared.progress.files.swap(waiting);
         shared.sinceHandedOver.restart();
         shared.window.wakeUp();
     }

@@ -10,4 +10,8 @@ void beep();
 // Replaces what beep() does; tests count beeps with it. An empty handler restores the sound.
 void setBeepHandler(std::function<void()> handler);
 
+// The sound itself: the window system's (useWidgetDefaults, WidgetDefaults.h). Without one a
+// beep is silent.
+void setDefaultBeep(std::function<void()> sound);
+
 } // namespace platform

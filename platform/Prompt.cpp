@@ -1,12 +1,14 @@
 #include "Prompt.h"
-#include "WidgetPrompt.h"
 
 #include <QStringList>
+
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 Prompt *g_replacement = nullptr;
+Prompt *g_default = nullptr;
 bool g_askingStopped = false;
 
 // Answers every question as a user who closes each box would, and shows nothing.
@@ -17,6 +19,23 @@ public:
     std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
     std::optional<QString> openFile(const OpenFileRequest &) override { return std::nullopt; }
     void showText(const TextRequest &) override {}
+};
+
+// Without a window system: each message on the standard error, answered as a box closed
+// without a choice; a file dialog is cancelled.
+class StreamPrompt : public Prompt
+{
+public:
+    Answer ask(const MessageRequest &request) override
+    {
+        const QString title = request.title.isEmpty() ? programTitle() : request.title;
+        std::fputs(qPrintable(title + QStringLiteral(": ") + request.text + QLatin1Char('\n')),
+                   stderr);
+        std::fflush(stderr);
+        return cancellingAnswer(request.buttons);
+    }
+    std::optional<QString> saveFile(const SaveFileRequest &) override { return std::nullopt; }
+    std::optional<QString> openFile(const OpenFileRequest &) override { return std::nullopt; }
 };
 } // namespace
 
@@ -72,15 +91,22 @@ std::unique_ptr<ProgressWindow> Prompt::showProgress(const ProgressRequest &)
 namespace {
 // Made before main(), so they are still there when a program ended by exit() from below is
 // saved by its exit hook.
-WidgetPrompt g_widgetPrompt;
 SilentPrompt g_silentPrompt;
+StreamPrompt g_streamPrompt;
 } // namespace
 
 Prompt &prompt()
 {
     if (g_askingStopped)
         return g_silentPrompt;
-    return g_replacement ? *g_replacement : g_widgetPrompt;
+    if (g_replacement)
+        return *g_replacement;
+    return g_default ? *g_default : g_streamPrompt;
+}
+
+void setDefaultPrompt(Prompt *prompt)
+{
+    g_default = prompt;
 }
 
 void stopAsking()
@@ -96,11 +122,6 @@ bool askingStopped()
 void resumeAsking()
 {
     g_askingStopped = false;
-}
-
-void cancelOpenPrompts()
-{
-    WidgetPrompt::cancelOpenWindows();
 }
 
 void setPrompt(Prompt *replacement)

@@ -91,11 +91,15 @@ public:
 // its one button.
 Answer cancellingAnswer(MessageButtons buttons);
 
-// The prompt in use: the widget prompt unless a test installed its own; once asking stopped,
-// one that answers without showing anything.
+// The prompt in use: the one a test installed, else the default prompt; once asking stopped,
+// one that answers without showing anything. A program with windows makes the widget prompt
+// its default (useWidgetDefaults, WidgetDefaults.h); without one, each message goes to the
+// standard error and is answered as a box closed without a choice.
 Prompt &prompt();
-// Installs a prompt (not owned); nullptr goes back to the widget prompt.
+// Installs a prompt (not owned); nullptr goes back to the default prompt.
 void setPrompt(Prompt *replacement);
+// The prompt used while none is installed (not owned); nullptr: the standard error.
+void setDefaultPrompt(Prompt *prompt);
 
 // For when nobody is left to answer (the session ends: logout, shutdown, a kill): from then on
 // every question is answered as cancelled without being shown, a file dialog as cancelled and a
@@ -103,9 +107,6 @@ void setPrompt(Prompt *replacement);
 void stopAsking();
 bool askingStopped();
 void resumeAsking();
-// Closes every box, file dialog and progress window of the prompt that is open now as
-// cancelled, the most recent first.
-void cancelOpenPrompts();
 
 // The program's title, shown on every box that has no title of its own.
 QString programTitle();

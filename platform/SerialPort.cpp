@@ -8,7 +8,6 @@
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -21,11 +20,20 @@ constexpr qint64 kReadBlock = 64 * 1024;
 // How often the error counters are looked at while no data comes: a BREAK or a framing error
 // on a line that says nothing else still reaches the log while the transfer runs.
 constexpr int kLineCheckMs = 100;
+// A slow line's bytes are gathered this long before they are handed on.
+constexpr int kGatherMs = 50;
+// A read of this much is on a fast line, handed on at once.
+constexpr qint64 kFastBytes = 1024;
+// How many reads a counted BREAK's 00h is looked for in.
+constexpr int kBreakLooks = 2;
 
 } // namespace
 
 SerialPort::SerialPort(QObject *parent) : QObject(parent)
 {
+    m_gather.setSingleShot(true);
+    m_gather.setInterval(kGatherMs);
+    connect(&m_gather, &QTimer::timeout, this, &SerialPort::deliver);
     m_lineCheck.setInterval(kLineCheckMs);
     connect(&m_lineCheck, &QTimer::timeout, this, &SerialPort::checkLineErrors);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
@@ -50,6 +58,8 @@ bool SerialPort::OpenPort()
     }
     m_lost = false;
     m_kept.clear();
+    m_breakNulls = 0;
+    m_port.setReadBufferSize(0);
     m_port.setPortName(m_device);
     if (!m_port.open(QIODevice::ReadWrite)) {
         recordOpenFailure();
@@ -69,7 +79,8 @@ bool SerialPort::OpenPort()
 }
 
 // The library reports a device another program holds (its lock file, or exclusive use) as a
-// permission error; a device this user may open is in use instead.
+// permission error; a device this user may open is in use instead
+// (PtyLine.PortHeldByAnotherProgramIsInUse).
 void SerialPort::recordOpenFailure()
 {
     m_openErrorText = m_port.errorString();
@@ -98,9 +109,7 @@ bool SerialPort::lockDevice()
 }
 
 // 1 stop bit, no parity, no flow control, DTR and RTS raised, each setting on its own: a device
-// that refuses one (a pseudo-terminal refuses 7 data bits) still gets the others. A BREAK is
-// ignored as data (the library's raw settings would deliver it as a 00h byte); the driver
-// still counts it.
+// that refuses one (a pseudo-terminal refuses 7 data bits) still gets the others.
 void SerialPort::applySettings()
 {
     m_port.setBaudRate(m_baudRate);
@@ -110,19 +119,13 @@ void SerialPort::applySettings()
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setDataTerminalReady(true);
     m_port.setRequestToSend(true);
-    const int fd = static_cast<int>(m_port.handle());
-    termios settings{};
-    if (::tcgetattr(fd, &settings) == 0) {
-        settings.c_iflag |= IGNBRK;
-        settings.c_iflag &= ~tcflag_t(BRKINT);
-        ::tcsetattr(fd, TCSANOW, &settings);
-    }
     m_port.clear(QSerialPort::AllDirections);
     m_port.clearError();
 }
 
 void SerialPort::ClosePort()
 {
+    m_gather.stop();
     m_lineCheck.stop();
     if (isOpen())
         m_port.close();
@@ -149,11 +152,32 @@ QByteArray SerialPort::Read()
     QByteArray bytes = std::exchange(m_kept, QByteArray());
     if (bytes.isEmpty() && isOpen())
         bytes = m_port.read(std::min(m_port.bytesAvailable(), kReadBlock));
+    dropBreakNulls(bytes);
     // A 7-bit line carries no eighth bit.
     if (m_dataBits == 7)
         for (char &byte : bytes)
             byte = static_cast<char>(byte & 0x7f);
     return bytes;
+}
+
+// A BREAK arrives as a 00h byte with the raw settings; the driver counts it. The 00h is taken
+// out of what was read with it, the last one there being the newest: it is looked for in this
+// read and the next, and a break whose 00h never came drops nothing later. The driver's own
+// way (IGNBRK) drops whatever byte the UART flags with the break, and an emulated 16550 flags
+// the byte at the head of its FIFO, a byte of data (RealDriverTest.BreakOn16550GoesToTheError
+// LogNotTheData).
+void SerialPort::dropBreakNulls(QByteArray &bytes)
+{
+    while (m_breakNulls > 0 && !bytes.isEmpty()) {
+        const qsizetype at = bytes.lastIndexOf('\0');
+        if (at < 0) {
+            if (--m_breakLooks <= 0)
+                m_breakNulls = 0;
+            return;
+        }
+        bytes.remove(at, 1);
+        --m_breakNulls;
+    }
 }
 
 void SerialPort::SendByte(char byte)
@@ -202,10 +226,30 @@ void SerialPort::ResetLine()
     m_breakReceived = false;
 }
 
+// A slow line is read a few dozen times a second, not at every few bytes the driver hands
+// over: after a small read the library is told its buffer is full, so it stops watching the
+// line until the gather time has passed, and then reads everything that gathered at once
+// (PtyLine.SlowLineArrivesWholeInGatheredBlocksAndALoneByteAfterAPause). The library alone
+// wakes the program at every few bytes, and a paced receive then costs some three times the
+// CPU of a plain read() loop (bench_transfer BM_Receive).
 void SerialPort::onReadyRead()
 {
+    if (m_gather.isActive())
+        return;
+    if (m_port.bytesAvailable() < kFastBytes) {
+        m_port.setReadBufferSize(1);
+        m_gather.start();
+        return;
+    }
+    deliver();
+}
+
+void SerialPort::deliver()
+{
+    m_port.setReadBufferSize(0);
     checkLineErrors();
-    emit IncomingData();
+    if (m_port.bytesAvailable() > 0)
+        emit IncomingData();
 }
 
 void SerialPort::onBytesWritten()
@@ -235,6 +279,7 @@ void SerialPort::closeLostLine()
         return;
     // What arrived before the loss stays readable.
     QByteArray kept = m_kept + m_port.readAll();
+    m_gather.stop();
     m_lineCheck.stop();
     m_port.close();
     m_port.clearError();
@@ -264,7 +309,8 @@ void SerialPort::checkLineErrors()
     const bool framing = now.frame != m_counts.frame;
     const bool overrun = now.overrun != m_counts.overrun;
     const bool parity = now.parity != m_counts.parity;
-    const bool breaks = now.breaks != m_counts.breaks;
+    const int newBreaks = now.breaks - m_counts.breaks;
+    const bool breaks = newBreaks != 0;
     m_counts = now;
     if (!framing && !overrun && !parity && !breaks)
         return;
@@ -272,6 +318,10 @@ void SerialPort::checkLineErrors()
     m_overrunError = m_overrunError || overrun;
     m_parityError = m_parityError || parity;
     m_breakReceived = m_breakReceived || breaks;
+    if (breaks) {
+        m_breakNulls += std::max(newBreaks, 0);
+        m_breakLooks = kBreakLooks;
+    }
     emit LineError();
 }
 

@@ -14,7 +14,8 @@ namespace platform {
 // output still waits in the driver (TIOCOUTQ), the line-error counters (TIOCGICOUNT) and a lock
 // on the device itself, so a by-id link and its node cannot both be opened. A line set to 7 data
 // bits delivers 7-bit bytes even where the device refused the setting (a pseudo-terminal) or
-// passes an eighth bit (an emulated UART). A BREAK is counted, never delivered as a byte. A line
+// passes an eighth bit (an emulated UART). A BREAK is counted, and the 00h it brings is not
+// delivered as data. A line
 // that goes away (adapter unplugged, other end closed) closes the port and is reported once.
 class SerialPort : public QObject
 {
@@ -89,11 +90,13 @@ private:
     bool lockDevice();
     void applySettings();
     void onReadyRead();
+    void deliver();
     void onBytesWritten();
     void onError(QSerialPort::SerialPortError error);
     void closeLostLine();
     bool readErrorCounts(ErrorCounts &counts) const;
     void checkLineErrors();
+    void dropBreakNulls(QByteArray &bytes);
 
     QSerialPort m_port;
     QString m_device;
@@ -102,6 +105,7 @@ private:
     OpenFailure m_openFailure = OpenFailure::None;
     QString m_openErrorText;
     QByteArray m_kept;          // what arrived before the line was lost, still to be read
+    QTimer m_gather;            // a slow line's next look at what gathered
     QTimer m_lineCheck;         // looks at the error counters while no data comes to show them
     bool m_countsKnown = false; // the driver keeps error counters
     ErrorCounts m_counts;
@@ -109,7 +113,9 @@ private:
     bool m_overrunError = false;
     bool m_parityError = false;
     bool m_breakReceived = false;
-    bool m_lost = false; // the loss is being reported; later errors are echoes of it
+    int m_breakNulls = 0; // counted BREAKs whose 00h is still to be taken out of the data
+    int m_breakLooks = 0; // reads left to find it in
+    bool m_lost = false;  // the loss is being reported; later errors are echoes of it
 };
 
 } // namespace platform

@@ -18,10 +18,17 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int g_readEnd = -1;
 int g_writeEnd = -1;
 
+// Whether a second signal leaves at once, and whether one came before.
+volatile std::sig_atomic_t g_leaveAtSecond = 0;
+volatile std::sig_atomic_t g_caught = 0;
+
 // Only what is safe in a signal handler: one write, errno kept for the code it interrupted.
 // A full pipe drops the byte; the ones already in it end the program all the same.
 void onSignal(int signalNumber)
 {
+    if (g_leaveAtSecond && g_caught)
+        ::_exit(128 + signalNumber);
+    g_caught = 1;
     const int saved = errno;
     const auto byte = static_cast<unsigned char>(signalNumber);
     (void)!::write(g_writeEnd, &byte, 1);
@@ -62,6 +69,8 @@ StopSignals::StopSignals(QObject *parent) : QObject(parent)
         return;
     g_readEnd = ends[0];
     g_writeEnd = ends[1];
+    g_leaveAtSecond = 0;
+    g_caught = 0;
     m_notifier = std::make_unique<QSocketNotifier>(g_readEnd, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &StopSignals::readPipe);
     catchSignals();
@@ -77,6 +86,11 @@ StopSignals::~StopSignals()
     ::close(g_writeEnd);
     g_readEnd = -1;
     g_writeEnd = -1;
+}
+
+void StopSignals::leaveAtSecondSignal()
+{
+    g_leaveAtSecond = 1;
 }
 
 void StopSignals::readPipe()

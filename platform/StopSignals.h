@@ -26,6 +26,9 @@ public:
 
     // False when the pipe could not be made: the signals keep their default.
     bool isWatching() const { return m_notifier != nullptr; }
+    // From now on a second signal ends the program on the spot, with 128 and its number as a
+    // shell counts it: for a user who will not wait for the orderly end the first one started.
+    void leaveAtSecondSignal();
 
 signals:
     void received(int signalNumber);

@@ -41,7 +41,8 @@ public:
             return;
         }
         m_typedPath = QDir(directory().absolutePath()).filePath(typed);
-        QDialog::accept();
+        // Closed as accepted without the dialog reading the name again.
+        done(QDialog::Accepted);
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "app/core/Catalogue.h"
 #include "app/core/Paths.h"
 #include "app/help/Help.h"
+#include "app/ui/Contrast.h"
 #include "app/ui/FocusFrame.h"
 #include "app/ui/Localize.h"
 #include "platform/Beep.h"
@@ -49,7 +50,6 @@ constexpr int kWindowWidth = 6855;
 constexpr int kWindowHeight = 8025;
 
 const QColor kRedText(255, 0, 0);
-const QColor kBlackText(0, 0, 0);
 const std::array<DisplayValue, 3> kDisplayValues = {DisplayValue::Line, DisplayValue::Start,
                                                     DisplayValue::Length};
 
@@ -753,7 +753,12 @@ void frmRouteBuild::refreshPickListPage()
 
 void frmRouteBuild::showRed(QWidget *box, bool red)
 {
-    const QColor colour = red ? kRedText : kBlackText;
+    // A pass shows the text as every other box does, in the palette's text colour (black in a
+    // light theme); a failure in red, made lighter or darker where pure red would not read
+    // against the box.
+    const QPalette normal = QApplication::palette(box);
+    const QColor colour =
+        red ? readableOn(kRedText, normal.color(QPalette::Base)) : normal.color(QPalette::Text);
     if (box->palette().color(QPalette::Text) == colour)
         return;
     QPalette palette = box->palette();

@@ -197,7 +197,7 @@ void FileMatchCheck::run(const std::shared_ptr<Job> &job)
         job->current = index;
         ++job->heartbeat;
         const Match match =
-            job->noAnswer.contains(index) ? Match::NoAnswer : check(job->items[index], *job);
+            job->noAnswer.contains(index) ? Match::NoAnswer : check(job->items.at(index), *job);
         if (job->cancelled)
             return;
         results.append({index, match});

@@ -261,7 +261,7 @@ void TransferController::reportOpenFailure()
 
 QString TransferController::tempFolder()
 {
-    const QString folder = m_tempFolder.path();
+    QString folder = m_tempFolder.path();
     const QString notice = m_tempFolder.takeNotice();
     if (!notice.isEmpty())
         showMessage(MessageIcon::Warning, notice);
@@ -525,9 +525,13 @@ std::optional<QString> TransferController::unclaimedDataPath() const
 bool TransferController::saveReceived(const QString &kind, const QString &path)
 {
     try {
-        m_files.CopyFile(RxFile.Path, path, true);
-        // The temporary file is the user's alone; the saved data is an ordinary file of theirs.
-        m_files.GiveUsualPermissions(path);
+        if (m_save) {
+            m_save(RxFile.Path, path);
+        } else {
+            m_files.CopyFile(RxFile.Path, path, true);
+            // The temporary file is the user's alone; the saved data is an ordinary file of theirs.
+            m_files.GiveUsualPermissions(path);
+        }
     } catch (const AppError &error) {
         tellWhereDataIs(MessageIcon::Critical, error.description());
         return false;

@@ -46,12 +46,17 @@ struct TransferTimings
 // - routes receive menu items and the "Get" button through RequestData (codes from
 //   AnalyzerModels.h), Send through TxStart after its own checks, Abort through AbortTransfer,
 //   View Transfer Errors through ViewTransferErrors, and calls ShutDown when the window closes.
-// Every message box and the Save dialog go through platform::prompt().
+// Every message box and the Save dialog go through platform::prompt(). The command line runs the
+// same controller with no window: its prompt answers the Save dialog with the file it was given,
+// and it stores the data there through setSaveHandler.
 class TransferController : public QObject
 {
     Q_OBJECT
 
 public:
+    // How a transfer ended, for the record and for whoever started it.
+    enum class Ending { Complete, AbortedAtPc, AbortedByAnalyzer, TimedOut, LineLost };
+
     explicit TransferController(const TransferTimings &timings = {}, QObject *parent = nullptr);
     ~TransferController() override;
 
@@ -66,6 +71,12 @@ public:
     void setFilePathHandler(std::function<void(const QString &)> handler)
     {
         m_setFilePath = std::move(handler);
+    }
+    // Stores the received data (the temporary file) under the chosen name, throwing AppError
+    // when it cannot; without a handler it is copied there.
+    void setSaveHandler(std::function<void(const QString &from, const QString &to)> handler)
+    {
+        m_save = std::move(handler);
     }
 
     // At start-up: no transfer runs, and the transfer state says so.
@@ -99,6 +110,9 @@ public:
     // Where each transfer leaves its line; tests point it elsewhere.
     void setRecord(const TransferRecord &record) { m_record = record; }
     const TransferRecord &record() const { return m_record; }
+    // How the last transfer ended, and whether its received data could not all be stored.
+    Ending ending() const { return m_ending; }
+    bool receiveStoreFailed() const { return !m_rxWriteError.isEmpty(); }
 
 signals:
     void statusText(const QString &text);
@@ -155,8 +169,6 @@ private:
                         qint64 bytes, const QString &savedFrom = {});
     void refreshProgress();
 
-    // How a transfer ended, for the record.
-    enum class Ending { Complete, AbortedAtPc, AbortedByAnalyzer, TimedOut, LineLost };
     static QString endingName(Ending ending);
 
     TransferTimings m_timings;
@@ -190,4 +202,5 @@ private:
     std::function<QString()> m_selectedFolder;
     std::function<QString()> m_selectedFile;
     std::function<void(const QString &)> m_setFilePath;
+    std::function<void(const QString &, const QString &)> m_save;
 };

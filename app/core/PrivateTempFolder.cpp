@@ -32,12 +32,11 @@ bool isPrivateFolder(const QString &path)
 
 QString PrivateTempFolder::path()
 {
-    const QString folder = GetTempDir();
+    QString folder = GetTempDir();
     struct stat info = {};
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & S_IWOTH) == 0)
         return folder;
-    const QString own =
-        ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(::getuid()));
+    QString own = ChildPath(folder, QStringLiteral("korvexzelmora-") + QString::number(::getuid()));
     // The sticky bit of a shared folder keeps others from replacing what is ours once it is.
     if (::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) {
         if (isPrivateFolder(own))

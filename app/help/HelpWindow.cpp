@@ -6,6 +6,7 @@
 #include "platform/WindowFrame.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ void HelpWindow::createControls()
     m_tabNavigation->addTab(createSearchPage(), QStringLiteral("1400"));
 
     m_brwPage = named(new QTextBrowser(this), "brwPage");
-    m_brwPage->setOpenExternalLinks(true);
+    m_brwPage->setOpenLinks(false);
 }
 
 QWidget *HelpWindow::createIndexPage()
@@ -182,6 +183,7 @@ void HelpWindow::connectControls()
     connect(new QShortcut(QKeySequence::Forward, this), &QShortcut::activated, m_brwPage,
             &QTextBrowser::forward);
     connect(m_brwPage, &QTextBrowser::sourceChanged, this, &HelpWindow::markContentsTopic);
+    connect(m_brwPage, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
 
     // After the tab bar is done with the key or the click that chose the tab.
     connect(m_tabNavigation, &QTabWidget::currentChanged, this,
@@ -319,6 +321,23 @@ void HelpWindow::openFoundPage()
 
 // The contents follow the page shown, whichever way it was reached. QTextBrowser tells the new
 // source before source() returns it.
+// A link to a page of the help opens it here, at its anchor; one that leads out of the help
+// folder (a hand-edited page linking /etc/passwd) is told as a page the help does not have; a
+// web address goes to the desktop's browser.
+void HelpWindow::followLink(const QUrl &link)
+{
+    const QUrl target = m_brwPage->source().resolved(link);
+    if (!target.isLocalFile()) {
+        QDesktopServices::openUrl(target);
+        return;
+    }
+    const QString page = pageOf(target.adjusted(QUrl::RemoveFragment));
+    if (m_book.pagePath(page).isEmpty())
+        showPage(page);
+    else
+        m_brwPage->setSource(target);
+}
+
 void HelpWindow::markContentsTopic(const QUrl &source)
 {
     const QString page = pageOf(source);

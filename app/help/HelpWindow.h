@@ -56,6 +56,7 @@ private:
     void openListedPage(QTreeWidgetItem *item);
     void openIndexEntry();
     void openFoundPage();
+    void followLink(const QUrl &link);
     void markContentsTopic(const QUrl &source);
     void focusTab(int tab);
     QString pageOf(const QUrl &source) const;

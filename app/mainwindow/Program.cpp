@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
+#include "platform/WidgetDefaults.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,6 +26,7 @@ bool ClaimSingleInstance(platform::SingleInstance &instance)
 
 int RunProgram(QApplication &app)
 {
+    platform::useWidgetDefaults();
     platform::SingleInstance instance{QString::fromLatin1(kInstanceLockName)};
     if (!ClaimSingleInstance(instance))
         return EXIT_FAILURE;

@@ -9,6 +9,7 @@
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "platform/Prompt.h"
+#include "platform/WidgetDefaults.h"
 #include "platform/WindowFrame.h"
 #include "transfer/TransferController.h"
 

@@ -76,9 +76,11 @@ protected:
     {
         return QTest::qWaitFor([&] { return m_gate->waiting() == threads; }, 10000);
     }
+    // A folder not in the tree yet does not open: the index of no node is the tree's root.
     bool opens(const QString &relative) const
     {
-        return m_tree.model()->hasChildren(m_tree.indexFromItem(node(relative)));
+        const QTreeWidgetItem *folder = node(relative);
+        return folder && m_tree.model()->hasChildren(m_tree.indexFromItem(folder));
     }
 
     QTreeWidgetItem *node(const QString &relative) const

@@ -6,6 +6,7 @@
 #include "browser/FolderReader.h"
 #include "platform/NativeName.h"
 #include "support/Gate.h"
+#include "support/WindowGaps.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -401,3 +402,41 @@ TEST_F(ListingTest, HardNamesAreListedWithTheirExactBytes)
     for (const QByteArray &name : names)
         ::unlink((folder + '/' + name).constData());
 }
+
+namespace {
+
+TEST_F(ListingTest, ALargeFolderIsListedSortedAndTypedWhileTheWindowAnswers)
+{
+    // Enough files that the list merges its batches on a thread; one in ten typed by content.
+    constexpr int kFiles = 40000;
+    const QString folder = makeFolder("many");
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("reading %1%2")
+                                 .arg((i * 7919) % kFiles)
+                                 .arg(i % 10 == 0 ? QString() : QStringLiteral(".txt"));
+        QFile file(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("0001,CO2,12\n") == 12);
+    }
+    loadDriveTree();
+
+    double longestGapMs = 0;
+    qint64 longestWallMs = 0;
+    {
+        const WindowGaps gaps;
+        m_browser.SetFilePath(pathOf("many/reading 123.txt"));
+        waitForListing();
+        longestGapMs = gaps.longestCpuMs();
+        longestWallMs = gaps.longestWallMs();
+    }
+
+    const QStringList names = listedNames();
+    ASSERT_EQ(names.size(), kFiles);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), browser::nameLess));
+    for (int row = 0; row < kFiles; ++row)
+        ASSERT_FALSE(m_list.model()->entry(row).typeName.isEmpty()) << names.at(row).toStdString();
+    EXPECT_EQ(selectedName(), QStringLiteral("reading 123.txt"));
+    EXPECT_EQ(Config::Files.Current, pathOf("many/reading 123.txt"));
+    EXPECT_LE(longestGapMs, WindowGaps::scaled(50)) << "longest wall-clock gap: " << longestWallMs;
+}
+
+} // namespace

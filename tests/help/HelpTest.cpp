@@ -163,6 +163,25 @@ TEST_F(HelpTest, LinksLeadFromPageToPageAndBackAgain)
     EXPECT_EQ(help.currentPage(), QStringLiteral("start.html"));
 }
 
+// A hand-edited page may link any file: a link that leads out of the help folder shows that the
+// help has no such page, never the file.
+TEST_F(HelpTest, LinksOutOfTheHelpFolderAreNotFollowed)
+{
+    initWithSampleHelp();
+    ASSERT_TRUE(Help::Show(Help::kMainWindowContext, Help::HH_HELP_CONTEXT));
+    HelpWindow &help = window();
+    auto *page = child<QTextBrowser>(help, "brwPage");
+    for (const char *link : {"/etc/passwd", "file:///etc/passwd", "../../../../etc/passwd"}) {
+        SCOPED_TRACE(link);
+        emit page->anchorClicked(QUrl(QLatin1String(link)));
+        EXPECT_TRUE(page->toPlainText().startsWith(LoadText(Text::T1407_TheHelpPageCould)))
+            << page->toPlainText().toStdString();
+        EXPECT_FALSE(page->toPlainText().contains(QLatin1String("root:")));
+    }
+    emit page->anchorClicked(QUrl(QStringLiteral("send.html")));
+    EXPECT_EQ(help.currentPage(), QStringLiteral("send.html"));
+}
+
 TEST_F(HelpTest, OneWindowShowsEachTopicAskedForAndComesBackAfterClosing)
 {
     initWithSampleHelp();

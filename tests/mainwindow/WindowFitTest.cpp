@@ -2,22 +2,31 @@
 // its page, and no text running into what stands beside it. The build runs these tests at 96,
 // 120, 144 and 192 DPI.
 #include "IdleOptionsHooks.h"
+#include "help/HelpFixture.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TextContrast.h"
 
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
+#include "app/help/frmAbout.h"
 #include "app/mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
+#include "transfer/frmTransferHistory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -167,6 +176,42 @@ TEST_F(WindowFit, MainWindow)
                        child<QPushButton>(window, "cmdMyDocuments")}),
               QStringList());
     EXPECT_EQ(misfits(child<QFrame>(window, "picFile"), 0), QStringList());
+}
+
+// Under a dark theme every window reads: each text of it against what it is drawn on, in its
+// picture. The wizard's pages, with checks passed and failed, are read in its own tests.
+TEST_F(WindowFit, EveryWindowReadsUnderADarkPalette)
+{
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    QApplication::setPalette(darkPalette());
+    QTemporaryDir folder;
+    const QString help = folder.filePath(QString::fromLatin1(Help::kHelpFolderName));
+    ASSERT_TRUE(QDir().mkpath(help));
+    writeSampleHelp(help);
+
+    frmMain window;
+    window.startUp();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Help::Init({folder.path()});
+    ASSERT_TRUE(Help::Show(0, Help::HH_DISPLAY_TOC));
+    frmOptions options(idleOptionsHooks(), &window);
+    frmAbout about(&window);
+    frmTransferHistory history(
+        TransferRecord(folder.filePath(QStringLiteral("transfers.log"))), [](const QString &) {},
+        &window);
+    QWidget *windows[] = {&window, Help::Window(), &options, &about, &history};
+    for (QWidget *shown : windows) {
+        SCOPED_TRACE(shown->objectName().toStdString());
+        shown->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        EXPECT_EQ(poorlyReadTexts(*shown), QStringList());
+        if (const QByteArray shots = qgetenv("KZ_DESKTOP_SHOTS"); !shots.isEmpty())
+            shown->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/dark-") +
+                               shown->objectName() + QStringLiteral(".png"));
+    }
+    delete Help::Window();
 }
 
 } // namespace

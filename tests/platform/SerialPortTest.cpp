@@ -157,9 +157,9 @@ TEST_F(PtyLine, LostLineIsReportedOnceAndClosesThePort)
 }
 
 // A slow line: the far end writes a byte or two at a time, as a UART delivers them. Every byte
-// arrives once and in order; and a lone end byte after a quiet spell, when nothing else is
-// coming to carry it, still arrives.
-TEST_F(PtyLine, SlowLineArrivesWholeAndALoneByteAfterAPause)
+// arrives once and in order, in far fewer deliveries than writes; and a lone end byte after a
+// quiet spell, when nothing else is coming to carry it, still arrives.
+TEST_F(PtyLine, SlowLineArrivesWholeInGatheredBlocksAndALoneByteAfterAPause)
 {
     ASSERT_TRUE(m_port.OpenPort());
     QByteArray sent;
@@ -188,6 +188,7 @@ TEST_F(PtyLine, SlowLineArrivesWholeAndALoneByteAfterAPause)
     while (got.size() < sent.size() && clock.elapsed() < 10000)
         incoming.wait(100);
     EXPECT_EQ(got, sent);
+    EXPECT_LT(incoming.count(), writes / 2) << writes << " writes";
 
     QTest::qWait(100);
     incoming.clear();

@@ -1,4 +1,5 @@
 #include "platform/Prompt.h"
+#include "platform/WidgetDefaults.h"
 
 #include <QApplication>
 #include <QFileDialog>

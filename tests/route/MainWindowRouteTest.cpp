@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using platform::Answer;
 
 namespace {
@@ -48,10 +51,12 @@ protected:
     QString select(const QByteArray &name, const QByteArray &text)
     {
         const QString path = m_folder.path() + QLatin1Char('/') + NativeName::decode(name);
-        QFile file(QString::fromUtf8(NativeName::encode(path)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
+        // By its bytes: a name that is not UTF-8 is no QFile's.
+        const int fd = ::open(NativeName::encode(path).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+        ::close(fd);
         m_window.SetFilePath(path);
         EXPECT_TRUE(waitForListing(*m_window.browser()));
         EXPECT_EQ(m_window.browser()->SelectedFilePath(), path);
@@ -69,27 +74,31 @@ protected:
 // wizard would have written for that template.
 TEST_F(MainWindowRouteOpen, SelectedTemplateOpensAndIsSavedOverWithAnItemMore)
 {
-    const QString path = select(HardName::Percent, workedExampleFile());
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
-        ASSERT_NE(wizard, nullptr);
-        opened = true;
-        route::RouteTemplate &t = wizard->routeTemplate();
-        EXPECT_EQ(t.runId(), "0042");
-        addItems(t, 2, {QStringLiteral("C3")});
-        m_prompt.chooseFile(path);
-        m_prompt.answer(Answer::Yes); // close the wizard
-        QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
-    });
-    child<QAction>(m_window, "mnuOpenRoute")->trigger();
-    ASSERT_TRUE(opened);
-    ASSERT_EQ(m_prompt.saves.size(), 1u);
-    EXPECT_EQ(m_prompt.saves[0].fileName, NativeName::decode(HardName::Percent));
     QByteArray expected = workedExampleFile();
     expected.replace("B2\r\n", "B2\r\nC3\r\n");
-    EXPECT_EQ(contentsOf(path), expected);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (const QByteArray &name : {HardName::Percent, HardName::Latin1}) {
+        SCOPED_TRACE(name.toStdString());
+        m_prompt.saves.clear();
+        const QString path = select(name, workedExampleFile());
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
+            ASSERT_NE(wizard, nullptr);
+            opened = true;
+            route::RouteTemplate &t = wizard->routeTemplate();
+            EXPECT_EQ(t.runId(), "0042");
+            addItems(t, 2, {QStringLiteral("C3")});
+            m_prompt.chooseFile(path);
+            m_prompt.answer(Answer::Yes); // close the wizard
+            QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
+        });
+        child<QAction>(m_window, "mnuOpenRoute")->trigger();
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(m_prompt.saves.size(), 1u);
+        EXPECT_EQ(m_prompt.saves[0].fileName, NativeName::decode(name));
+        EXPECT_EQ(contentsOf(path), expected);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(MainWindowRouteOpen, SelectedFileThatIsNoTemplateIsRefused)

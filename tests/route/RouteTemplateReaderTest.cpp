@@ -79,6 +79,18 @@ TEST(ReadTemplate, WorkedExampleReadsBackAsBuiltAndSavesByteForByte)
     }
 }
 
+// Bytes above 127 come back as they were written: the file is 8-bit text, not UTF-8.
+TEST(ReadTemplate, EightBitTextRoundTrips)
+{
+    YesPrompt prompt;
+    QByteArray text = workedExampleFile();
+    text.replace("Area", "Ar\xE9\xFF").replace("Valve", "V\xE4lve");
+    const ReadResult read = ReadTemplate(text);
+    ASSERT_TRUE(read.contents);
+    EXPECT_EQ(read.contents->fields.at(1).label, QStringLiteral("Ar\u00E9\u00FF"));
+    EXPECT_EQ(rewritten(text, prompt), text);
+}
+
 // Two Pick List fields share a label and only the second has items: the list goes to the first
 // of that name, and the file it writes is the same.
 TEST(ReadTemplate, ListsOfFieldsSharingALabelRoundTrip)

@@ -2,6 +2,7 @@
 #include "support/ScriptedPrompt.h"
 
 #include "app/core/Catalogue.h"
+#include "app/ui/Contrast.h"
 #include "platform/Beep.h"
 #include "route/ColorSquare.h"
 #include "route/FormFlash.h"
@@ -9,6 +10,7 @@
 #include "route/frmRouteBuild.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"
+#include "support/TextContrast.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -35,7 +37,18 @@ using platform::Answer;
 
 namespace {
 
-const QColor kRedText(255, 0, 0);
+// A failed check's text: red, and readable against the box (pure red on white is not quite).
+::testing::AssertionResult showsRed(const QWidget *box)
+{
+    const QColor text = box->palette().color(QPalette::Text);
+    const QColor base = box->palette().color(QPalette::Base);
+    const int hue = text.hslHue();
+    if ((hue <= 10 || hue >= 350) && text.hslSaturation() > 200 && contrastRatio(text, base) >= 4.5)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << qPrintable(text.name()) << " on " << qPrintable(base.name()) << ", "
+           << contrastRatio(text, base) << ":1";
+}
 
 class RouteWizardTest : public ::testing::Test
 {
@@ -328,7 +341,7 @@ TEST_F(RouteWizardTest, FailedWidthCheckFlashesBeepsAndTakesTheFocusBack)
 
     typeAndLeave(width, "0");
 
-    EXPECT_EQ(width->palette().color(QPalette::Text), kRedText);
+    EXPECT_TRUE(showsRed(width));
     EXPECT_EQ(status(), LoadText(Text::T1259_WidthMustBeBetween));
     EXPECT_EQ(m_beeps, beepsBefore + 1);
     EXPECT_TRUE(flash->isRunning());
@@ -399,7 +412,7 @@ TEST_F(RouteWizardTest, DisplayPageShowsCellsOverlapsAndLineErrors)
     focus(line);
     line->selectAll();
     QTest::keyClicks(line, "4");
-    EXPECT_EQ(line->palette().color(QPalette::Text), kRedText);
+    EXPECT_TRUE(showsRed(line));
     EXPECT_EQ(status(), LoadText(Text::T1270_DisplayLineMustBe));
     EXPECT_EQ(QApplication::focusWidget(), line);
     EXPECT_EQ(cellColour(8), QColor(0, 0, 0)); // the grid keeps its picture
@@ -861,11 +874,51 @@ TEST_F(RouteWizardOpenTest, RuleTheFileBreaksShowsRedAndBlocksSaving)
     settle();
     ASSERT_EQ(m_prompt.messages.size(), 1u); // the headings no longer match
     EXPECT_EQ(m_prompt.messages[0].icon, platform::MessageIcon::Information);
-    EXPECT_EQ(textColour(combo("cmbType(4)")), kRedText);
+    EXPECT_TRUE(showsRed(combo("cmbType(4)")));
     EXPECT_EQ(textColour(combo("cmbType(3)")), QColor(0, 0, 0));
     EXPECT_EQ(status(), LoadText(Text::T1261_OnlyOneFieldOf));
     click("cmdSave");
     EXPECT_EQ(m_prompt.messages.back().text, LoadText(Text::T1324_FixErrorBeforeSaving));
     EXPECT_EQ(page(), RouteFieldsPage);
     EXPECT_TRUE(m_prompt.saves.empty());
+}
+
+// Under a dark theme every page reads, as its picture shows it: the values of passing checks in
+// the palette's text colour, a failed check's red light enough to read on the dark box.
+TEST_F(RouteWizardTest, EveryPageReadsUnderADarkPalette)
+{
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    QApplication::setPalette(darkPalette());
+    click("cmdNextTab");
+    fillSlot(0, "Tag", "9", "Tag");
+    fillSlot(1, "String", "9", "Area");
+    click("cmdNextTab");
+    setDisplayRow(0, "Tag", "1", "1", "6");
+    setDisplayRow(1, "Area", "2", "1", "4");
+    settle();
+
+    const QByteArray shots = qgetenv("KZ_DESKTOP_SHOTS");
+    auto *tabs = child<QTabWidget>("SSTab1");
+    for (int index = 0; index < tabs->count(); ++index) {
+        tabs->setCurrentIndex(index);
+        settle();
+        EXPECT_EQ(poorlyReadTexts(m_wizard), QStringList()) << tabs->tabText(index).toStdString();
+        if (!shots.isEmpty())
+            m_wizard.grab().save(QStringLiteral("%1/wizard-dark-%2.png")
+                                     .arg(QString::fromLocal8Bit(shots))
+                                     .arg(index));
+    }
+
+    tabs->setCurrentIndex(DisplayPage);
+    QLineEdit *line = box("txtDispLine(1)");
+    focus(line);
+    line->selectAll();
+    QTest::keyClicks(line, "4");
+    settle();
+    EXPECT_TRUE(showsRed(line));
+    EXPECT_EQ(poorlyReadTexts(m_wizard), QStringList());
+    if (!shots.isEmpty())
+        m_wizard.grab().save(QString::fromLocal8Bit(shots) +
+                             QStringLiteral("/wizard-dark-red.png"));
 }

@@ -129,8 +129,10 @@ QString GuestMachine::boot()
         return "the guest's initramfs was not built: " + QString::fromLocal8Bit(build.readAll());
 
     const QString share = sharedFolder();
+    // One processor: a second one made neither the boot nor the cases faster here, and cost
+    // the tests that run beside these a core more.
     m_qemu.start(
-        kQemu, {"-accel", "tcg", "-cpu", "max", "-smp", "2", "-m", "2048", "-nodefaults",
+        kQemu, {"-accel", "tcg", "-cpu", "max", "-smp", "1", "-m", "2048", "-nodefaults",
                 "-display", "none", "-no-reboot", "-kernel", "/boot/vmlinuz-" + version, "-initrd",
                 initramfs, "-append", "console=ttyS0 quiet panic=-1 kz.share=" + share,
                 // The console, then the two 16550s.

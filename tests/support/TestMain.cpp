@@ -7,6 +7,7 @@
 #include "app/core/SettingsRecords.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
+#include "platform/WidgetDefaults.h"
 #include "platform/WindowScale.h"
 #include "support/HardNames.h"
 #include "transfer/TransferState.h"
@@ -107,6 +108,7 @@ int main(int argc, char **argv)
     // As the program sees the screen: at 120 or 144 DPI the windows scale through their twips.
     platform::useWholeScaleFactors();
     QApplication app(argc, argv);
+    platform::useWidgetDefaults();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset(root.path()));
     const int result = RUN_ALL_TESTS();

@@ -108,12 +108,8 @@ struct Outcome
     QString output; // what it printed
 };
 
-// The far end of the 16550 on the telnet socket: the simulator's line relayed to QEMU, with a
-// BREAK (IAC BRK) after breakAfter bytes of the analyzer's. The line is quiet for a while before
-// and after it, as a real line held at space for a break is. A break that QEMU's UART took
-// while data still waited in its FIFO was seen to drop the byte at the FIFO's head in place of
-// the break's own 00h, which then reached the program as data: a real UART marks the break's
-// own byte.
+// The far end of the 16550 on the telnet socket: the simulator's line relayed to QEMU. It stops
+// after breakAfter bytes of the analyzer's, until sendBreak() (IAC BRK) and resume().
 class TelnetRelay
 {
 public:
@@ -137,19 +133,24 @@ public:
         ::close(m_line);
     }
     bool connected() const { return m_connected; }
+    bool pausedForBreak() const { return !m_breakSent && m_relayed == m_breakAfter; }
     bool breakSent() const { return m_breakSent; }
+    void sendBreak()
+    {
+        m_socket.write("\xFF\xF3");
+        m_breakSent = true;
+    }
+    void resume() { m_fromLine->setEnabled(true); }
 
 private:
     static constexpr char kIac = '\xFF';
 
-    static constexpr int kQuietMs = 300;
-
     void toGuest()
     {
         char buffer[4096];
-        const qint64 wanted = m_breakPending
-                                  ? std::min<qint64>(sizeof buffer, m_breakAfter - m_relayed)
-                                  : qint64(sizeof buffer);
+        const qint64 wanted = m_breakSent
+                                  ? qint64(sizeof buffer)
+                                  : std::min<qint64>(sizeof buffer, m_breakAfter - m_relayed);
         const ssize_t got = ::read(m_line, buffer, static_cast<size_t>(wanted));
         if (got < 0 && errno != EAGAIN) {
             m_fromLine->setEnabled(false); // the analyzer has gone
@@ -163,15 +164,8 @@ private:
         }
         m_socket.write(telnet);
         m_relayed += std::max<ssize_t>(got, 0);
-        if (m_breakPending && m_relayed == m_breakAfter) {
-            m_breakPending = false;
+        if (pausedForBreak())
             m_fromLine->setEnabled(false);
-            QTimer::singleShot(kQuietMs, &m_socket, [this] {
-                m_socket.write("\xFF\xF3");
-                m_breakSent = true;
-                QTimer::singleShot(kQuietMs, &m_socket, [this] { m_fromLine->setEnabled(true); });
-            });
-        }
     }
 
     // QEMU opens with its option negotiation (IAC, a verb, an option) and doubles an FFh.
@@ -208,7 +202,6 @@ private:
     bool m_connected = false;
     qint64 m_breakAfter;
     qint64 m_relayed = 0;
-    bool m_breakPending = true;
     bool m_breakSent = false;
     enum class Telnet { Data, Command, Option } m_telnet = Telnet::Data;
 };
@@ -268,6 +261,20 @@ protected:
                             GuestMachine::kAdapterLink + " ] && exit 0; sleep 0.1; done; exit 1");
     }
 
+    // How many bytes the 8250 driver has read from the UART of /dev/ttyS<port> since the boot;
+    // -1 when the guest does not say.
+    static qint64 driverReceived(int port)
+    {
+        const int command = s_guest->start(
+            QStringLiteral("sed -n 's/^%1:.* rx:\\([0-9]*\\).*/\\1/p' /proc/tty/driver/serial")
+                .arg(port));
+        bool number = false;
+        const qint64 count = s_guest->wait(command, 30000) == 0
+                                 ? s_guest->output(command).trimmed().toLongLong(&number)
+                                 : -1;
+        return number ? count : -1;
+    }
+
     // The simulated analyzer on the host's end of a line of the guest.
     void startAnalyzer(const QString &label, const QString &model, QStringList arguments = {})
     {
@@ -278,9 +285,12 @@ protected:
         ASSERT_FALSE(m_analyzer->start(arguments).isEmpty()) << "analyzer-sim did not start";
     }
 
-    // Starts kz-guest-transfer in the guest as the ordinary user.
+    // Starts kz-guest-transfer in the guest as the ordinary user, with nothing left of its last
+    // run in the case's folder.
     int startInGuest(const QStringList &arguments)
     {
+        QFile::remove(m_case + "/result.json");
+        QFile::remove(m_case + "/saved");
         const QString home = m_case + "/home";
         return s_guest->start("exec setpriv --reuid=65534 --regid=65534 --groups=20 /bin/bash -c '"
                               "mkdir -p -m 700 " +
@@ -366,7 +376,6 @@ TEST_F(RealDriverTest, ReceiveAndSendAreByteExactOnBothDrivers)
           std::pair{QStringLiteral("f"), GuestMachine::kAdapterLink}}) {
         SCOPED_TRACE(device.toStdString());
         startAnalyzer(label, "dax");
-        QFile::remove(m_case + "/saved");
         const Outcome in = receive(device, "dax", 9);
         ASSERT_TRUE(in.ran && in.started) << in;
         EXPECT_EQ(m_analyzer->waitForLine("answered 9"), "answered 9 30000");
@@ -482,7 +491,11 @@ TEST_F(RealDriverTest, KelOn16550StoresBytesWithBit7Cleared)
 }
 
 // A BREAK in the middle of an answer is a line error in the log; the 00h the UART brings with it
-// is not data.
+// is not data. The break comes once the driver has read every byte before it out of the UART,
+// and the data goes on once it has read the break, as on a real line held at space for a
+// while: a break that QEMU's UART took while data still waited in its FIFO was seen to flag the
+// byte at the FIFO's head, so that byte was lost and the break's 00h came as data, which a real
+// UART, which marks the break's own byte, never does.
 TEST_F(RealDriverTest, BreakOn16550GoesToTheErrorLogNotTheData)
 {
     const QByteArray data = analyzerData(6000, 4, [](char byte) { return byte == 0; });
@@ -491,14 +504,28 @@ TEST_F(RealDriverTest, BreakOn16550GoesToTheErrorLogNotTheData)
     const QString line =
         m_analyzer->start({"--model", "dax", "--data", m_data.path(), "--gap", "600"});
     ASSERT_FALSE(line.isEmpty());
-    TelnetRelay relay(line, s_guest->breakSocket(), 3000);
+    constexpr qint64 kBefore = 3000;
+    TelnetRelay relay(line, s_guest->breakSocket(), kBefore);
     ASSERT_TRUE(relay.connected());
-    const Outcome in = receive(kBreak16550, "dax", 9);
+    const qint64 counted = driverReceived(2);
+    ASSERT_GE(counted, 0);
+    const int command = startInGuest({"receive", kBreak16550, "dax", "9"});
+    ASSERT_TRUE(GuestMachine::waitUntil([&] { return relay.pausedForBreak(); }, kRunMs));
+    ASSERT_TRUE(
+        GuestMachine::waitUntil([&] { return driverReceived(2) == counted + kBefore; }, 60000));
+    relay.sendBreak();
+    // The driver counts the break's byte as received.
+    ASSERT_TRUE(
+        GuestMachine::waitUntil([&] { return driverReceived(2) == counted + kBefore + 1; }, 60000));
+    relay.resume();
+    const Outcome in = finish(command);
     ASSERT_TRUE(in.ran && in.started) << in;
-    EXPECT_TRUE(relay.breakSent());
     EXPECT_FALSE(in.saved.contains('\0'))
         << "the BREAK was stored as data at " << in.saved.indexOf('\0');
-    EXPECT_EQ(firstDifference(in.saved, data), -1) << in.saved.size() << " bytes saved";
+    const qsizetype differs = firstDifference(in.saved, data);
+    EXPECT_EQ(differs, -1) << in.saved.size() << " bytes saved; sent "
+                           << data.mid(differs - 2, 12).toHex(' ').toStdString() << ", saved "
+                           << in.saved.mid(differs - 2, 12).toHex(' ').toStdString();
     ASSERT_EQ(in.errorLogs.size(), 1) << in;
     EXPECT_TRUE(in.errorLogs.front().contains(LoadText(Text::T1490_BreakCondition))) << in;
     EXPECT_FALSE(in.errorLogs.front().contains(LoadText(Text::T1363_TheConnectionToThe))) << in;

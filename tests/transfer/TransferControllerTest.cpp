@@ -555,12 +555,19 @@ TEST_F(TransferTest, AbortedSendRecordsWhatTheLineDelivered)
         useDevice(Config::Serial.PortDevices[0], DaxAnalyzer, QString::number(kBaud));
         Config::Serial.Compat = compat;
         ASSERT_TRUE(m_controller.TxStart(target("paced.txt")));
+        // The analyzer's latest word on what it has; the line is paced, so a look every few
+        // milliseconds keeps up with it.
         qint64 got = 0;
-        while (got < 3000) {
-            const QString line = m_analyzer->waitForLine("got ");
-            ASSERT_FALSE(line.isEmpty());
-            got = line.section(' ', 1, 1).toLongLong();
+        QElapsedTimer clock;
+        clock.start();
+        while (got < 3000 && clock.elapsed() < 20000) {
+            QTest::qWait(5);
+            const QString output = m_analyzer->output();
+            const qsizetype last = output.lastIndexOf("\ngot ");
+            if (last >= 0)
+                got = output.mid(last + 1).section('\n', 0, 0).section(' ', 1, 1).toLongLong();
         }
+        ASSERT_GE(got, 3000);
         const qint64 shown = Transfer::TxFile.Count;
         EXPECT_LE(qAbs(shown - got), kSlack) << shown << " shown, " << got << " got";
         m_controller.AbortTransfer();

@@ -2,13 +2,13 @@
 // include fails the build's tests:
 //
 //     platform  <-  app/core  <-  app/ui  <-  app/help  <-  transfer, browser, fileops, route
-//               <-  app/mainwindow  <-  app/main.cpp
+//               <-  app/mainwindow, app/cli  <-  app/main.cpp
 //
 // A folder may include itself and any folder below it. The four feature folders do not include
 // each other, except for whether a transfer runs (transfer/TransferStatus.h), which the browser
 // and the file commands read. The core has no widgets: none of the headers in the QtWidgets
-// folder given. tools/ share no code with the program; tests/ and bench/ sit on top and may
-// include anything.
+// folder given, and no more has the command line (app/cli). tools/ share no code with the program;
+// tests/ and bench/ sit on top and may include anything.
 //
 //     include-check <source root> <QtWidgets include folder>
 #include <algorithm>
@@ -33,8 +33,9 @@ struct Layer
 
 // Longest folder first, so that app/core/ wins over app/.
 const std::vector<Layer> kLayers = {
-    {"app/mainwindow/", 5}, {"app/core/", 1}, {"app/help/", 3}, {"app/ui/", 2}, {"platform/", 0},
-    {"transfer/", 4},       {"browser/", 4},  {"fileops/", 4},  {"route/", 4},  {"app/", 6},
+    {"app/mainwindow/", 5}, {"app/cli/", 5},  {"app/core/", 1}, {"app/help/", 3},
+    {"app/ui/", 2},         {"platform/", 0}, {"transfer/", 4}, {"browser/", 4},
+    {"fileops/", 4},        {"route/", 4},    {"app/", 6},
 };
 
 // Headers of one feature that other features may read.
@@ -127,12 +128,13 @@ private:
     void checkSystemInclude(const std::string &file, int line, const std::string &included)
     {
         const std::optional<Layer> from = layerOf(file);
-        if (!from || from->folder != "app/core/" || m_widgets.empty())
+        if (!from || (from->folder != "app/core/" && from->folder != "app/cli/") ||
+            m_widgets.empty())
             return;
         const std::string name =
             included.rfind("QtWidgets/", 0) == 0 ? included.substr(10) : included;
         if (fs::exists(m_widgets / name))
-            fail(file, line, "includes <" + included + ">: the core has no widgets");
+            fail(file, line, "includes <" + included + ">: " + from->folder + " has no widgets");
     }
 
     static std::string allowedBelow(const Layer &from)

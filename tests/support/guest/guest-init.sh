@@ -2,7 +2,8 @@
 # The guest's first process, on the host's root under a tmpfs overlay. It mounts what a Debian
 # system has, starts udev (the dialout group and the /dev/serial/by-id links of the serial
 # devices), mounts the host's shared folder at the path it has on the host, and then runs the
-# commands the host leaves there, one at a time, until it is told to stop.
+# commands the host leaves there, each as it comes, beside those still running, until it is told
+# to stop.
 #
 # A command is a file "<n>.cmd" in the shared folder, a bash script run as root; its output goes
 # to "<n>.out" and its exit status to "<n>.rc", written last. It powers off with busybox's
@@ -37,9 +38,11 @@ echo "kz-guest: ready"
 n=1
 while [ ! -e "$share/stop" ]; do
     if [ -e "$share/$n.cmd" ]; then
-        bash "$share/$n.cmd" > "$share/$n.out" 2>&1
-        echo $? > "$share/$n.rc.part"
-        mv "$share/$n.rc.part" "$share/$n.rc"
+        (
+            bash "$share/$n.cmd" > "$share/$n.out" 2>&1
+            echo $? > "$share/$n.rc.part"
+            mv "$share/$n.rc.part" "$share/$n.rc"
+        ) &
         n=$((n + 1))
     else
         sleep 0.05

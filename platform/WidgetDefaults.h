@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+// For a program with windows: the widget prompt answers every box and dialog that no test
+// answers, and a beep is the window system's. The command line runs without either.
+void useWidgetDefaults();
+
+// Closes every box, file dialog and progress window of the widget prompt that is open now as
+// cancelled, the most recent first.
+void cancelOpenPrompts();
+
+} // namespace platform

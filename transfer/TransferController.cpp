@@ -985,6 +985,7 @@ void TransferController::recordTransfer(const QString &direction, const QString 
     entry.sha256 = m_hash.result().toHex();
     entry.ending = endingName(m_ending);
     entry.savedFrom = savedFrom;
+    emit transferRecorded(entry);
     QString error;
     if (m_record.append(entry, &error) || m_recordFailureTold)
         return;

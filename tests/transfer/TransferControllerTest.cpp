@@ -7,9 +7,11 @@
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/HardNames.h"
+#include "support/NotificationServer.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
+#include "transfer/TransferNotifier.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -1228,4 +1230,80 @@ TEST_F(TransferTest, FullDiskLeavesNoTornRecordLine)
     }
     EXPECT_EQ(contentsOf(m_controller.record().path()), before);
     EXPECT_EQ(boxes(QString()).filter(LoadText(Text::T1462_TheTransferRecordCould)).size(), 1);
+}
+
+// Each transfer tells the desktop once, in words that say what moved, how much, how it ended
+// and, for a receive, where its data waits.
+TEST_F(TransferTest, EachTransferSendsOneDesktopNotification)
+{
+    NotificationServer server;
+    ASSERT_TRUE(server.isReady()) << server.error().toStdString();
+    ASSERT_TRUE(server.serve());
+    TransferNotifier notifier(&m_controller, server.clientConnection());
+    const QString readings = DataKindName(KelAnalyzer, 4);
+    const auto bytesAnd = [](qint64 bytes, int ending) {
+        return LoadText(Text::T1704_Bytes).arg(QLocale().toString(bytes), LoadText(ending));
+    };
+
+    dataFile("LoggedData", randomData(3000));
+    startAnalyzer(KelAnalyzer);
+    QString temporary;
+    m_prompt.whileSaving = [&] { temporary = Transfer::RxFile.Path; };
+    m_prompt.chooseFile(target("saved.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(1));
+    EXPECT_EQ(server.notices[0].program, "KorvexZelmora");
+    EXPECT_EQ(server.notices[0].summary, LoadText(Text::T1702_Received).arg(readings));
+    const qint64 received = QFileInfo(target("saved.txt")).size();
+    EXPECT_EQ(server.notices[0].body, bytesAnd(received, Text::T1705_Complete) + "\n" +
+                                          LoadText(Text::T1710_TheDataWaitsIn).arg(temporary));
+
+    writeFile(target("route 1.txt"), randomData(2000));
+    ASSERT_TRUE(m_controller.TxStart(target("route 1.txt")));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(2));
+    EXPECT_EQ(server.notices[1].summary, LoadText(Text::T1703_Sent).arg("route 1.txt"));
+    EXPECT_EQ(server.notices[1].body, bytesAnd(2000, Text::T1705_Complete));
+
+    startAnalyzer(KelAnalyzer, {"--silent"});
+    ASSERT_TRUE(m_controller.TxStart(target("route 1.txt")));
+    QSignalSpy status(&m_controller, &TransferController::statusText);
+    while (m_status != LoadText(Text::T1099_WaitingForAnalyzerResponse) && status.wait(2000)) {
+    }
+    m_controller.AbortTransfer();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(3));
+    EXPECT_EQ(server.notices[2].summary, LoadText(Text::T1703_Sent).arg("route 1.txt"));
+    EXPECT_TRUE(server.notices[2].body.endsWith(LoadText(Text::T1706_AbortedAtThePC) + "."))
+        << server.notices[2].body.toStdString();
+
+    startAnalyzer(KelAnalyzer, {"--hangup-after", "1000"});
+    m_prompt.chooseFile(target("partial.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(4));
+    EXPECT_EQ(server.notices[3].summary, LoadText(Text::T1702_Received).arg(readings));
+    EXPECT_TRUE(server.notices[3].body.startsWith(
+        bytesAnd(QFileInfo(target("partial.txt")).size(), Text::T1709_TheSerialLineWas)))
+        << server.notices[3].body.toStdString();
+    EXPECT_FALSE(server.waitForNotices(5, 300)) << "one notification a transfer";
+}
+
+// With a bus but no notification service, or with no bus at all, a transfer ends as always.
+TEST_F(TransferTest, WithoutANotificationServiceTransfersEndAsAlways)
+{
+    NotificationServer bus;
+    ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+    TransferNotifier withoutService(&m_controller, bus.clientConnection());
+    TransferNotifier withoutBus(
+        &m_controller, QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                     QStringLiteral("kz-no-bus")));
+    writeFile(target("route.txt"), randomData(500));
+    startAnalyzer(KelAnalyzer);
+    ASSERT_TRUE(m_controller.TxStart(target("route.txt")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_controller.ending(), TransferController::Ending::Complete);
+    EXPECT_TRUE(m_prompt.messages.empty());
+    QDBusConnection::disconnectFromBus(QStringLiteral("kz-no-bus"));
 }

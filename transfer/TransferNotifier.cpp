@@ -62,8 +62,8 @@ void TransferNotifier::transferRecorded(const TransferRecordEntry &entry)
 {
     if (!entry.savedFrom.isEmpty() || !m_bus.isConnected())
         return;
-    QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kService,
-                                                         QStringLiteral("Notify"));
+    QDBusMessage notify =
+        QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
     notify << kProgramName << 0u << kProgramIcon << summary(entry) << body(entry) << QStringList()
            << QVariantMap() << -1;
     // Its answer is not waited for: a missing or hung service must not hold the window.

@@ -12,6 +12,7 @@
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
 #include "transfer/TransferNotifier.h"
+#include "transfer/TransferPace.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -1306,4 +1307,55 @@ TEST_F(TransferTest, WithoutANotificationServiceTransfersEndAsAlways)
     EXPECT_EQ(m_controller.ending(), TransferController::Ending::Complete);
     EXPECT_TRUE(m_prompt.messages.empty());
     QDBusConnection::disconnectFromBus(QStringLiteral("kz-no-bus"));
+}
+
+// During a send held to 9600 baud the pace panel shows a rate and a time left that shrinks as
+// the line carries the file; before and after, it is empty.
+TEST_F(TransferTest, PaceOfASendShowsItsRateAndTimeLeft)
+{
+    TransferPace pace(&m_controller);
+    QStringList texts;
+    QObject::connect(&pace, &TransferPace::paceText,
+                     [&texts](const QString &text) { texts << text; });
+    const qint64 size = 4000;
+    writeFile(target("paced.txt"), randomData(size));
+    startAnalyzer(KelAnalyzer);
+    Config::Serial.Models[KelAnalyzer].Baud = QStringLiteral("9600");
+    m_controller.InitCommX();
+    const int bits = m_controller.port().bitsPerByte();
+    const auto timeLeft = [bits](qint64 bytes) {
+        return TransferPace::duration((bytes * bits + 9599) / 9600);
+    };
+    ASSERT_TRUE(m_controller.TxStart(target("paced.txt")));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.front(), LoadText(Text::T1711_BSLeft).arg("0", timeLeft(size)));
+
+    QSignalSpy paced(&pace, &TransferPace::paceText);
+    QString during;
+    while (during.isEmpty() && paced.wait(5000)) {
+        if (Transfer::TxFile.Count > 0 && Transfer::TxFile.Count < size)
+            during = texts.back();
+    }
+    ASSERT_FALSE(during.isEmpty());
+    const int rate = QLocale().toInt(during.section(QLatin1Char(' '), 0, 0));
+    EXPECT_GT(rate, 0) << during.toStdString();
+    EXPECT_LE(rate, 9600 / bits * 2) << "no faster than the line";
+    EXPECT_NE(during, texts.front());
+
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(texts.back(), QString());
+    const qsizetype seen = texts.size();
+    QTest::qWait(TransferPace::kTickMs * 2);
+    EXPECT_EQ(texts.size(), seen) << "quiet once idle";
+}
+
+TEST(TransferPaceText, DurationsReadAsAClock)
+{
+    const struct
+    {
+        qint64 seconds;
+        const char *shown;
+    } cases[] = {{0, "0:00"}, {9, "0:09"}, {65, "1:05"}, {3599, "59:59"}, {3665, "1:01:05"}};
+    for (const auto &[seconds, shown] : cases)
+        EXPECT_EQ(TransferPace::duration(seconds), shown) << seconds;
 }

@@ -808,7 +808,8 @@ void TransferController::onLineLost()
     if (!Transfer::transferRunning())
         return;
     m_lostLine = LoadText(Text::T1363_TheConnectionToThe) + QLatin1Char(' ') +
-                 LoadText(Text::T1489_TheSerialAdapterWas) + kLineBreak;
+                 LoadText(Text::T1489_TheSerialAdapterWas) + QLatin1Char(' ') +
+                 LoadText(Text::T1713_PlugTheAdapterIn) + kLineBreak;
     ErrWrite(m_lostLine);
     const TransferState mode = Transfer::TransferMode;
     setMode(TransferState::Idle);

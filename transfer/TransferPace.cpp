@@ -48,15 +48,16 @@ void TransferPace::tick()
     const QLocale locale;
     if (mode == TransferState::Sending) {
         const qint64 sent = Transfer::TxFile.Count;
-        const qint64 bitsLeft = std::max<qint64>(Transfer::TxFile.Size - sent, 0) *
-                                m_controller->port().bitsPerByte();
+        const qint64 bitsLeft =
+            std::max<qint64>(Transfer::TxFile.Size - sent, 0) * m_controller->port().bitsPerByte();
         const qint64 baud = std::max<qint64>(m_controller->port().baudRate(), 1);
         emit paceText(LoadText(Text::T1711_BSLeft)
                           .arg(locale.toString(sent * 1000 / elapsedMs),
                                duration((bitsLeft + baud - 1) / baud)));
     } else if (mode == TransferState::Receiving) {
         const qint64 received = Transfer::RxFile.Count;
-        emit paceText(LoadText(Text::T1712_BS).arg(duration(elapsedMs / 1000),
-                                                   locale.toString(received * 1000 / elapsedMs)));
+        emit paceText(
+            LoadText(Text::T1712_BS)
+                .arg(duration(elapsedMs / 1000), locale.toString(received * 1000 / elapsedMs)));
     }
 }

@@ -607,7 +607,8 @@ TEST_F(TransferTest, LostLineComesFirstInTheErrorBox)
     ::close(far);
     ASSERT_TRUE(waitForEnd());
     const QString lost = LoadText(Text::T1363_TheConnectionToThe) + ' ' +
-                         LoadText(Text::T1489_TheSerialAdapterWas) + "\r\n";
+                         LoadText(Text::T1489_TheSerialAdapterWas) + ' ' +
+                         LoadText(Text::T1713_PlugTheAdapterIn) + "\r\n";
     EXPECT_EQ(errorLogBoxes(), QStringList{lost + "E5 checksum"});
     EXPECT_EQ(contentsOf(Transfer::ErrFile.Path), "E5 checksum" + lost.toLatin1());
     EXPECT_EQ(m_status, "Transfer Aborted");

@@ -338,6 +338,10 @@ void frmMain::createStrip()
     m_sbStatusBarText->setObjectName(QStringLiteral("sbStatusBarText"));
     m_sbStatusBarText->setTextFormat(Qt::PlainText);
     m_sbStatusBar->addWidget(m_sbStatusBarText, 1);
+    m_sbPaceText = new QLabel(m_sbStatusBar);
+    m_sbPaceText->setObjectName(QStringLiteral("sbPaceText"));
+    m_sbPaceText->setTextFormat(Qt::PlainText);
+    m_sbStatusBar->addWidget(m_sbPaceText, 1);
     m_sbAdapterText = new QLabel(m_sbStatusBar);
     m_sbAdapterText->setObjectName(QStringLiteral("sbAdapterText"));
     m_sbAdapterText->setTextFormat(Qt::PlainText);

@@ -72,7 +72,7 @@ qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
 QString lostAdapterText()
 {
     return LoadText(Text::T1363_TheConnectionToThe) + ' ' +
-           LoadText(Text::T1489_TheSerialAdapterWas);
+           LoadText(Text::T1489_TheSerialAdapterWas) + ' ' + LoadText(Text::T1813_PlugTheAdapterIn);
 }
 
 QByteArray anyData(qsizetype size)

@@ -3,6 +3,11 @@
 
 namespace Transfer {
 
+TransferState transferMode()
+{
+    return TransferMode;
+}
+
 bool transferRunning()
 {
     return TransferMode != TransferState::Idle;

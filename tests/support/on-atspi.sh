@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command where a screen reader could read it: a D-Bus session of its own (the
 # accessibility bus and its registry start on it when first asked for), Qt's AT-SPI bridge on
-# whether or not a reader runs, and a private X server with openbox (kz-on-desktop, which
-# KZ_ON_DESKTOP names; build/tests/kz-on-desktop when it names none).
+# whether or not a reader runs, and a private X server with openbox (kz-on-desktop, which the
+# build makes in build/tests; KZ_ON_DESKTOP names another).
 set -euo pipefail
 work=$(mktemp -d)
 # The accessibility bus puts its socket in the runtime folder: one of this run's own.

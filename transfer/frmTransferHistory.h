@@ -12,7 +12,8 @@ class QTableView;
 
 // The transfer record as a table, newest first and sortable by any column. Each file is checked
 // against the SHA-256 recorded for it, and a line above the table names those that no longer
-// match. A double click opens the folder of that row's file. The record is read and the files
+// match. A double click asks for that row's file to be shown; the row's menu opens its folder.
+// The record is read and the files
 // checked off the window's thread, so the window answers from the start whatever the record
 // holds or names.
 class frmTransferHistory : public QDialog
@@ -26,6 +27,8 @@ public:
 signals:
     // Every file has been checked.
     void checkDone();
+    // A row was double-clicked: the main window shows its file.
+    void fileChosen(const QString &path);
 
 private:
     void showEntries(const QList<TransferRecordEntry> &entries);
@@ -33,6 +36,9 @@ private:
     void fitToColumns();
     void showMatch(int entry, FileMatchCheck::Match match);
     void rowActivated(int row);
+    void showRowMenu(const QPoint &at);
+    // The row's file when its path can be used as it stands, else "".
+    QString usablePath(int row) const;
 
     std::function<void(const QString &)> m_openFolder;
     QLabel *m_lblSummary = nullptr;

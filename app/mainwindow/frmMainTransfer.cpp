@@ -161,6 +161,8 @@ void frmMain::showTransferHistory()
         m_transfer->record(),
         [](const QString &folder) { platform::openWithDesktop(folder, folder); }, this);
     history->setAttribute(Qt::WA_DeleteOnClose);
+    // As a click in the tree would: the browser goes to the file's folder and selects it.
+    connect(history, &frmTransferHistory::fileChosen, this, &frmMain::SetFilePath);
     history->show();
 }
 

@@ -6,9 +6,12 @@
 #include "platform/WindowFrame.h"
 #include "transfer/ColumnWidths.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -47,9 +50,11 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     m_lblSummary->setTextFormat(Qt::PlainText);
     m_lblSummary->hide();
     layout->addWidget(m_lblSummary);
+    addFilterRow(layout);
+    m_filter.setSourceModel(&m_model);
     m_tblHistory = new QTableView(this);
     m_tblHistory->setObjectName(QStringLiteral("tblHistory"));
-    m_tblHistory->setModel(&m_model);
+    m_tblHistory->setModel(&m_filter);
     m_tblHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tblHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tblHistory->setTextElideMode(Qt::ElideMiddle);
@@ -62,7 +67,7 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     layout->addWidget(buttons);
     m_tblHistory->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tblHistory, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &index) { rowActivated(index.row()); });
+            [this](const QModelIndex &index) { rowActivated(historyRow(index)); });
     connect(m_tblHistory, &QWidget::customContextMenuRequested, this,
             &frmTransferHistory::showRowMenu);
     connect(&m_check, &FileMatchCheck::entriesRead, this,
@@ -74,9 +79,55 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     m_check.start(record);
 }
 
+void frmTransferHistory::addFilterRow(QVBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(LoadText(Text::T1902_Find), this);
+    m_edtFind = new QLineEdit(this);
+    m_edtFind->setObjectName(QStringLiteral("edtFind"));
+    m_edtFind->setClearButtonEnabled(true);
+    label->setBuddy(m_edtFind);
+    connect(m_edtFind, &QLineEdit::textChanged, &m_filter, &TransferHistoryFilter::setText);
+    row->addWidget(label);
+    row->addWidget(m_edtFind, 1);
+    const auto addBox = [&](const char *name, int all,
+                            void (TransferHistoryFilter::*choose)(const QString &)) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->addItem(LoadText(all), QString());
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this, box, choose] { (m_filter.*choose)(box->currentData().toString()); });
+        row->addWidget(box);
+        return box;
+    };
+    m_cboKind = addBox("cboKind", Text::T1903_AllDataKinds, &TransferHistoryFilter::setKind);
+    m_cboModel = addBox("cboModel", Text::T1904_AllAnalyzers, &TransferHistoryFilter::setModel);
+    m_cboEnding = addBox("cboEnding", Text::T1905_AllEndings, &TransferHistoryFilter::setEnding);
+    layout->addLayout(row);
+}
+
+void frmTransferHistory::addChoices(const QList<TransferRecordEntry> &entries)
+{
+    for (const TransferRecordEntry &entry : entries) {
+        for (const auto &[box, value] : {std::pair{m_cboKind, entry.kind},
+                                         {m_cboModel, entry.model},
+                                         {m_cboEnding, entry.ending}}) {
+            if (!value.isEmpty() && box->findData(value) < 0)
+                box->addItem(value, value);
+        }
+    }
+}
+
+int frmTransferHistory::historyRow(const QModelIndex &index) const
+{
+    return index.isValid() ? m_filter.mapToSource(index).row() : -1;
+}
+
 void frmTransferHistory::showEntries(const QList<TransferRecordEntry> &entries)
 {
     m_model.append(entries);
+    addChoices(entries);
     // Sized once, to the first entries: the window does not jump while the rest come in.
     if (!m_fitted) {
         m_fitted = true;
@@ -159,7 +210,7 @@ void frmTransferHistory::rowActivated(int row)
 
 void frmTransferHistory::showRowMenu(const QPoint &at)
 {
-    const QString file = usablePath(m_tblHistory->indexAt(at).row());
+    const QString file = usablePath(historyRow(m_tblHistory->indexAt(at)));
     if (file.isEmpty() || !m_openFolder)
         return;
     auto *menu = new QMenu(this);

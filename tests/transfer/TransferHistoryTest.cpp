@@ -6,6 +6,7 @@
 #include "transfer/ColumnWidths.h"
 #include "transfer/frmTransferHistory.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QScreen>
@@ -232,6 +234,71 @@ TEST(ColumnWidths, KeepHeadingsWhileTheRoomAllows)
         SCOPED_TRACE(c.room);
         EXPECT_EQ(fitColumnWidths(wanted, headings, order, c.room), c.widths);
     }
+}
+
+// The find box looks in every column and the whole path, whatever the case; the boxes offer the
+// kinds, analyzers and endings the record holds and narrow the rows with it; a double click on a
+// narrowed row shows that row's file.
+TEST_F(TransferHistoryTest, FilterNarrowsTheRowsByTextKindAnalyzerAndEnding)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("Site North"));
+    QList<TransferRecordEntry> entries;
+    const auto add = [&](const char *name, const char *kind, const char *model, const char *ending,
+                         int minutesAgo) {
+        TransferRecordEntry entry = transferred(name, name, minutesAgo);
+        entry.kind = kind;
+        entry.model = model;
+        entry.ending = ending;
+        entries << entry;
+    };
+    add("Site North/a.txt", "Logged Data", "KEL-500", "complete", 40);
+    add("b.txt", "Route Template", "KEL-500", "complete", 30);
+    add("c.txt", "Logged Data", "DAX-2", "aborted at the PC", 20);
+    add("d.txt", "Logged Data", "DAX-2", "complete", 10);
+    // The record again, with each line's own kind, analyzer and ending.
+    ASSERT_TRUE(QFile::remove(m_record.path()));
+    for (const TransferRecordEntry &entry : entries) {
+        QString error;
+        ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
+    }
+    open();
+    auto *find = child<QLineEdit>(*m_history, "edtFind");
+    auto *kind = child<QComboBox>(*m_history, "cboKind");
+    auto *model = child<QComboBox>(*m_history, "cboModel");
+    auto *ending = child<QComboBox>(*m_history, "cboEnding");
+    EXPECT_EQ(kind->count(), 3);
+    EXPECT_EQ(model->count(), 3);
+    EXPECT_EQ(ending->count(), 3);
+    const auto choose = [](QComboBox *box, const QString &value) {
+        box->setCurrentIndex(value.isEmpty() ? 0 : box->findData(value));
+    };
+    struct Case
+    {
+        QString text, kind, model, ending;
+        QStringList files;
+    };
+    for (const Case &c :
+         {Case{"", "", "", "", {"d.txt", "c.txt", "b.txt", "a.txt"}},
+          Case{"site north", "", "", "", {"a.txt"}}, Case{"ROUTE", "", "", "", {"b.txt"}},
+          Case{"", "Logged Data", "", "", {"d.txt", "c.txt", "a.txt"}},
+          Case{"", "Logged Data", "DAX-2", "complete", {"d.txt"}},
+          Case{"", "", "", "aborted at the PC", {"c.txt"}}, Case{"no such", "", "", "", {}}}) {
+        SCOPED_TRACE((c.text + "|" + c.kind + "|" + c.model + "|" + c.ending).toStdString());
+        find->setText(c.text);
+        choose(kind, c.kind);
+        choose(model, c.model);
+        choose(ending, c.ending);
+        EXPECT_EQ(column(History::File), c.files);
+    }
+
+    choose(model, "DAX-2");
+    find->clear();
+    child<QTableView>(*m_history, "tblHistory")->sortByColumn(History::File, Qt::AscendingOrder);
+    ASSERT_EQ(column(History::File), QStringList({"c.txt", "d.txt"}));
+    QSignalSpy chosen(m_history.get(), &frmTransferHistory::fileChosen);
+    emit child<QTableView>(*m_history, "tblHistory")->doubleClicked(table()->index(1, 0));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), m_folder.filePath("d.txt"));
 }
 
 // A receive's line names its temporary file, and a save's line, later, the saved file: the

@@ -4,6 +4,7 @@
 
 #include "app/core/Twips.h"
 
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -95,8 +96,6 @@ void FileList::setUpColumns()
     m_detailView->setColumnWidth(browser::ModifiedColumn,
                                  std::max(m_detailView->columnWidth(browser::ModifiedColumn),
                                           modifiedColumnPixels(*m_detailView)));
-    m_detailView->setColumnHidden(browser::SortSizeColumn, true);
-    m_detailView->setColumnHidden(browser::SortDateColumn, true);
 }
 
 void FileList::watch(QAbstractItemView *view)
@@ -234,6 +233,15 @@ bool FileList::eventFilter(QObject *watched, QEvent *event)
             rightButtonPressed(view, mouse->position().toPoint());
             return true;
         }
+    }
+    // The Menu key (or Shift+F10) opens the popup at the current row, as a right click there
+    // would; a right click comes as the mouse press above.
+    if (watched == view && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const QRect current = view->visualRect(view->currentIndex());
+        const QPoint pos = current.isValid() ? current.center() : QPoint(0, 0);
+        emit popupRequested(view->viewport()->mapToGlobal(pos));
+        return true;
     }
     if (watched == view && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);

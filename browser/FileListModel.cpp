@@ -21,6 +21,10 @@ constexpr size_t kFreedAside = 10000;
 // A list this long is sorted on a thread of its own: on the window's thread it would take
 // more than a few milliseconds.
 constexpr size_t kSortedAside = 20000;
+// A listing's batch is merged on that thread once the list is this long: a merge moves every
+// row, and a listing merges many batches. Not sooner: many short merges on the thread, each
+// followed by a new layout of the views, made a million-file listing four times slower.
+constexpr size_t kMergedAside = 20000;
 
 // Frees the items on a thread of its own when there are many: nothing else holds them now.
 void freeAside(std::vector<FileEntry> items)
@@ -159,7 +163,7 @@ int FileListModel::rowCount(const QModelIndex &parent) const
 
 int FileListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : browser::ListColumnCount;
+    return parent.isValid() ? 0 : browser::ShownColumnCount;
 }
 
 QString FileListModel::columnText(const FileEntry &entry, int column)
@@ -205,6 +209,8 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         return PathKey(item.path());
     case PathRole:
         return item.path();
+    case SortKeyRole:
+        return columnText(item, browser::sortColumnForHeader(index.column()));
     default:
         return {};
     }
@@ -223,10 +229,6 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
         return LoadText(Text::T1133_Type);
     case browser::ModifiedColumn:
         return LoadText(Text::T1134_Modified);
-    case browser::SortSizeColumn:
-        return QStringLiteral("SortSize");
-    case browser::SortDateColumn:
-        return QStringLiteral("SortDate");
     default:
         return {};
     }
@@ -256,17 +258,6 @@ void FileListModel::clear()
     freeAside(std::move(items));
 }
 
-void FileListModel::setEntries(std::vector<FileEntry> entries)
-{
-    stopSorting();
-    beginResetModel();
-    m_nameRanks.clear();
-    m_entries = std::move(entries);
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
-    endResetModel();
-}
-
 void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
 {
     if (entries.empty())
@@ -278,7 +269,7 @@ void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
         return;
     }
     const size_t listed = m_entries.size();
-    if (listed + entries.size() >= kSortedAside && listed > 0) {
+    if (listed + entries.size() >= kMergedAside && listed > 0) {
         // Merging into a long list moves every row: the rows are shown at the end at once and
         // merged into their places on a thread of its own.
         appendRows(std::move(entries));
@@ -456,7 +447,7 @@ void FileListModel::renameEntry(int row, const QString &path)
     FileEntry &item = m_entries[static_cast<size_t>(row)];
     item.setPath(path);
     m_nameRanks.clear();
-    emit dataChanged(index(row, 0), index(row, browser::ListColumnCount - 1));
+    emit dataChanged(index(row, 0), index(row, browser::ShownColumnCount - 1));
     if (resort)
         startSorting(0);
 }

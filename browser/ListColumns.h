@@ -12,9 +12,11 @@ enum ListColumn {
     SizeColumn = 1,
     TypeColumn = 2,
     ModifiedColumn = 3,
-    SortSizeColumn = 4, // hidden: the size as 12 digits, so that text order is size order
-    SortDateColumn = 5, // hidden: the moment as a day number, so that text order is time order
-    ListColumnCount = 6
+    ShownColumnCount = 4, // the model's columns; the two sort keys below are not among them
+    // The keys the list sorts by for Size and Modified, read through FileListModel::SortKeyRole
+    // of those columns: a screen reader reads only the shown columns.
+    SortSizeColumn = 4, // the size as 12 digits, so that text order is size order
+    SortDateColumn = 5, // the moment as a day number, so that text order is time order
 };
 
 // 1234 -> "000000001234"

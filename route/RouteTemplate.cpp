@@ -85,6 +85,7 @@ RouteTemplate::RouteTemplate(platform::Prompt &prompt, QObject *parent)
     : QObject(parent), m_prompt(prompt)
 {
     m_selectedItems.fill(-1);
+    m_rowCells.fill({-1, -1});
     m_comment.label = LoadText(Text::T1303_Comment);
     for (int row = 0; row < kDisplayRowCount; ++row)
         m_rows[row].colour = kRowColours[row];
@@ -510,6 +511,7 @@ void RouteTemplate::RebuildDependents()
     for (int row = 0; row < kDisplayRowCount; ++row)
         resetDisplayRow(row);
     m_cellColors.fill(kFree);
+    m_rowCells.fill({-1, -1});
 
     if (tagComplete) {
         QStringList choices;
@@ -536,9 +538,58 @@ void RouteTemplate::RebuildDependents()
     emit changed();
 }
 
+namespace {
+
+// Cells first to last of the picture, counted from 0 row by row, as a reader says them.
+QString cellsText(int first, int last)
+{
+    const int firstLine = first / kDisplayColumns + 1;
+    const int lastLine = last / kDisplayColumns + 1;
+    const int firstColumn = first % kDisplayColumns + 1;
+    const int lastColumn = last % kDisplayColumns + 1;
+    if (firstLine == lastLine)
+        return LoadText(Text::T1713_LineColumnsTo).arg(firstLine).arg(firstColumn).arg(lastColumn);
+    return LoadText(Text::T1714_LineColumnToLine)
+        .arg(firstLine)
+        .arg(firstColumn)
+        .arg(lastLine)
+        .arg(lastColumn);
+}
+
+} // namespace
+
+QString RouteTemplate::displayDescription() const
+{
+    QStringList sentences;
+    for (int row = 0; row < kDisplayRowCount; ++row) {
+        const auto [first, last] = m_rowCells[row];
+        if (first >= 0) {
+            sentences << LoadText(Text::T1712_Row)
+                             .arg(row + 1)
+                             .arg(m_rows[row].field, cellsText(first, last));
+        }
+    }
+    for (int row = 0; row < kDisplayRowCount; ++row) {
+        for (int other = row + 1; other < kDisplayRowCount; ++other) {
+            const int first = std::max(m_rowCells[row].first, m_rowCells[other].first);
+            const int last = std::min(m_rowCells[row].second, m_rowCells[other].second);
+            if (m_rowCells[row].first >= 0 && m_rowCells[other].first >= 0 && first <= last) {
+                sentences << LoadText(Text::T1715_RowsAndOverlapAt)
+                                 .arg(row + 1)
+                                 .arg(other + 1)
+                                 .arg(cellsText(first, last));
+            }
+        }
+    }
+    if (sentences.isEmpty())
+        return LoadText(Text::T1716_NoRowIsPlaced);
+    return sentences.join(QLatin1String(". ")) + QLatin1Char('.');
+}
+
 int RouteTemplate::ComputeDisplayLayout()
 {
     m_cellColors.fill(kFree);
+    m_rowCells.fill({-1, -1});
     int misfit = -1;
     for (int row = 0; row < kDisplayRowCount; ++row) {
         const DisplayEntry &entry = m_rows[row];
@@ -562,6 +613,7 @@ int RouteTemplate::ComputeDisplayLayout()
         }
         m_status.clear();
         m_misfits[row] = false;
+        m_rowCells[row] = {first, last};
         for (int cell = first; cell <= last; ++cell)
             m_cellColors[cell] = m_cellColors[cell] == kFree ? entry.colour : kOverlap;
     }
@@ -749,6 +801,7 @@ void RouteTemplate::load(const TemplateContents &contents)
     m_redBoxes.clear();
     m_status.clear();
     m_selectedItems.fill(-1);
+    m_rowCells.fill({-1, -1});
     m_shownStore = 0;
     RebuildDependents();
 

@@ -194,6 +194,9 @@ public:
     int displayMaximum(int row, DisplayValue which) const;
     void setRightJustified(int row, bool rightJustified);
     const std::array<QColor, kCellCount> &cellColors() const { return m_cellColors; }
+    // What the display picture shows, in words for a screen reader: the cells each placed row
+    // covers, then where two rows overlap ("Row 1, Tag: line 1, columns 1 to 8. ...").
+    QString displayDescription() const;
 
     // Picklist(s) page.
     const QStringList &pickListNames() const { return m_pickListNames; }
@@ -256,6 +259,8 @@ private:
     CommentField m_comment;
     std::array<DisplayEntry, kDisplayRowCount> m_rows;
     std::array<QColor, kCellCount> m_cellColors;
+    // The first and last cell each row covers in the picture; {-1, -1} for a row not drawn.
+    std::array<std::pair<int, int>, kDisplayRowCount> m_rowCells;
     QStringList m_pickListNames;
     std::array<QStringList, kItemStoreCount> m_itemStores;
     std::array<int, kItemStoreCount> m_selectedItems{};

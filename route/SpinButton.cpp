@@ -1,5 +1,7 @@
 #include "SpinButton.h"
 
+#include "app/core/Catalogue.h"
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +22,12 @@ SpinButton::SpinButton(QWidget *parent)
     }
     connect(m_up, &QToolButton::clicked, this, [this] { emit stepped(+1); });
     connect(m_down, &QToolButton::clicked, this, [this] { emit stepped(-1); });
+}
+
+void SpinButton::setBoxName(const QString &boxName)
+{
+    m_up->setAccessibleName(LoadText(Text::T1709_Up).arg(boxName));
+    m_down->setAccessibleName(LoadText(Text::T1710_Down).arg(boxName));
 }
 
 } // namespace route

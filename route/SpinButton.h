@@ -17,6 +17,8 @@ public:
 
     QToolButton *upButton() const { return m_up; }
     QToolButton *downButton() const { return m_down; }
+    // Names the arrows after the box they step, for a screen reader: "Display row 2 line, up".
+    void setBoxName(const QString &boxName);
 
 signals:
     void stepped(int step);

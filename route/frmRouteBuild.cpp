@@ -14,6 +14,7 @@
 #include "app/ui/FocusFrame.h"
 #include "app/ui/Localize.h"
 #include "platform/Beep.h"
+#include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
@@ -280,6 +281,7 @@ void frmRouteBuild::buildFrame()
 {
     m_SSTab1 = new QTabWidget(this);
     m_SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    m_SSTab1->setAccessibleName(LoadText(Text::T1726_Pages));
     place(m_SSTab1, 0, 0, kWindowWidth, 7095);
     const int pageNumbers[] = {1250, 1251, 1252, 1253};
     for (const int number : pageNumbers) {
@@ -291,16 +293,17 @@ void frmRouteBuild::buildFrame()
     buildDisplayPage(m_SSTab1->widget(DisplayPage));
     buildPickListPage(m_SSTab1->widget(PickListsPage));
 
-    QPushButton *previous = addButton(this, Text::T1248_Previous, 120, 7200, 855);
+    // Each button has an access key of its own, which no control of a page uses.
+    QPushButton *previous = addButton(this, Text::T1729_Previous, 120, 7200, 855);
     previous->setObjectName(QStringLiteral("cmdPrevTab"));
-    QPushButton *next = addButton(this, Text::T1249_Next, 1080, 7200, 855);
+    QPushButton *next = addButton(this, Text::T1730_Next, 1080, 7200, 855);
     next->setObjectName(QStringLiteral("cmdNextTab"));
     next->setDefault(true);
     QPushButton *help = addButton(this, Text::T1530_Help, 4320, 7200, 735);
     help->setObjectName(QStringLiteral("cmdHelp"));
-    QPushButton *cancel = addButton(this, Text::T1068_Cancel, 5160, 7200, 735);
+    QPushButton *cancel = addButton(this, Text::T1732_Cancel, 5160, 7200, 735);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    QPushButton *save = addButton(this, Text::T1196_Save, 6000, 7200, 735);
+    QPushButton *save = addButton(this, Text::T1731_Save, 6000, 7200, 735);
     save->setObjectName(QStringLiteral("cmdSave"));
     connect(previous, &QPushButton::clicked, this, [this] { turnPage(-1); });
     connect(next, &QPushButton::clicked, this, [this] { turnPage(+1); });
@@ -324,9 +327,10 @@ void frmRouteBuild::buildFrame()
 
 void frmRouteBuild::buildRunIdPage(QWidget *page)
 {
-    addLabel(page, "Label1", 1254, 240, 600);
+    QLabel *prompt = addLabel(page, "Label1", 1254, 240, 600);
     m_txtRunID = addTextBox(page, 4, 240, 960, 1335, 420);
     m_txtRunID->setObjectName(QStringLiteral("txtRunID"));
+    prompt->setBuddy(m_txtRunID);
     setBold(m_txtRunID, 12);
     limitCharacters(m_txtRunID, CharacterSet::Name);
     addLabel(page, "Label20", 1288, 240, 1560, 6375, 855);
@@ -365,6 +369,13 @@ void frmRouteBuild::buildFieldsPage(QWidget *page)
         limitCharacters(row.txtFieldWidth, CharacterSet::Digits);
         row.txtLabel = addTextBox(page, 12, 3600, top, 3135, kBoxHeight);
         row.txtLabel->setObjectName(QStringLiteral("txtLabel(%1)").arg(slot));
+        // The heads stand above the column, too far for a label of each box: each box is
+        // named with its column and row.
+        const QString field = QString::number(slot + 1);
+        row.cmbType->setAccessibleName(LoadText(Text::T1700_FieldType).arg(field));
+        row.chkEditable->setAccessibleName(LoadText(Text::T1701_FieldEditable).arg(field));
+        row.txtFieldWidth->setAccessibleName(LoadText(Text::T1702_FieldWidth).arg(field));
+        row.txtLabel->setAccessibleName(LoadText(Text::T1703_FieldLabel).arg(field));
         limitCharacters(row.txtLabel, CharacterSet::Name);
     }
 
@@ -372,23 +383,37 @@ void frmRouteBuild::buildFieldsPage(QWidget *page)
     m_chkComment = new QCheckBox(textNumber(Text::T1276_Include), page);
     m_chkComment->setObjectName(QStringLiteral("chkComment"));
     place(m_chkComment, 120, 6600, 0, 0);
-    addLabel(page, "Label14", 1256, 1200, 6600);
+    QLabel *widthLabel = addLabel(page, "Label14", 1256, 1200, 6600);
     m_txtCommentWidth = addTextBox(page, 2, 2040, 6600, 615, kBoxHeight);
     m_txtCommentWidth->setObjectName(QStringLiteral("txtCommentWidth"));
+    widthLabel->setBuddy(m_txtCommentWidth);
     limitCharacters(m_txtCommentWidth, CharacterSet::Digits);
-    addLabel(page, "Label15", 1257, 2760, 6600);
+    QLabel *labelLabel = addLabel(page, "Label15", 1257, 2760, 6600);
     m_txtCommentLabel = addTextBox(page, 12, 3600, 6600, 3135, kBoxHeight);
     m_txtCommentLabel->setObjectName(QStringLiteral("txtCommentLabel"));
+    labelLabel->setBuddy(m_txtCommentLabel);
     limitCharacters(m_txtCommentLabel, CharacterSet::Name);
 }
 
 void frmRouteBuild::buildDisplayPage(QWidget *page)
 {
+    // The cells in a picture of their own: a screen reader reads it as one object, its
+    // description saying which cells each row covers.
+    constexpr int kCellStep = 240;
+    constexpr int kLineStep = 360;
+    constexpr int kCellSize = 255;
+    constexpr int kLines = kCellCount / kDisplayColumns;
+    m_picDisplay = new QWidget(page);
+    m_picDisplay->setObjectName(QStringLiteral("picDisplay"));
+    m_picDisplay->setAccessibleName(LoadText(Text::T1711_DisplayPicture));
+    place(m_picDisplay, 960, 480, kCellStep * (kDisplayColumns - 1) + kCellSize,
+          kLineStep * (kLines - 1) + kCellSize);
     for (int k = 0; k < kCellCount; ++k) {
-        m_shpDisplayArray[k] = new ColorSquare(page);
+        m_shpDisplayArray[k] = new ColorSquare(m_picDisplay);
         m_shpDisplayArray[k]->setObjectName(QStringLiteral("shpDisplayArray(%1)").arg(k));
-        place(m_shpDisplayArray[k], 960 + 240 * (k % kDisplayColumns),
-              480 + 360 * (k / kDisplayColumns), 255, 255);
+        m_shpDisplayArray[k]->setGeometry(px(kCellStep * (k % kDisplayColumns)),
+                                          px(kLineStep * (k / kDisplayColumns)), px(kCellSize),
+                                          px(kCellSize));
     }
     addLabel(page, "Label7", 1262, 960, 1560);
     const struct
@@ -410,6 +435,8 @@ void frmRouteBuild::buildDisplayPage(QWidget *page)
                                  QStringLiteral("updDispLength(%1)")};
     const int lefts[] = {2760, 4080, 5400};
     const int maxLengths[] = {1, 2, 2};
+    const int boxNames[] = {Text::T1705_DisplayRowLine, Text::T1706_DisplayRowStartColumn,
+                            Text::T1707_DisplayRowLength};
     for (int r = 0; r < kDisplayRowCount; ++r) {
         const int top = 2040 + 480 * r;
         DisplayRowControls &row = m_rows[r];
@@ -418,16 +445,22 @@ void frmRouteBuild::buildDisplayPage(QWidget *page)
         place(row.shpColor, 240, top, 255, 255);
         row.cmbDispType = addChoiceBox(page, 840, top, 1815);
         row.cmbDispType->setObjectName(QStringLiteral("cmbDispType(%1)").arg(r));
+        const QString rowNumber = QString::number(r + 1);
+        row.cmbDispType->setAccessibleName(LoadText(Text::T1704_DisplayRowField).arg(rowNumber));
         for (int v = 0; v < 3; ++v) {
             row.values[v] = addTextBox(page, maxLengths[v], lefts[v], top, 585, kBoxHeight);
             row.values[v]->setObjectName(names[v].arg(r));
+            row.values[v]->setAccessibleName(LoadText(boxNames[v]).arg(rowNumber));
             limitCharacters(row.values[v], CharacterSet::Digits);
             row.spins[v] = new SpinButton(page);
             row.spins[v]->setObjectName(spinNames[v].arg(r));
+            row.spins[v]->setBoxName(row.values[v]->accessibleName());
             place(row.spins[v], lefts[v] + 600, top, 255, kBoxHeight);
         }
         row.chkDispAlign = new QCheckBox(page);
         row.chkDispAlign->setObjectName(QStringLiteral("chkDispAlign(%1)").arg(r));
+        row.chkDispAlign->setAccessibleName(
+            LoadText(Text::T1708_DisplayRowRightJustified).arg(rowNumber));
         place(row.chkDispAlign, 6480, top, 0, 0);
     }
     addLabel(page, "Label10", 1269, 240, 4920, 6375, 600);
@@ -440,11 +473,15 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
     addLabel(page, "Label17", 1278, 360, 1200);
     m_lstPickLists = new QListWidget(page);
     m_lstPickLists->setObjectName(QStringLiteral("lstPickLists"));
+    // A list is not read with the label beside it (Qt relates labels to plain widgets only):
+    // it is named with the label's text.
+    m_lstPickLists->setAccessibleName(LoadText(Text::T1278_AvailableLists));
     FocusFrame::install(m_lstPickLists);
     place(m_lstPickLists, 240, 1440, 1935, 2010);
-    addLabel(page, "Label18", 1279, 2640, 1200);
+    QLabel *addLabelText = addLabel(page, "Label18", 1279, 2640, 1200);
     m_txtAddListItem = addTextBox(page, 16, 2520, 1440, 1815, 375);
     m_txtAddListItem->setObjectName(QStringLiteral("txtAddListItem"));
+    addLabelText->setBuddy(m_txtAddListItem);
     limitCharacters(m_txtAddListItem, CharacterSet::ItemText);
     m_cmdAddItem = addButton(page, Text::T1279_Add, 2520, 1920, 855);
     m_cmdAddItem->setObjectName(QStringLiteral("cmdAddItem"));
@@ -463,17 +500,27 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
         const char *name;
         int number;
         int top;
-    } moveLabels[] = {{"Label21", 1325, 2640}, {"Label22", 1326, 3120}};
-    for (const auto &[name, number, top] : moveLabels) {
+        QToolButton *button;
+    } moveLabels[] = {{"Label21", 1325, 2640, m_cmdMoveItemUp},
+                      {"Label22", 1326, 3120, m_cmdMoveItemDown}};
+    for (const auto &[name, number, top, button] : moveLabels) {
         QLabel *label = addLabel(page, name, number, 2280, top, 1800, 375);
         label->setWordWrap(false);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setBuddy(button);
     }
     // Made after the buttons on their left: Tab goes through the page column by column.
     addLabel(page, "Label19", 1281, 4800, 1200);
+    // How many of the list's places are taken, at the list's right edge.
+    m_lblItemCount = new QLabel(page);
+    m_lblItemCount->setObjectName(QStringLiteral("lblItemCount"));
+    m_lblItemCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(m_lblItemCount, 5655, 1200, 960, 240);
     for (int k = 0; k < kItemStoreCount; ++k) {
         m_lstItems[k] = new QListWidget(page);
         m_lstItems[k]->setObjectName(QStringLiteral("lstItems(%1)").arg(k));
+        // One head stands above the stores, one shown at a time: each is named by it.
+        m_lstItems[k]->setAccessibleName(LoadText(Text::T1281_ItemList));
         FocusFrame::install(m_lstItems[k]);
         place(m_lstItems[k], 4680, 1440, 1935, 3180);
     }
@@ -729,6 +776,10 @@ void frmRouteBuild::refreshDisplayPage()
         }
         row.chkDispAlign->setChecked(entry.rightJustified);
     }
+    // Setting the description tells a screen reader it changed.
+    const QString description = m_template->displayDescription();
+    if (m_picDisplay->accessibleDescription() != description)
+        m_picDisplay->setAccessibleDescription(description);
 }
 
 void frmRouteBuild::refreshPickListPage()
@@ -740,6 +791,8 @@ void frmRouteBuild::refreshPickListPage()
         m_lstItems[k]->setVisible(shown);
         m_lstItems[k]->setEnabled(shown);
     }
+    const qsizetype used = m_template->items(m_template->shownItemStore()).size();
+    m_lblItemCount->setText(LoadText(Text::T1801_Of).arg(used).arg(kMaxItems));
     syncText(m_txtAddListItem, m_template->itemEntry());
 }
 
@@ -840,6 +893,8 @@ void frmRouteBuild::save()
     const auto saved = [this](const QString &path) {
         m_filePath = path;
         m_fileContents = m_template->contents();
+        // Said before the close question, which would otherwise be all the user sees.
+        m_sbrRouteForm->showMessage(LoadText(Text::T1800_SavedAs).arg(NativeName::displayed(path)));
         if (m_showFile)
             m_showFile(path);
     };

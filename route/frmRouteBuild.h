@@ -147,9 +147,11 @@ private:
     QCheckBox *m_chkComment = nullptr;
     QLineEdit *m_txtCommentWidth = nullptr;
     QLineEdit *m_txtCommentLabel = nullptr;
+    QWidget *m_picDisplay = nullptr; // holds the cells, and tells a screen reader what they show
     std::array<ColorSquare *, kCellCount> m_shpDisplayArray{};
     std::array<DisplayRowControls, kDisplayRowCount> m_rows;
     QListWidget *m_lstPickLists = nullptr;
+    QLabel *m_lblItemCount = nullptr;
     std::array<QListWidget *, kItemStoreCount> m_lstItems{};
     QLineEdit *m_txtAddListItem = nullptr;
     QPushButton *m_cmdAddItem = nullptr;

@@ -54,6 +54,7 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     m_filter.setSourceModel(&m_model);
     m_tblHistory = new QTableView(this);
     m_tblHistory->setObjectName(QStringLiteral("tblHistory"));
+    m_tblHistory->setAccessibleName(LoadText(Text::T1724_Transfers));
     m_tblHistory->setModel(&m_filter);
     m_tblHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tblHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -77,7 +77,9 @@ void HelpWindow::createControls()
     m_cmdForward->setEnabled(false);
 
     m_tabNavigation = named(new QTabWidget(this), "tabNavigation");
+    m_tabNavigation->setAccessibleName(LoadText(Text::T1722_HelpTopics));
     m_tvContents = named(new QTreeWidget, "tvContents");
+    m_tvContents->setAccessibleName(LoadText(Text::T1725_Contents));
     m_tvContents->setHeaderHidden(true);
     m_tvContents->setRootIsDecorated(false);
     m_tabNavigation->addTab(m_tvContents, QStringLiteral("1037"));
@@ -85,6 +87,7 @@ void HelpWindow::createControls()
     m_tabNavigation->addTab(createSearchPage(), QStringLiteral("1400"));
 
     m_brwPage = named(new QTextBrowser(this), "brwPage");
+    m_brwPage->setAccessibleName(LoadText(Text::T1723_HelpPage));
     m_brwPage->setOpenLinks(false);
 }
 
@@ -95,6 +98,7 @@ QWidget *HelpWindow::createIndexPage()
     m_txtIndex = named(new QLineEdit(page), "txtIndex");
     m_lblIndex->setBuddy(m_txtIndex);
     m_lstIndex = named(new QListWidget(page), "lstIndex");
+    m_lstIndex->setAccessibleName(LoadText(Text::T1727_Keywords));
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(m_lblIndex);
     layout->addWidget(m_txtIndex);
@@ -110,6 +114,7 @@ QWidget *HelpWindow::createSearchPage()
     m_lblSearch->setBuddy(m_txtSearch);
     m_cmdSearch = button("cmdSearch", Text::T1403_ListTopics, page);
     m_lstTopics = named(new QListWidget(page), "lstTopics");
+    m_lstTopics->setAccessibleName(LoadText(Text::T1728_TopicsFound));
     auto *words = new QHBoxLayout;
     words->addWidget(m_txtSearch, 1);
     words->addWidget(m_cmdSearch);

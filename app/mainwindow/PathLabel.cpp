@@ -51,6 +51,8 @@ void PathLabel::setPath(const QString &path)
 {
     m_path = path;
     setText(shownText(path));
+    // A reader says the path as it is, without the places where the line may break.
+    setAccessibleName(ShownName(path));
 }
 
 QString PathLabel::shownText(const QString &path)

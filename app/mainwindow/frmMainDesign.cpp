@@ -7,7 +7,6 @@
 #include "ToolbarIcons.h"
 #include "app/core/Catalogue.h"
 #include "app/ui/FocusFrame.h"
-#include "app/ui/ProgressBar.h"
 #include "frmMain.h"
 
 #include "browser/FileList.h"
@@ -20,6 +19,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -228,6 +228,7 @@ void frmMain::createToolbar()
 {
     m_tbToolBar = new QToolBar(m_client);
     m_tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    m_tbToolBar->setAccessibleName(LoadText(Text::T1719_Toolbar));
     m_tbToolBar->setMovable(false);
     m_tbToolBar->setFloatable(false);
     m_tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -244,9 +245,12 @@ void frmMain::createToolbar()
         m_getEntries.append(item);
     }
     QAction *get = toolbarButton(QStringLiteral("Get"));
-    get->setMenu(m_mnuGet);
-    if (auto *getButton = qobject_cast<QToolButton *>(m_tbToolBar->widgetForAction(get)))
+    // The drop-down belongs to the button itself, so that a screen reader offers it beside
+    // "Press".
+    if (auto *getButton = qobject_cast<QToolButton *>(m_tbToolBar->widgetForAction(get))) {
+        getButton->setMenu(m_mnuGet);
         getButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     connect(m_mnuGet, &QMenu::triggered, this,
             [this](QAction *item) { emit toolbarButtonMenuClicked(item->objectName()); });
     addToolbarButton(QStringLiteral("Abort"), Text::T1149_AbortTransfer);
@@ -295,8 +299,11 @@ void frmMain::createPanes()
 
     m_tvTreeView = new FolderTree(m_client);
     m_tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
+    m_tvTreeView->setAccessibleName(LoadText(Text::T1717_Folders));
     m_lvListView = new FileList(m_client);
     m_lvListView->setObjectName(QStringLiteral("lvListView"));
+    m_lvListView->iconView()->setAccessibleName(LoadText(Text::T1718_Files));
+    m_lvListView->detailView()->setAccessibleName(LoadText(Text::T1718_Files));
     FocusFrame::install(m_tvTreeView);
     FocusFrame::install(m_lvListView->iconView());
     FocusFrame::install(m_lvListView->detailView());
@@ -314,20 +321,27 @@ void frmMain::createStrip()
     m_lblFile[0]->adjustSize();
     m_lblFile[1] = new PathLabel(m_picFile);
     m_lblFile[1]->setObjectName(QStringLiteral("lblFile(1)"));
+    m_lblFile[0]->setBuddy(m_lblFile[1]);
     // "Current file:" starts a pixel from the strip's edge.
     FocusFrame::install(m_lblFile[1], m_picFile, true);
 
-    m_Progress = new ProgressBar(m_client);
+    m_Progress = new QProgressBar(m_client);
     m_Progress->setObjectName(QStringLiteral("Progress"));
+    m_Progress->setAccessibleName(LoadText(Text::T1720_TransferProgress));
     m_Progress->setTextVisible(false);
     m_Progress->setValue(0);
 
     m_sbStatusBar = new QStatusBar(m_client);
     m_sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    m_sbStatusBar->setAccessibleName(LoadText(Text::T1721_StatusBar));
     m_sbStatusBarText = new QLabel(QStringLiteral("Idle"), m_sbStatusBar);
     m_sbStatusBarText->setObjectName(QStringLiteral("sbStatusBarText"));
     m_sbStatusBarText->setTextFormat(Qt::PlainText);
     m_sbStatusBar->addWidget(m_sbStatusBarText, 1);
+    m_sbPaceText = new QLabel(m_sbStatusBar);
+    m_sbPaceText->setObjectName(QStringLiteral("sbPaceText"));
+    m_sbPaceText->setTextFormat(Qt::PlainText);
+    m_sbStatusBar->addWidget(m_sbPaceText, 1);
     m_sbAdapterText = new QLabel(m_sbStatusBar);
     m_sbAdapterText->setObjectName(QStringLiteral("sbAdapterText"));
     m_sbAdapterText->setTextFormat(Qt::PlainText);

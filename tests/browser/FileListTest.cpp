@@ -10,6 +10,7 @@
 #include "support/OrdinaryUser.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,10 @@ protected:
     {
         return m_list.model()->index(row, column).data().toString();
     }
+    QString sortKey(int row, int column) const
+    {
+        return m_list.model()->index(row, column).data(FileListModel::SortKeyRole).toString();
+    }
     void setModified(const QString &path, const QDateTime &moment)
     {
         QFile file(path);
@@ -63,14 +68,15 @@ TEST_F(FileListTest, ColumnsOfAnItem)
     ASSERT_EQ(listedNames(), QStringList({"large.txt", "small.txt"}));
     EXPECT_EQ(column(0, browser::SizeColumn), QStringLiteral("1234"));
     EXPECT_EQ(column(1, browser::SizeColumn), QStringLiteral("12"));
-    EXPECT_EQ(column(0, browser::SortSizeColumn), QStringLiteral("000000001234"));
-    EXPECT_EQ(column(1, browser::SortSizeColumn), QStringLiteral("000000000012"));
+    EXPECT_EQ(sortKey(0, browser::SizeColumn), QStringLiteral("000000001234"));
+    EXPECT_EQ(sortKey(1, browser::SizeColumn), QStringLiteral("000000000012"));
     EXPECT_EQ(column(1, browser::TypeColumn), QStringLiteral("plain text document"));
-    EXPECT_EQ(column(1, browser::SortDateColumn), QStringLiteral("37827.6354166667"));
+    EXPECT_EQ(sortKey(1, browser::TypeColumn), QStringLiteral("plain text document"));
+    EXPECT_EQ(sortKey(1, browser::ModifiedColumn), QStringLiteral("37827.6354166667"));
     EXPECT_EQ(m_list.model()->headerData(browser::NameColumn, Qt::Horizontal, Qt::DisplayRole),
               LoadText(Text::T1131_Name));
-    EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortSizeColumn));
-    EXPECT_TRUE(m_list.detailView()->isColumnHidden(browser::SortDateColumn));
+    // The sort keys are no columns: what a screen reader reads of a row is what it shows.
+    EXPECT_EQ(m_list.model()->columnCount(), 4);
     EXPECT_FALSE(m_list.detailView()->isColumnHidden(browser::ModifiedColumn));
     // 2500 twips, rounded to whole pixels as the window's own geometry is.
     EXPECT_EQ(m_list.detailView()->columnWidth(browser::NameColumn),
@@ -464,6 +470,29 @@ TEST_F(FileListTest, ClickSelectsAndRightButtonOpensThePopup)
                       QPoint(5, view->viewport()->height() - 5));
     EXPECT_EQ(popup.count(), 2);
     EXPECT_EQ(m_list.selectedRow(), -1);
+}
+
+// The Menu key opens the popup at the current row, in every view mode, without changing the
+// current file.
+TEST_F(FileListTest, MenuKeyOpensThePopupAtTheCurrentRow)
+{
+    makeFile("data/a.txt");
+    makeFile("data/b.txt");
+    showFolder("data", "b.txt");
+    m_list.show();
+    for (int mode = FileList::LargeIcons; mode <= FileList::Details; ++mode) {
+        SCOPED_TRACE(mode);
+        m_list.setViewMode(mode);
+        QAbstractItemView *view = m_list.currentView();
+        QSignalSpy popup(&m_browser, &FileBrowser::popupRequested);
+        // What Qt makes of the Menu key on X11 and Wayland, sent where the focus is: the view.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+        QApplication::sendEvent(view, &menuKey);
+        ASSERT_EQ(popup.count(), 1);
+        const QRect current = view->visualRect(m_list.model()->index(1, 0));
+        EXPECT_TRUE(current.contains(view->viewport()->mapFromGlobal(popup[0][0].toPoint())));
+        EXPECT_EQ(Config::Files.Current, pathOf("data/b.txt"));
+    }
 }
 
 TEST_F(FileListTest, FourViewsShareTheItemsAndTheSelection)

@@ -94,7 +94,7 @@ TEST_F(MainWindowBrowser, StartUpRestoresTheViewAndShowsTheStartUpFolder)
     EXPECT_EQ(window.browser()->SelectedFolder(), PathKey(m_start.path()));
     EXPECT_EQ(Config::Files.Current, m_start.path() + QStringLiteral("/a.txt"));
     EXPECT_EQ(window.currentFileLabel()->path(), Config::Files.Current);
-    EXPECT_TRUE(child<FileList>(window, "lvListView")->detailView()->isColumnHidden(5));
+    EXPECT_EQ(child<FileList>(window, "lvListView")->detailView()->model()->columnCount(), 4);
     EXPECT_FALSE(window.FocusInTree);
     // The only box at start-up is the note that the test has no help file beside it.
     for (const platform::MessageRequest &message : m_prompt.messages)

@@ -174,10 +174,12 @@ TEST_F(MainWindowTexts, GetButtonDropsDownItsThirteenEntries)
         EXPECT_EQ(menu[i]->text(), LoadText(entries[i].second)) << entries[i].first;
     }
     QAction *get = s_window->toolbarButton(QStringLiteral("Get"));
-    EXPECT_EQ(get->menu()->actions(), menu);
     const auto *button =
         qobject_cast<QToolButton *>(child<QToolBar>(*s_window, "tbToolBar")->widgetForAction(get));
     ASSERT_NE(button, nullptr);
+    // The button's own menu, not the action's: a screen reader offers only a button's menu.
+    ASSERT_NE(button->menu(), nullptr);
+    EXPECT_EQ(button->menu()->actions(), menu);
     EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
 }
 

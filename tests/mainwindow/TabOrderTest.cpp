@@ -11,11 +11,15 @@
 #include "route/RouteTemplate.h"
 #include "route/frmRouteBuild.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -183,6 +187,65 @@ TEST_F(TabOrder, RouteWizardVisitsEachPageAsItStands)
         EXPECT_EQ(unseen, QStringList());
         EXPECT_EQ(tabStops(Qt::Key_Backtab), reversed(expected.mid(0, expected.size() - 1))
                                                  << pages[page].first());
+    }
+}
+
+// The access key a text gives its control: the letter after a single "&", lower case.
+QChar accessKey(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&'))
+                return text[i + 1].toLower();
+            ++i;
+        }
+    }
+    return {};
+}
+
+// Save is a key press away on every page: each button of the wizard has an access key of its
+// own, which no control of any page uses, and the key presses the button.
+TEST_F(TabOrder, WizardButtonsHaveAccessKeysNoPageControlUses)
+{
+    route::frmRouteBuild wizard;
+    wizard.show();
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    const char *buttons[] = {"cmdPrevTab", "cmdNextTab", "cmdOpen",
+                             "cmdHelp",    "cmdCancel",  "cmdSave"};
+    QMap<QChar, QString> taken;
+    for (const char *name : buttons) {
+        const QChar key = accessKey(child<QAbstractButton>(wizard, name)->text());
+        EXPECT_FALSE(key.isNull()) << name;
+        EXPECT_FALSE(taken.contains(key)) << name << " and " << taken.value(key).toStdString();
+        taken.insert(key, QLatin1String(name));
+    }
+    // Every text a page shows: buttons, check boxes, labels, tab titles.
+    auto *tabs = child<QTabWidget>(wizard, "SSTab1");
+    QStringList texts;
+    for (int page = 0; page < tabs->count(); ++page) {
+        texts << tabs->tabText(page);
+        for (const QAbstractButton *button : tabs->widget(page)->findChildren<QAbstractButton *>())
+            texts << button->text();
+        for (const QLabel *label : tabs->widget(page)->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    for (const QString &text : texts) {
+        const QChar key = accessKey(text);
+        EXPECT_TRUE(key.isNull() || !taken.contains(key)) << text.toStdString();
+    }
+
+    const std::pair<const char *, Qt::Key> presses[] = {{"cmdNextTab", Qt::Key_N},
+                                                        {"cmdPrevTab", Qt::Key_P},
+                                                        {"cmdSave", Qt::Key_S},
+                                                        {"cmdCancel", Qt::Key_C}};
+    for (const auto &[name, key] : presses) {
+        if (key == Qt::Key_C)
+            m_prompt.answer(platform::Answer::No); // whether to close the wizard: no
+        QSignalSpy clicked(child<QAbstractButton>(wizard, name), &QAbstractButton::clicked);
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        // The button shows itself pressed for a moment, then clicks.
+        EXPECT_TRUE(clicked.wait(2000)) << name;
     }
 }
 

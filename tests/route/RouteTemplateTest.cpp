@@ -509,3 +509,42 @@ TEST(RouteTemplatePickLists, NameWithoutItemStoreCannotTakeItems)
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, LoadText(Text::T1285_MustSelectPickList));
 }
+
+// What a screen reader is told of the display picture: the cells of each row, then overlaps.
+TEST(RouteTemplateLayout, DescriptionNamesEachRowsCellsAndTheOverlaps)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(RouteTemplate &)> build;
+        QString description;
+    } cases[] = {
+        {"nothing placed", [](RouteTemplate &t) { fillTag(t); },
+         "No row is placed on the display."},
+        {"worked example", buildWorkedExample,
+         "Row 1, Tag: line 1, columns 1 to 10. Row 2, Area: line 1, columns 11 to 20. "
+         "Row 3, LeakRate: line 2, columns 1 to 14."},
+        {"onto the next line",
+         [](RouteTemplate &t) {
+             fillField(t, 0, QStringLiteral("Tag"), QStringLiteral("5"), QStringLiteral("Sensor"));
+             placeField(t, 0, QStringLiteral("Sensor"), "1", "15", "5");
+         },
+         "Row 1, Sensor: line 1 column 15 to line 2 column 6."},
+        {"overlaps",
+         [](RouteTemplate &t) {
+             fillTag(t, QStringLiteral("9"));
+             fillField(t, 1, QStringLiteral("String"), QStringLiteral("9"), QStringLiteral("Area"));
+             placeField(t, 0, QStringLiteral("Tag"), "1", "1", "6");
+             placeField(t, 1, QStringLiteral("Area"), "1", "9", "2");
+             placeField(t, 3, QStringLiteral("Tag"), "3", "1", "1");
+         },
+         "Row 1, Tag: line 1, columns 1 to 10. Row 2, Area: line 1, columns 9 to 15. "
+         "Row 4, Tag: line 3, columns 1 to 5. Rows 1 and 2 overlap at line 1, columns 9 to 10."},
+    };
+    for (const auto &[what, build, description] : cases) {
+        SCOPED_TRACE(what);
+        RouteTemplate t{platform::prompt()};
+        build(t);
+        EXPECT_EQ(t.displayDescription(), description);
+    }
+}

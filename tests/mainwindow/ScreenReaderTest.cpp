@@ -1,0 +1,192 @@
+// What a screen reader says of each window, read through AT-SPI as a reader would: every control
+// a user can reach has a name.
+#include "support/ScreenReader.h"
+#include "../route/RouteFixtures.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+
+#include "app/help/Help.h"
+#include "app/help/HelpWindow.h"
+#include "app/mainwindow/frmMain.h"
+#include "browser/FileList.h"
+#include "route/frmRouteBuild.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class ScreenReader : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_window.startUp();
+        m_window.show();
+        for (QWidget *splash : QApplication::topLevelWidgets()) {
+            if (splash->objectName() == QLatin1String("frmSplash"))
+                splash->close();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    ScriptedPrompt m_prompt;
+    frmMain m_window;
+};
+
+QWidget *topLevel(const char *name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+struct WindowCase
+{
+    const char *what;
+    // Shows the window and returns it; it is closed after it has been read.
+    std::function<QWidget *(frmMain &)> open;
+};
+
+QWidget *mainInViewMode(frmMain &main, int mode)
+{
+    main.SetViewMode(mode);
+    return &main;
+}
+
+QWidget *triggered(frmMain &main, const char *action, const char *window)
+{
+    child<QAction>(main, QLatin1String(action))->trigger();
+    return topLevel(window);
+}
+
+QWidget *helpAtTab(frmMain &main, HelpWindow::Tab tab)
+{
+    child<QAction>(main, "mnuHelpContents")->trigger();
+    HelpWindow *help = Help::Window();
+    if (help)
+        help->showTab(tab);
+    return help;
+}
+
+QWidget *wizardAtPage(frmMain &main, int page)
+{
+    auto *wizard = new route::frmRouteBuild(&main);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    child<QTabWidget>(wizard, "SSTab1")->setCurrentIndex(page);
+    wizard->show();
+    return wizard;
+}
+
+TEST_F(ScreenReader, EveryReachableControlOfEveryWindowHasAName)
+{
+    Help::Init({QFileInfo(QStringLiteral(KZ_HELP_DIR)).path()});
+    const WindowCase windows[] = {
+        {"main window, large icons", [](frmMain &m) { return mainInViewMode(m, 0); }},
+        {"main window, small icons", [](frmMain &m) { return mainInViewMode(m, 1); }},
+        {"main window, list", [](frmMain &m) { return mainInViewMode(m, 2); }},
+        {"main window, details", [](frmMain &m) { return mainInViewMode(m, 3); }},
+        {"options", [](frmMain &m) { return triggered(m, "mnuEditOptions", "frmOptions"); }},
+        {"transfer history",
+         [](frmMain &m) { return triggered(m, "mnuTransferHistory", "frmTransferHistory"); }},
+        {"help, contents", [](frmMain &m) { return helpAtTab(m, HelpWindow::ContentsTab); }},
+        {"help, index", [](frmMain &m) { return helpAtTab(m, HelpWindow::IndexTab); }},
+        {"help, search", [](frmMain &m) { return helpAtTab(m, HelpWindow::SearchTab); }},
+        {"wizard, run ID", [](frmMain &m) { return wizardAtPage(m, 0); }},
+        {"wizard, route fields", [](frmMain &m) { return wizardAtPage(m, 1); }},
+        {"wizard, display", [](frmMain &m) { return wizardAtPage(m, 2); }},
+        {"wizard, picklists", [](frmMain &m) { return wizardAtPage(m, 3); }},
+    };
+    for (const WindowCase &windowCase : windows) {
+        SCOPED_TRACE(windowCase.what);
+        QWidget *shown = windowCase.open(m_window);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        QString error;
+        const AccessibleWindow read = readAccessibleWindow(shown->windowTitle(), &error);
+        ASSERT_EQ(error, QString());
+        EXPECT_GT(read.objects.size(), 3u);
+        EXPECT_EQ(namelessControls(read), QStringList());
+        if (shown != &m_window) {
+            m_prompt.answer(platform::Answer::Yes); // the wizard asks whether to close
+            shown->close();
+            // Gone before the next case opens its window anew.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    delete Help::Window();
+}
+
+// The first object of the window with that name; a default one when none has it.
+AccessibleObject named(const AccessibleWindow &window, const QString &name)
+{
+    for (const AccessibleObject &object : window.objects) {
+        if (object.name == name)
+            return object;
+    }
+    return {};
+}
+
+TEST_F(ScreenReader, DetailsTableHasTheShownColumnsAndGetOffersItsMenu)
+{
+    m_window.SetViewMode(3);
+    QString error;
+    const AccessibleWindow read = readAccessibleWindow(m_window.windowTitle(), &error);
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(named(read, "Files").columns, 4) << "Name, Size, Type, Modified";
+    const AccessibleObject get = named(read, "Get");
+    EXPECT_TRUE(get.actions.contains(QLatin1String("ShowMenu")))
+        << get.actions.join(QLatin1Char(' ')).toStdString();
+}
+
+// The Menu key as the X server delivers it, to the file list with the focus.
+TEST_F(ScreenReader, MenuKeyOpensTheListsMenu)
+{
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    child<FileList>(m_window, "lvListView")->currentView()->setFocus(Qt::OtherFocusReason);
+    auto *menu = child<QMenu>(m_window, "mnuPopup");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", "Menu"}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    menu->close();
+}
+
+TEST_F(ScreenReader, DisplayPictureDescribesTheCellsOfEachRow)
+{
+    auto *wizard = new route::frmRouteBuild(&m_window);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    buildWorkedExample(wizard->routeTemplate());
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+    child<QTabWidget>(wizard, "SSTab1")->setCurrentIndex(2);
+    QString error;
+    const AccessibleWindow read = readAccessibleWindow(wizard->windowTitle(), &error);
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(named(read, "Display picture").description,
+              "Row 1, Tag: line 1, columns 1 to 10. Row 2, Area: line 1, columns 11 to 20. "
+              "Row 3, LeakRate: line 2, columns 1 to 14.");
+    EXPECT_EQ(named(read, "Display row 2 start column, up").role, "push button");
+
+    // Row 2 moved onto row 1's last cells: the description follows the layout.
+    wizard->routeTemplate().setDisplayText(1, route::DisplayValue::Start, QStringLiteral("9"));
+    const AccessibleWindow moved = readAccessibleWindow(wizard->windowTitle(), &error);
+    EXPECT_EQ(named(moved, "Display picture").description,
+              "Row 1, Tag: line 1, columns 1 to 10. Row 2, Area: line 1, columns 9 to 18. "
+              "Row 3, LeakRate: line 2, columns 1 to 14. "
+              "Rows 1 and 2 overlap at line 1, columns 9 to 10.");
+    m_prompt.answer(platform::Answer::Yes);
+    wizard->close();
+}
+
+} // namespace

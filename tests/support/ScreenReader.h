@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What a screen reader is told of this process's windows, read from outside through AT-SPI
+// (tests/support/atspi-tree.py) while this process answers on its own event loop. Needs the
+// D-Bus session and the bridge that tests/support/on-atspi.sh sets up.
+struct AccessibleObject
+{
+    QString role;
+    QString name;
+    QString description;
+    QStringList states;
+    QStringList actions;
+    bool labelled = false; // another object is its label
+    int columns = -1;      // a table's column count; -1 for what is not a table
+    int depth = 0;         // 0 for the window itself
+    QString path;          // its ancestors, for a message
+
+    bool has(const char *state) const { return states.contains(QLatin1String(state)); }
+};
+
+struct AccessibleWindow
+{
+    QString title;
+    std::vector<AccessibleObject> objects; // every showing object, the window first, depth first
+};
+
+// The showing windows; empty with the reason in error when they could not be read.
+std::vector<AccessibleWindow> readAccessibleWindows(QString *error);
+
+// The showing window with that title, read as above; the objects are empty when none is.
+AccessibleWindow readAccessibleWindow(const QString &title, QString *error);
+
+// Each object a user can reach that has neither a name nor a label, as its role and path.
+QStringList namelessControls(const AccessibleWindow &window);

@@ -50,7 +50,8 @@ bool TransferHistoryFilter::filterAcceptsRow(int sourceRow, const QModelIndex &s
         (!m_model.isEmpty() && shown(Column::Model) != m_model) ||
         (!m_ending.isEmpty() && shown(Column::Ending) != m_ending))
         return false;
-    if (m_text.isEmpty() || shown(Column::File, Qt::ToolTipRole).contains(m_text, Qt::CaseInsensitive))
+    if (m_text.isEmpty() ||
+        shown(Column::File, Qt::ToolTipRole).contains(m_text, Qt::CaseInsensitive))
         return true;
     for (int column = 0; column < TransferHistoryModel::kColumnCount; ++column) {
         if (shown(column).contains(m_text, Qt::CaseInsensitive))

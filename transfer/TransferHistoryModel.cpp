@@ -1,6 +1,7 @@
 #include "TransferHistoryModel.h"
 
 #include "app/core/Catalogue.h"
+#include "app/core/Paths.h"
 #include "platform/NativeName.h"
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 
 namespace {
 
-constexpr int kFirstColumnText = 1465;
+// The part of a path after its last slash.
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 } // namespace
 
@@ -78,7 +83,11 @@ QVariant TransferHistoryModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return text(m_order[std::size_t(index.row())], index.column());
+    const int entry = m_order[std::size_t(index.row())];
+    // A name or folder cut to fit shows the whole path when pointed at.
+    if (role == Qt::ToolTipRole && (index.column() == File || index.column() == Folder))
+        return NativeName::displayed(m_entries[entry].file);
+    return text(entry, index.column());
 }
 
 QVariant TransferHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -86,7 +95,11 @@ QVariant TransferHistoryModel::headerData(int section, Qt::Orientation orientati
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= kColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return LoadText(kFirstColumnText + section);
+    static constexpr int kHeadings[kColumnCount] = {
+        Text::T1471_File,      Text::T1900_Folder, Text::T1465_Time,  Text::T1466_Analyzer,
+        Text::T1467_Direction, Text::T1468_Data,   Text::T1469_Port,  Text::T1470_Device,
+        Text::T1472_Bytes,     Text::T1473_SHA,    Text::T1474_Ended, Text::T1475_TheFileNow};
+    return LoadText(kHeadings[section]);
 }
 
 void TransferHistoryModel::sort(int column, Qt::SortOrder order)
@@ -137,7 +150,9 @@ QString TransferHistoryModel::text(int entry, int column) const
     case Device:
         return NativeName::displayed(shown.device);
     case File:
-        return NativeName::displayed(shown.file);
+        return NativeName::displayed(nameOf(shown.file));
+    case Folder:
+        return NativeName::displayed(ParentPath(shown.file));
     case Bytes:
         return QString::number(shown.bytes);
     case Sha256:
@@ -150,7 +165,7 @@ QString TransferHistoryModel::text(int entry, int column) const
     return {};
 }
 
-// Times, byte counts and port numbers sort as numbers; a file by its exact name.
+// Times, byte counts and port numbers sort as numbers; a file and a folder by the exact name.
 bool TransferHistoryModel::numericSort() const
 {
     return m_sortColumn == When || m_sortColumn == Bytes || m_sortColumn == Port;
@@ -161,7 +176,9 @@ void TransferHistoryModel::addKeys(int first)
     for (int entry = first; entry < entryCount(); ++entry) {
         const TransferRecordEntry &shown = m_entries[entry];
         if (!numericSort())
-            m_texts.push_back(m_sortColumn == File ? shown.file : text(entry, m_sortColumn));
+            m_texts.push_back(m_sortColumn == File     ? nameOf(shown.file)
+                              : m_sortColumn == Folder ? ParentPath(shown.file)
+                                                       : text(entry, m_sortColumn));
         else
             m_numbers.push_back(m_sortColumn == When    ? shown.when.toMSecsSinceEpoch()
                                 : m_sortColumn == Bytes ? shown.bytes

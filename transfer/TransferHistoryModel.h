@@ -17,7 +17,21 @@ class TransferHistoryModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { When, Model, Direction, Kind, Port, Device, File, Bytes, Sha256, Ending, Now };
+    // The file's name comes first, as the one thing a row is looked for by, then its folder.
+    enum Column {
+        File,
+        Folder,
+        When,
+        Model,
+        Direction,
+        Kind,
+        Port,
+        Device,
+        Bytes,
+        Sha256,
+        Ending,
+        Now
+    };
     static constexpr int kColumnCount = Now + 1;
 
     explicit TransferHistoryModel(QObject *parent = nullptr);

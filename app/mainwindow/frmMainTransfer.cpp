@@ -168,6 +168,8 @@ void frmMain::showTransferHistory()
         [this](const QString &folder) { platform::openWithDesktop(folder, folder, this, {}); },
         this);
     history->setAttribute(Qt::WA_DeleteOnClose);
+    // As a click in the tree would: the browser goes to the file's folder and selects it.
+    connect(history, &frmTransferHistory::fileChosen, this, &frmMain::SetFilePath);
     history->show();
 }
 

@@ -3,8 +3,10 @@
 #include "support/Controls.h"
 #include "support/FileContents.h"
 #include "support/WindowGaps.h"
+#include "transfer/ColumnWidths.h"
 #include "transfer/frmTransferHistory.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
@@ -64,6 +68,18 @@ protected:
     {
         return table()->data(table()->index(row, column)).toString();
     }
+    // The whole path of a row's file, as its name's tool tip shows it.
+    QString path(int row) const
+    {
+        return table()->data(table()->index(row, History::File), Qt::ToolTipRole).toString();
+    }
+    QStringList paths() const
+    {
+        QStringList texts;
+        for (int row = 0; row < table()->rowCount(); ++row)
+            texts << path(row);
+        return texts;
+    }
     QStringList column(int column) const
     {
         QStringList texts;
@@ -101,8 +117,10 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
 
     open();
     EXPECT_EQ(column(History::File),
-              QStringList({m_folder.filePath("new.txt"), m_folder.filePath("gone.txt"),
-                           m_folder.filePath("changed.txt"), m_folder.filePath("old.txt")}));
+              QStringList({"new.txt", "gone.txt", "changed.txt", "old.txt"}));
+    EXPECT_EQ(column(History::Folder), QStringList(4, m_folder.path()));
+    EXPECT_EQ(table()->data(table()->index(0, History::File), Qt::ToolTipRole).toString(),
+              m_folder.filePath("new.txt"));
     EXPECT_EQ(column(History::Now),
               QStringList({LoadText(Text::T1476_Matches), LoadText(Text::T1478_Missing),
                            LoadText(Text::T1477_Changed), LoadText(Text::T1476_Matches)}));
@@ -113,11 +131,22 @@ TEST_F(TransferHistoryTest, ShowsEachFileAgainstItsRecordedSha256)
     EXPECT_TRUE(
         child<QLabel>(*m_history, "lblSummary")->text().endsWith(m_folder.filePath("changed.txt")));
 
-    // Sorted by size, bytes count as numbers; a double click opens the file's folder.
-    child<QTableView>(*m_history, "tblHistory")->sortByColumn(History::Bytes, Qt::AscendingOrder);
+    // Sorted by size, bytes count as numbers; a double click asks for the file itself, and the
+    // row's menu opens its folder.
+    auto *view = child<QTableView>(*m_history, "tblHistory");
+    view->sortByColumn(History::Bytes, Qt::AscendingOrder);
     EXPECT_EQ(column(History::Bytes), QStringList({"11", "12", "15", "31"}));
-    emit child<QTableView>(*m_history, "tblHistory")
-        ->doubleClicked(table()->index(0, History::Model));
+    QSignalSpy chosen(m_history.get(), &frmTransferHistory::fileChosen);
+    emit view->doubleClicked(table()->index(0, History::Model));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), m_folder.filePath("changed.txt"));
+    EXPECT_TRUE(m_opened.isEmpty());
+    emit view->customContextMenuRequested(
+        view->visualRect(table()->index(1, History::File)).center());
+    auto *menu = m_history->findChild<QMenu *>("mnuRow");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions().front()->trigger();
     EXPECT_EQ(m_opened, QStringList{m_folder.path()});
 }
 
@@ -175,6 +204,101 @@ TEST_F(TransferHistoryTest, OpensWithEveryColumnInViewWithinTheScreen)
                   table->viewport()->width());
     }
     EXPECT_LE(m_history->frameGeometry().width(), m_history->screen()->availableGeometry().width());
+
+    // The file's name shows whole; a wider window widens the name, not the last column.
+    EXPECT_GT(header->sectionSize(History::File),
+              QFontMetrics(table->font()).horizontalAdvance("data.txt"));
+    const int nameWidth = header->sectionSize(History::File);
+    const int lastWidth = header->sectionSize(History::Now);
+    m_history->resize(m_history->width() + 200, m_history->height());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return header->sectionSize(History::File) == nameWidth + 200; }));
+    EXPECT_EQ(header->sectionSize(History::Now), lastWidth);
+}
+
+// Columns are narrowed in the order given, to their headings while the room allows, and only
+// past them, never below a readable floor, where it does not.
+TEST(ColumnWidths, KeepHeadingsWhileTheRoomAllows)
+{
+    const std::vector<int> wanted{300, 200, 100, 80};
+    const std::vector<int> headings{60, 70, 50, 90};
+    const std::vector<int> order{1, 0, 2};
+    struct Case
+    {
+        int room;
+        std::vector<int> widths;
+    };
+    for (const Case &c : {Case{680, {300, 200, 100, 80}}, Case{600, {300, 120, 100, 80}},
+                          Case{500, {250, 70, 100, 80}}, Case{300, {60, 70, 90, 80}},
+                          Case{250, {60, 60, 50, 80}}, Case{100, {40, 40, 40, 80}}}) {
+        SCOPED_TRACE(c.room);
+        EXPECT_EQ(fitColumnWidths(wanted, headings, order, c.room), c.widths);
+    }
+}
+
+// The find box looks in every column and the whole path, whatever the case; the boxes offer the
+// kinds, analyzers and endings the record holds and narrow the rows with it; a double click on a
+// narrowed row shows that row's file.
+TEST_F(TransferHistoryTest, FilterNarrowsTheRowsByTextKindAnalyzerAndEnding)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("Site North"));
+    QList<TransferRecordEntry> entries;
+    const auto add = [&](const char *name, const char *kind, const char *model, const char *ending,
+                         int minutesAgo) {
+        TransferRecordEntry entry = transferred(name, name, minutesAgo);
+        entry.kind = kind;
+        entry.model = model;
+        entry.ending = ending;
+        entries << entry;
+    };
+    add("Site North/a.txt", "Logged Data", "KEL-500", "complete", 40);
+    add("b.txt", "Route Template", "KEL-500", "complete", 30);
+    add("c.txt", "Logged Data", "DAX-2", "aborted at the PC", 20);
+    add("d.txt", "Logged Data", "DAX-2", "complete", 10);
+    // The record again, with each line's own kind, analyzer and ending.
+    ASSERT_TRUE(QFile::remove(m_record.path()));
+    for (const TransferRecordEntry &entry : entries) {
+        QString error;
+        ASSERT_TRUE(m_record.append(entry, &error)) << error.toStdString();
+    }
+    open();
+    auto *find = child<QLineEdit>(*m_history, "edtFind");
+    auto *kind = child<QComboBox>(*m_history, "cboKind");
+    auto *model = child<QComboBox>(*m_history, "cboModel");
+    auto *ending = child<QComboBox>(*m_history, "cboEnding");
+    EXPECT_EQ(kind->count(), 3);
+    EXPECT_EQ(model->count(), 3);
+    EXPECT_EQ(ending->count(), 3);
+    const auto choose = [](QComboBox *box, const QString &value) {
+        box->setCurrentIndex(value.isEmpty() ? 0 : box->findData(value));
+    };
+    struct Case
+    {
+        QString text, kind, model, ending;
+        QStringList files;
+    };
+    for (const Case &c :
+         {Case{"", "", "", "", {"d.txt", "c.txt", "b.txt", "a.txt"}},
+          Case{"site north", "", "", "", {"a.txt"}}, Case{"ROUTE", "", "", "", {"b.txt"}},
+          Case{"", "Logged Data", "", "", {"d.txt", "c.txt", "a.txt"}},
+          Case{"", "Logged Data", "DAX-2", "complete", {"d.txt"}},
+          Case{"", "", "", "aborted at the PC", {"c.txt"}}, Case{"no such", "", "", "", {}}}) {
+        SCOPED_TRACE((c.text + "|" + c.kind + "|" + c.model + "|" + c.ending).toStdString());
+        find->setText(c.text);
+        choose(kind, c.kind);
+        choose(model, c.model);
+        choose(ending, c.ending);
+        EXPECT_EQ(column(History::File), c.files);
+    }
+
+    choose(model, "DAX-2");
+    find->clear();
+    child<QTableView>(*m_history, "tblHistory")->sortByColumn(History::File, Qt::AscendingOrder);
+    ASSERT_EQ(column(History::File), QStringList({"c.txt", "d.txt"}));
+    QSignalSpy chosen(m_history.get(), &frmTransferHistory::fileChosen);
+    emit child<QTableView>(*m_history, "tblHistory")->doubleClicked(table()->index(1, 0));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), m_folder.filePath("d.txt"));
 }
 
 // A receive's line names its temporary file, and a save's line, later, the saved file: the
@@ -199,7 +323,7 @@ TEST_F(TransferHistoryTest, ReceiveSavedLaterIsOneRowWithTheSavedFile)
     ASSERT_TRUE(m_record.append(orphan, &error)) << error.toStdString();
 
     open();
-    EXPECT_EQ(column(History::File),
+    EXPECT_EQ(paths(),
               QStringList({orphan.file, unsaved.file, m_folder.filePath("sent.txt"), save.file}));
     EXPECT_EQ(column(History::When).last(), receive.when.toString(Qt::ISODate));
     EXPECT_EQ(column(History::Now), QStringList(4, LoadText(Text::T1476_Matches)));
@@ -249,14 +373,18 @@ TEST_F(TransferHistoryTest, EachRowSaysWhatItsFileIsWithoutOpeningTheOthers)
              << local + " " + LoadText(Text::T1476_Matches);
     QStringList shown;
     for (int row = 0; row < table()->rowCount(); ++row)
-        shown << cell(row, History::File) + " " + cell(row, History::Now);
+        shown << path(row) + " " + cell(row, History::Now);
     EXPECT_EQ(shown, expected);
 
-    // A double click on the relative one opens nothing.
-    const int relative = int(column(History::File).indexOf("local.txt"));
-    emit child<QTableView>(*m_history, "tblHistory")
-        ->doubleClicked(table()->index(relative, History::File));
-    EXPECT_TRUE(m_opened.isEmpty());
+    // A double click on the relative one shows nothing, and its row has no menu.
+    const int relative = int(paths().indexOf("local.txt"));
+    QSignalSpy chosen(m_history.get(), &frmTransferHistory::fileChosen);
+    auto *view = child<QTableView>(*m_history, "tblHistory");
+    emit view->doubleClicked(table()->index(relative, History::File));
+    emit view->customContextMenuRequested(
+        view->visualRect(table()->index(relative, History::File)).center());
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(m_history->findChild<QMenu *>("mnuRow"), nullptr);
 }
 
 // Years of use: 50 000 lines naming files that are gone, with a FIFO, /dev/zero and a 5 GB
@@ -304,7 +432,7 @@ TEST_F(TransferHistoryTest, AnswersEscapeWhileAHugeRecordIsReadAndChecked)
                        LoadText(Text::T1478_Missing);
         },
         60000));
-    EXPECT_EQ(table->data(table->index(0, History::File)).toString(), lastMissing);
+    EXPECT_EQ(table->data(table->index(0, History::File), Qt::ToolTipRole).toString(), lastMissing);
     EXPECT_LE(gaps.longestCpuMs(), WindowGaps::scaled(100))
         << "longest wall-clock gap: " << gaps.longestWallMs();
 

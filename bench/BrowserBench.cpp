@@ -247,7 +247,7 @@ void BM_HeaderClick(benchmark::State &state)
     bySize.column = browser::SortSizeColumn;
     if (listedBySize)
         list.model()->setSortState(bySize);
-    list.model()->setEntries(std::move(entries));
+    list.model()->mergeEntries(std::move(entries), false);
     std::vector<FileEntry> listed;
     if (listedBySize) {
         for (int row = 0; row < count; ++row)

@@ -7,7 +7,6 @@
 #include "RawLine.h"
 
 #include "app/core/Config.h"
-#include "app/ui/ProgressBar.h"
 #include "platform/Prompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"
@@ -17,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -176,7 +176,7 @@ private:
     // no text as wide as the window, above the status bar's plain label, each placed by hand.
     void showWindowParts()
     {
-        auto *progress = new ProgressBar(&m_window);
+        auto *progress = new QProgressBar(&m_window);
         progress->setTextVisible(false);
         progress->setRange(0, 100);
         progress->setValue(0);

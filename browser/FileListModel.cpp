@@ -21,6 +21,10 @@ constexpr size_t kFreedAside = 10000;
 // A list this long is sorted on a thread of its own: on the window's thread it would take
 // more than a few milliseconds.
 constexpr size_t kSortedAside = 20000;
+// A listing's batch is merged on that thread once the list is this long: a merge moves every
+// row, and a listing merges many batches. Not sooner: many short merges on the thread, each
+// followed by a new layout of the views, made a million-file listing four times slower.
+constexpr size_t kMergedAside = 20000;
 
 // Frees the items on a thread of its own when there are many: nothing else holds them now.
 void freeAside(std::vector<FileEntry> items)
@@ -254,17 +258,6 @@ void FileListModel::clear()
     freeAside(std::move(items));
 }
 
-void FileListModel::setEntries(std::vector<FileEntry> entries)
-{
-    stopSorting();
-    beginResetModel();
-    m_nameRanks.clear();
-    m_entries = std::move(entries);
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
-    endResetModel();
-}
-
 void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
 {
     if (entries.empty())
@@ -276,7 +269,7 @@ void FileListModel::mergeEntries(std::vector<FileEntry> entries, bool sorted)
         return;
     }
     const size_t listed = m_entries.size();
-    if (listed + entries.size() >= kSortedAside && listed > 0) {
+    if (listed + entries.size() >= kMergedAside && listed > 0) {
         // Merging into a long list moves every row: the rows are shown at the end at once and
         // merged into their places on a thread of its own.
         appendRows(std::move(entries));

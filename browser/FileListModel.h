@@ -40,8 +40,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void clear();
-    // Replaces the items and sorts them once.
-    void setEntries(std::vector<FileEntry> entries);
     // Adds a batch of a listing at its places in the sort order; sorted says whether the batch
     // already is in that order.
     void mergeEntries(std::vector<FileEntry> entries, bool sorted);

@@ -383,6 +383,19 @@ void FolderTree::revealNode(QTreeWidgetItem *node)
         ancestor->setExpanded(true);
     setCurrentItem(node);
     scrollToItem(node);
+    scrollSidewaysTo(node);
+}
+
+// A deep folder's name starts far to the right: the view moves so the name starts in view, its
+// expand arrow beside it, rather than showing the left edge and two letters of each name.
+void FolderTree::scrollSidewaysTo(QTreeWidgetItem *node)
+{
+    updateGeometries();
+    const QRect name = visualItemRect(node);
+    QScrollBar *bar = horizontalScrollBar();
+    if (name.left() >= indentation() && name.right() < viewport()->width())
+        return;
+    bar->setValue(bar->value() + name.left() - indentation());
 }
 
 void FolderTree::onExpanded(QTreeWidgetItem *node)

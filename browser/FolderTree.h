@@ -96,6 +96,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    void scrollSidewaysTo(QTreeWidgetItem *node);
     void clickNodeLater(QTreeWidgetItem *node);
     void onExpanded(QTreeWidgetItem *node);
     // Reads the node's folders into the tree (what is new), and whether each has folders: at

@@ -19,13 +19,17 @@ void showError(platform::MessageIcon icon, const QString &text, const QString &t
 
 } // namespace
 
-void LaunchCommands::Open()
+void LaunchCommands::Open(const std::function<void()> &answered)
 {
     if (m_view.SelectedFileGone())
         return;
     const QString path = m_view.SelectedFilePath();
-    if (ShellOpen(path))
-        Config::SetCurrentFile(path, true);
+    ShellOpen(path, {}, &m_answers, [path, answered](bool opened) {
+        if (opened)
+            Config::SetCurrentFile(path, true);
+        if (answered)
+            answered();
+    });
 }
 
 void LaunchCommands::Print()
@@ -52,10 +56,14 @@ void LaunchCommands::OpenWithMendalo()
             PendingError{StartFailureNumber(program), QStringLiteral("KorvexZelmora"), error});
 }
 
-void LaunchCommands::OpenWebPage(const QString &address)
+void LaunchCommands::OpenWebPage(const QString &address, const std::function<void()> &answered)
 {
-    if (!ShellOpen(address))
-        showError(platform::MessageIcon::Critical, LoadText(Text::T1154_CanNotLoadDefault));
+    ShellOpen(address, {}, &m_answers, [answered](bool opened) {
+        if (!opened)
+            showError(platform::MessageIcon::Critical, LoadText(Text::T1154_CanNotLoadDefault));
+        if (answered)
+            answered();
+    });
 }
 
 void LaunchCommands::OpenRecentFile(int slot)

@@ -67,17 +67,17 @@ QString LaunchFolder(const QString &command)
     return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
-bool ShellLaunch(const QString &command, const QStringList &parameters, const QString &verb)
+namespace {
+
+// What follows the desktop's answer to an open: a program it could not open is started directly.
+bool openAnswered(const QString &command, const QStringList &parameters, const QString &folder,
+                  const platform::ShellResult &result)
 {
-    const QString folder = LaunchFolder(command);
-    const bool print = verb.toLower() == QLatin1String("print");
-    const platform::ShellResult result = print ? platform::printWithDesktop(command, folder)
-                                               : platform::openWithDesktop(command, folder);
     if (!result.started) {
         showCannotOpen(StartFailureNumber(result.tool), result.error);
         return false;
     }
-    if (print || result.code > 32)
+    if (result.code > 32)
         return true;
     // Of the files, only a real program is started directly: a script or a data file marked
     // executable (as a FAT or NTFS stick marks every file) would run whatever it holds.
@@ -98,12 +98,25 @@ bool ShellLaunch(const QString &command, const QStringList &parameters, const QS
     return true;
 }
 
-bool ShellOpen(const QString &command, const QStringList &parameters)
+} // namespace
+
+void ShellOpen(const QString &command, const QStringList &parameters, QObject *context,
+               std::function<void(bool opened)> done)
 {
-    return ShellLaunch(command, parameters, QStringLiteral("open"));
+    const QString folder = LaunchFolder(command);
+    platform::openWithDesktop(
+        command, folder, context,
+        [command, parameters, folder, done = std::move(done)](const platform::ShellResult &result) {
+            const bool opened = openAnswered(command, parameters, folder, result);
+            if (done)
+                done(opened);
+        });
 }
 
-bool ShellPrint(const QString &command, const QStringList &parameters)
+bool ShellPrint(const QString &file)
 {
-    return ShellLaunch(command, parameters, QStringLiteral("print"));
+    const platform::ShellResult result = platform::printWithDesktop(file, LaunchFolder(file));
+    if (!result.started)
+        showCannotOpen(StartFailureNumber(result.tool), result.error);
+    return result.started;
 }

@@ -29,9 +29,4 @@ void prepareIconTheme()
     QIcon::setFallbackThemeName(kFallbackTheme);
 }
 
-QIcon themeIcon(const QString &name)
-{
-    return QIcon::fromTheme(name);
-}
-
 } // namespace platform

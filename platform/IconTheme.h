@@ -10,7 +10,4 @@ namespace platform {
 // dependencies stand in. Safe to call more than once.
 void prepareIconTheme();
 
-// The theme's icon of that name; a null icon when no theme has it.
-QIcon themeIcon(const QString &name);
-
 } // namespace platform

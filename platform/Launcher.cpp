@@ -2,7 +2,8 @@
 #include "NativeName.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -10,9 +11,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,8 +25,6 @@ namespace {
 
 const QString kOpenTool = QStringLiteral("xdg-open");
 const QString kPrintTool = QStringLiteral("lp");
-// How often a started tool is asked whether it has ended.
-constexpr int kExitPollMs = 10;
 
 // xdg-open's exit codes: 2 file missing, 3 no tool for it, 1 and 4 other failures.
 int shellCodeOf(int exitCode)
@@ -135,17 +137,83 @@ pid_t startChild(const NativeCommand &command, bool quiet, int &error)
     return -1;
 }
 
-// Collects a child that goes on running after its answer is no longer awaited, so it leaves
-// no zombie behind.
-void reapLater(pid_t child)
+// Collects a started child when it ends, so it leaves no zombie, and tells whoever waits for it.
+// The kernel's process descriptor of the child becomes readable when it ends; the watch lives
+// beside the application and deletes itself once the child is collected.
+class ChildWatch : public QObject
 {
-    auto *timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, child] {
-        if (::waitpid(child, nullptr, WNOHANG) != 0)
-            timer->deleteLater();
-    });
-    timer->start(100);
+public:
+    using Ended = std::function<void(int status)>;
+
+    static void watch(pid_t child, Ended ended = {})
+    {
+        // By its system call: Debian 12's C library declares pidfd_open without C linkage.
+        const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+        if (descriptor < 0) {
+            qWarning("Cannot watch child %d: %s", int(child), qPrintable(qt_error_string(errno)));
+            return;
+        }
+        new ChildWatch(child, descriptor, std::move(ended));
+    }
+
+    ~ChildWatch() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_descriptor);
+    }
+
+private:
+    ChildWatch(pid_t child, int descriptor, Ended ended)
+        : QObject(QCoreApplication::instance()), m_child(child), m_descriptor(descriptor),
+          m_ended(std::move(ended)), m_notifier(descriptor, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &ChildWatch::collect);
+    }
+
+    void collect()
+    {
+        int status = -1; // stays so, an unknown end, if the child cannot be collected
+        if (::waitpid(m_child, &status, WNOHANG) == 0)
+            return;
+        m_notifier.setEnabled(false);
+        if (m_ended)
+            m_ended(status);
+        deleteLater();
+    }
+
+    pid_t m_child;
+    int m_descriptor;
+    Ended m_ended;
+    QSocketNotifier m_notifier;
+};
+
+int shellCodeOfStatus(int status)
+{
+    return WIFEXITED(status) ? shellCodeOf(WEXITSTATUS(status)) : kShellOtherFailure;
 }
+
+// Gives the first answer to whoever asked, if they are still there, and forgets the rest.
+class AnswerOnce
+{
+public:
+    AnswerOnce(QObject *context, ShellAnswer answered)
+        : m_context(context), m_answered(std::move(answered))
+    {
+    }
+
+    void operator()(const ShellResult &result)
+    {
+        if (!m_answered)
+            return;
+        const ShellAnswer answered = std::exchange(m_answered, {});
+        if (m_context)
+            answered(result);
+    }
+
+private:
+    QPointer<QObject> m_context;
+    ShellAnswer m_answered;
+};
 
 QString errorText(int error)
 {
@@ -154,36 +222,22 @@ QString errorText(int error)
 
 } // namespace
 
-ShellResult openWithDesktop(const QString &target, const QString &folder, int waitMs)
+void openWithDesktop(const QString &target, const QString &folder, QObject *context,
+                     ShellAnswer answered, int waitMs)
 {
+    auto answer = std::make_shared<AnswerOnce>(context, std::move(answered));
     const NativeCommand command(kOpenTool, {target}, folder);
     int error = 0;
     const pid_t child = startChild(command, true, error);
-    if (child < 0)
-        return {false, kShellOtherFailure, errorText(error), kOpenTool};
-
-    int status = 0;
-    pid_t ended = 0;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        ended = ::waitpid(child, &status, WNOHANG);
-        if (ended != 0)
-            loop.quit();
+    if (child < 0) {
+        const ShellResult failed{false, kShellOtherFailure, errorText(error), kOpenTool};
+        QTimer::singleShot(0, context, [answer, failed] { (*answer)(failed); });
+        return;
+    }
+    ChildWatch::watch(child, [answer](int status) {
+        (*answer)({true, shellCodeOfStatus(status), {}, kOpenTool});
     });
-    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-    ended = ::waitpid(child, &status, WNOHANG);
-    if (ended == 0) {
-        poll.start(kExitPollMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (ended == 0) {
-        reapLater(child);
-        return {true, kShellDone, {}, kOpenTool};
-    }
-    const int code =
-        ended > 0 && WIFEXITED(status) ? shellCodeOf(WEXITSTATUS(status)) : kShellOtherFailure;
-    return {true, code, {}, kOpenTool};
+    QTimer::singleShot(waitMs, context, [answer] { (*answer)({true, kShellDone, {}, kOpenTool}); });
 }
 
 ShellResult printWithDesktop(const QString &file, const QString &folder)
@@ -205,7 +259,7 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
             *error = errorText(failure);
         return false;
     }
-    reapLater(child);
+    ChildWatch::watch(child);
     return true;
 }
 

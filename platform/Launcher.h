@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 namespace platform {
 
 // The shell's answer when it was asked to open or print something, in its return codes: above
@@ -28,10 +32,14 @@ struct ShellResult
 // program in the foreground, so a program still running then counts as opened.
 constexpr int kOpenAnswerWaitMs = 3000;
 
+using ShellAnswer = std::function<void(const ShellResult &)>;
+
 // Opens a file or an address with the desktop's program for it (xdg-open, the target as one
-// argument). While it waits, events other than user input go on, so a transfer keeps running.
-ShellResult openWithDesktop(const QString &target, const QString &folder,
-                            int waitMs = kOpenAnswerWaitMs);
+// argument) and returns at once. The answer comes later from the event loop, when the tool ends
+// or after waitMs, whichever is first, also when the tool could not be started; it never comes
+// once context (not null) is gone.
+void openWithDesktop(const QString &target, const QString &folder, QObject *context,
+                     ShellAnswer answered, int waitMs = kOpenAnswerWaitMs);
 // Hands a file to the print spooler (lp -- file); the spooler's answer is not awaited.
 ShellResult printWithDesktop(const QString &file, const QString &folder);
 // Starts a program with its arguments, each passed as it is, never through a shell.

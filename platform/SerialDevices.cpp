@@ -1,5 +1,7 @@
 #include "SerialDevices.h"
 
+#include "NativeName.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -7,6 +9,9 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace platform {
 
@@ -103,6 +108,19 @@ QList<SerialDevice> serialAdapters(const QString &folder)
             adapters << device;
     }
     return adapters;
+}
+
+bool udevBusyWith(const QString &node)
+{
+    struct stat status = {};
+    if (::stat(NativeName::encode(node).constData(), &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    if (!QFileInfo::exists(QStringLiteral("/run/udev/control")))
+        return false;
+    const QString record = QStringLiteral("/run/udev/data/c%1:%2")
+                               .arg(major(status.st_rdev))
+                               .arg(minor(status.st_rdev));
+    return !QFileInfo::exists(record);
 }
 
 QString describedDevice(const SerialDevice &device)

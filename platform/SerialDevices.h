@@ -26,6 +26,11 @@ QList<SerialDevice> serialDevices(const QString &folder = deviceFolder());
 // The adapters plugged in: one entry a device, by its by-id link where it has one.
 QList<SerialDevice> serialAdapters(const QString &folder = deviceFolder());
 
+// Whether udev is still at work on a device it has just made: it runs, and it has not yet
+// written its record of the device, which it does once the device's links are made. False for
+// what is no device node, as the demo's simulated adapters are.
+bool udevBusyWith(const QString &node);
+
 // "FTDI FT232R USB UART A10KZ3X (/dev/serial/by-id/…)", or the path alone for a device that
 // gives no name.
 QString describedDevice(const SerialDevice &device);

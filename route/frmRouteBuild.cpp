@@ -14,6 +14,7 @@
 #include "app/ui/FocusFrame.h"
 #include "app/ui/Localize.h"
 #include "platform/Beep.h"
+#include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
@@ -510,6 +511,11 @@ void frmRouteBuild::buildPickListPage(QWidget *page)
     }
     // Made after the buttons on their left: Tab goes through the page column by column.
     addLabel(page, "Label19", 1281, 4800, 1200);
+    // How many of the list's places are taken, at the list's right edge.
+    m_lblItemCount = new QLabel(page);
+    m_lblItemCount->setObjectName(QStringLiteral("lblItemCount"));
+    m_lblItemCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(m_lblItemCount, 5655, 1200, 960, 240);
     for (int k = 0; k < kItemStoreCount; ++k) {
         m_lstItems[k] = new QListWidget(page);
         m_lstItems[k]->setObjectName(QStringLiteral("lstItems(%1)").arg(k));
@@ -785,6 +791,8 @@ void frmRouteBuild::refreshPickListPage()
         m_lstItems[k]->setVisible(shown);
         m_lstItems[k]->setEnabled(shown);
     }
+    const qsizetype used = m_template->items(m_template->shownItemStore()).size();
+    m_lblItemCount->setText(LoadText(Text::T1801_Of).arg(used).arg(kMaxItems));
     syncText(m_txtAddListItem, m_template->itemEntry());
 }
 
@@ -885,6 +893,8 @@ void frmRouteBuild::save()
     const auto saved = [this](const QString &path) {
         m_filePath = path;
         m_fileContents = m_template->contents();
+        // Said before the close question, which would otherwise be all the user sees.
+        m_sbrRouteForm->showMessage(LoadText(Text::T1800_SavedAs).arg(NativeName::displayed(path)));
         if (m_showFile)
             m_showFile(path);
     };

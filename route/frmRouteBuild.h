@@ -151,6 +151,7 @@ private:
     std::array<ColorSquare *, kCellCount> m_shpDisplayArray{};
     std::array<DisplayRowControls, kDisplayRowCount> m_rows;
     QListWidget *m_lstPickLists = nullptr;
+    QLabel *m_lblItemCount = nullptr;
     std::array<QListWidget *, kItemStoreCount> m_lstItems{};
     QLineEdit *m_txtAddListItem = nullptr;
     QPushButton *m_cmdAddItem = nullptr;

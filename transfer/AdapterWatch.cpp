@@ -12,8 +12,10 @@
 namespace {
 
 constexpr int kSettleMs = 300;
-constexpr qint64 kLinkWaitMs = 1000; // the longest a new device waits for its by-id link
-constexpr int kLookAgainMs = 100;    // how often it is looked at meanwhile
+constexpr qint64 kLinkWaitMs = 1000; // how long a new device waits for its by-id link
+// How long while udev is still at work on it: on a loaded machine udev may take seconds.
+constexpr qint64 kBusyUdevWaitMs = 10000;
+constexpr int kLookAgainMs = 100; // how often it is looked at meanwhile
 
 bool contains(const QList<platform::SerialDevice> &adapters, const platform::SerialDevice &adapter)
 {
@@ -85,7 +87,9 @@ void AdapterWatch::rescan()
 }
 
 // Whether a device that came has no by-id link yet and may still get one: then nothing is told
-// until it has, so the user is offered the name that stays from plug to plug.
+// until it has, so the user is offered the name that stays from plug to plug. A second is
+// enough for udev on an idle machine; while udev has not finished with the device, its links
+// may still come, and it is waited for longer.
 bool AdapterWatch::waitForLinks(const QList<platform::SerialDevice> &now)
 {
     const qint64 time = m_clock();
@@ -96,7 +100,9 @@ bool AdapterWatch::waitForLinks(const QList<platform::SerialDevice> &now)
             continue;
         const qint64 since = m_unlinkedSince.value(adapter.node, time);
         unlinked.insert(adapter.node, since);
-        waiting = waiting || time - since < kLinkWaitMs;
+        const qint64 waited = time - since;
+        waiting = waiting || waited < kLinkWaitMs ||
+                  (waited < kBusyUdevWaitMs && platform::udevBusyWith(adapter.node));
     }
     m_unlinkedSince = waiting ? unlinked : QHash<QString, qint64>();
     return waiting;

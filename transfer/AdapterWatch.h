@@ -14,10 +14,11 @@
 // its serial/by-id folder, and after each change says in one line per adapter what came or
 // went. udev makes a USB adapter's device first and its by-id link a moment later (later still
 // on a loaded machine): a new device without a link is looked at again until its link is there,
-// or for a second, before it is told of or offered. When the selected analyzer's COM number stands
-// for a device that is missing and exactly one adapter has just come, it offers that adapter for
-// the COM number; accepting stores its by-id link in the "Ports" settings. Nothing is offered while
-// a transfer runs: a line lost to an unplugged adapter is the transfer's to report.
+// or for a second (longer while udev is still at work on it), before it is told of or offered. When
+// the selected analyzer's COM number stands for a device that is missing and exactly one adapter
+// has just come, it offers that adapter for the COM number; accepting stores its by-id link in the
+// "Ports" settings. Nothing is offered while a transfer runs: a line lost to an unplugged adapter
+// is the transfer's to report.
 class AdapterWatch : public QObject
 {
     Q_OBJECT

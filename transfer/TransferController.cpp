@@ -808,7 +808,8 @@ void TransferController::onLineLost()
     if (!Transfer::transferRunning())
         return;
     m_lostLine = LoadText(Text::T1363_TheConnectionToThe) + QLatin1Char(' ') +
-                 LoadText(Text::T1489_TheSerialAdapterWas) + kLineBreak;
+                 LoadText(Text::T1489_TheSerialAdapterWas) + QLatin1Char(' ') +
+                 LoadText(Text::T1813_PlugTheAdapterIn) + kLineBreak;
     ErrWrite(m_lostLine);
     const TransferState mode = Transfer::TransferMode;
     setMode(TransferState::Idle);
@@ -985,6 +986,7 @@ void TransferController::recordTransfer(const QString &direction, const QString 
     entry.sha256 = m_hash.result().toHex();
     entry.ending = endingName(m_ending);
     entry.savedFrom = savedFrom;
+    emit transferRecorded(entry);
     QString error;
     if (m_record.append(entry, &error) || m_recordFailureTold)
         return;

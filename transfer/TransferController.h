@@ -121,6 +121,9 @@ signals:
     void panesEnabled(bool enabled);
     // A transfer has ended and its Save dialog (receive) or error log (send) is done with.
     void transferEnded();
+    // A transfer's line for the record: as its data is complete, and again when a receive's
+    // data is saved (savedFrom set). Also when the record file could not take it.
+    void transferRecorded(const TransferRecordEntry &entry);
 
 private:
     void Cursor_Wait();

@@ -22,18 +22,33 @@ struct TransferFile
     std::optional<TextStream> Stream; // open while its transfer runs
 };
 
+// Every record of the transfers in one: a fresh start (as each test makes) is the one assignment
+// Transfer::Records = {}, so a record added here is never left over from before.
+struct TransferRecords
+{
+    TransferState TransferMode = TransferState::Idle;
+
+    // How the last transfer went. Cleared when a transfer starts; kept afterwards so that the
+    // idle status tells how it ended.
+    bool SendDone = false; // the whole file has been queued; waiting for the analyzer
+    bool TransferComplete = false;
+    bool TransferAborted = false;
+
+    TransferFile RxFile;
+    TransferFile TxFile;
+    TransferFile ErrFile;
+};
+
 namespace Transfer {
 
-inline TransferState TransferMode = TransferState::Idle;
-
-// How the last transfer went. Cleared when a transfer starts; kept afterwards so that the idle
-// status tells how it ended.
-inline bool SendDone = false; // the whole file has been queued; waiting for the analyzer
-inline bool TransferComplete = false;
-inline bool TransferAborted = false;
-
-inline TransferFile RxFile;
-inline TransferFile TxFile;
-inline TransferFile ErrFile;
+inline TransferRecords Records;
+// The transfers read and write each record by its own name.
+inline TransferState &TransferMode = Records.TransferMode;
+inline bool &SendDone = Records.SendDone;
+inline bool &TransferComplete = Records.TransferComplete;
+inline bool &TransferAborted = Records.TransferAborted;
+inline TransferFile &RxFile = Records.RxFile;
+inline TransferFile &TxFile = Records.TxFile;
+inline TransferFile &ErrFile = Records.ErrFile;
 
 } // namespace Transfer

@@ -3,11 +3,6 @@
 
 namespace Transfer {
 
-TransferState transferMode()
-{
-    return TransferMode;
-}
-
 bool transferRunning()
 {
     return TransferMode != TransferState::Idle;

@@ -7,7 +7,6 @@ enum class TransferState { Idle = 0, Receiving = 1, Sending = 2 };
 
 namespace Transfer {
 
-TransferState transferMode();
 bool transferRunning();
 
 } // namespace Transfer

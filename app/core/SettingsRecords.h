@@ -51,9 +51,21 @@ struct FileSettings
     std::array<QString, kRecentFileCount> RecentFiles; // slot 0 most recent; empty = free
 };
 
+// Every setting the program shares, in one record: a fresh start (as each test makes) is the one
+// assignment Config::Settings = {}, so a setting added here is never left over from before.
+struct SettingsRecords
+{
+    DisplaySettings Display;
+    SerialSettings Serial;
+    FileSettings Files;
+    QString MendaloPath;
+};
+
 namespace Config {
-inline DisplaySettings Display;
-inline SerialSettings Serial;
-inline FileSettings Files;
-inline QString MendaloPath;
+inline SettingsRecords Settings;
+// The program reads and writes each setting by its own name.
+inline DisplaySettings &Display = Settings.Display;
+inline SerialSettings &Serial = Settings.Serial;
+inline FileSettings &Files = Settings.Files;
+inline QString &MendaloPath = Settings.MendaloPath;
 } // namespace Config

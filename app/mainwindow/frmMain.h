@@ -279,6 +279,7 @@ private:
     FileBrowser *m_browser = nullptr;
     QPointer<frmSplash> m_splash;
     QLabel *m_sbStatusBarText = nullptr;
+    QLabel *m_sbPaceText = nullptr;    // the running transfer's rate and time
     QLabel *m_sbAdapterText = nullptr; // what the last adapter plugged in or out was
     AdapterWatch *m_adapters = nullptr;
     QPointer<QMessageBox> m_adapterOffer;

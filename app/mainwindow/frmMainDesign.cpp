@@ -7,7 +7,6 @@
 #include "ToolbarIcons.h"
 #include "app/core/Catalogue.h"
 #include "app/ui/FocusFrame.h"
-#include "app/ui/ProgressBar.h"
 #include "frmMain.h"
 
 #include "browser/FileList.h"
@@ -20,6 +19,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -325,7 +325,7 @@ void frmMain::createStrip()
     // "Current file:" starts a pixel from the strip's edge.
     FocusFrame::install(m_lblFile[1], m_picFile, true);
 
-    m_Progress = new ProgressBar(m_client);
+    m_Progress = new QProgressBar(m_client);
     m_Progress->setObjectName(QStringLiteral("Progress"));
     m_Progress->setAccessibleName(LoadText(Text::T1720_TransferProgress));
     m_Progress->setTextVisible(false);
@@ -338,6 +338,10 @@ void frmMain::createStrip()
     m_sbStatusBarText->setObjectName(QStringLiteral("sbStatusBarText"));
     m_sbStatusBarText->setTextFormat(Qt::PlainText);
     m_sbStatusBar->addWidget(m_sbStatusBarText, 1);
+    m_sbPaceText = new QLabel(m_sbStatusBar);
+    m_sbPaceText->setObjectName(QStringLiteral("sbPaceText"));
+    m_sbPaceText->setTextFormat(Qt::PlainText);
+    m_sbStatusBar->addWidget(m_sbPaceText, 1);
     m_sbAdapterText = new QLabel(m_sbStatusBar);
     m_sbAdapterText->setObjectName(QStringLiteral("sbAdapterText"));
     m_sbAdapterText->setTextFormat(Qt::PlainText);

@@ -14,6 +14,8 @@
 #include "transfer/AnalyzerModels.h"
 #include "transfer/CommandState.h"
 #include "transfer/TransferController.h"
+#include "transfer/TransferNotifier.h"
+#include "transfer/TransferPace.h"
 #include "transfer/frmOptions.h"
 #include "transfer/frmTransferHistory.h"
 
@@ -52,6 +54,10 @@ template <std::size_t N> void showItems(const std::array<QAction *, N> &items, b
 void frmMain::createTransfer()
 {
     m_transfer = new TransferController({}, this);
+    // The technician watches the analyzer, not the screen: the desktop says when it is done.
+    new TransferNotifier(m_transfer, QDBusConnection::sessionBus(), m_transfer);
+    connect(new TransferPace(m_transfer, m_transfer), &TransferPace::paceText, m_sbPaceText,
+            &QLabel::setText);
     m_Progress->setRange(0, 100);
     connect(m_transfer, &TransferController::statusText, this, &frmMain::setStatusText);
     connect(m_transfer, &TransferController::progressChanged, m_Progress, &QProgressBar::setValue);
@@ -159,7 +165,8 @@ void frmMain::showTransferHistory()
 {
     auto *history = new frmTransferHistory(
         m_transfer->record(),
-        [](const QString &folder) { platform::openWithDesktop(folder, folder); }, this);
+        [this](const QString &folder) { platform::openWithDesktop(folder, folder, this, {}); },
+        this);
     history->setAttribute(Qt::WA_DeleteOnClose);
     history->show();
 }

@@ -525,3 +525,21 @@ TEST_F(FolderTreeTest, AVolumeThatCannotBeFoundIsReportedOnceAndTheOthersShown)
     EXPECT_EQ(listedNames(), QStringList({"keep.txt"}));
     EXPECT_LE(m_prompt.messages.size(), 1u);
 }
+
+// A file deep below the root: once the walk reaches its folder, that folder's name starts in
+// view, not scrolled off to the right of a narrow tree.
+TEST_F(FolderTreeTest, TheSelectedFolderDeepDownIsScrolledIntoViewSideways)
+{
+    const QString deep = QStringLiteral("first level/second level/third level/fourth level/"
+                                        "fifth level/sixth level/seventh level/eighth level");
+    makeFile(deep + QStringLiteral("/reading.txt"));
+    loadDriveTree();
+    m_browser.SetFilePath(pathOf(deep + QStringLiteral("/reading.txt")));
+    waitForListing();
+    ASSERT_EQ(m_browser.SelectedFolder(), PathKey(pathOf(deep)));
+
+    const QRect name = m_tree.visualItemRect(node(deep));
+    EXPECT_GT(m_tree.horizontalScrollBar()->value(), 0);
+    EXPECT_GE(name.left(), 0);
+    EXPECT_LT(name.left() + m_tree.iconSize().width() + 20, m_tree.viewport()->width());
+}

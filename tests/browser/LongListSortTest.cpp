@@ -153,7 +153,7 @@ TEST(LongListSort, WindowAnswersWhileALongListIsSorted)
     list.resize(600, 400);
     list.show();
     FileListModel &model = *list.model();
-    model.setEntries(mixedEntries(300000));
+    model.mergeEntries(mixedEntries(300000), false);
     list.selectRow(1234);
     const QString selected = model.entry(1234).name;
     QCoreApplication::processEvents();

@@ -12,7 +12,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -35,6 +39,32 @@ protected:
         return makeFileAt(m_data.filePath(QStringLiteral("my data/") + name), "data");
     }
 
+    // Opens through the desktop and waits for its answer: whether something was opened.
+    bool open(const QString &command)
+    {
+        std::optional<bool> opened;
+        ShellOpen(command, {}, &m_context, [&opened](bool answer) { opened = answer; });
+        EXPECT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, kAnswerWaitMs));
+        return opened.value_or(false);
+    }
+
+    // The Open command on the selected file, until the desktop's answer has been handled.
+    void openSelected()
+    {
+        bool answered = false;
+        m_commands.Open([&answered] { answered = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, kAnswerWaitMs));
+    }
+
+    void openWebPage(const QString &address)
+    {
+        bool answered = false;
+        m_commands.OpenWebPage(address, [&answered] { answered = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, kAnswerWaitMs));
+    }
+
+    static constexpr int kAnswerWaitMs = 10000;
+    QObject m_context;
     QTemporaryDir m_data;
     FakePrograms m_programs{{"xdg-open", "lp"}};
     ScriptedPrompt m_prompt;
@@ -45,7 +75,7 @@ protected:
 TEST_F(LaunchTest, OpenHandsThePathToTheDesktopAsOneArgument)
 {
     const QString path = makeDataFile();
-    EXPECT_TRUE(ShellOpen(path));
+    EXPECT_TRUE(open(path));
     EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{path});
     EXPECT_EQ(m_programs.workingFolder("xdg-open"), m_data.filePath("my data"));
     EXPECT_TRUE(m_prompt.messages.empty());
@@ -68,7 +98,7 @@ TEST_F(LaunchTest, DesktopFailureStartsAProgramDirectlyAndSaysWhatTheDesktopSaid
     for (const auto &c : cases) {
         m_prompt.messages.clear();
         m_programs.setExitCode("xdg-open", c.exitCode);
-        EXPECT_TRUE(ShellOpen(program)) << c.exitCode;
+        EXPECT_TRUE(open(program)) << c.exitCode;
         EXPECT_EQ(m_programs.arguments("direct"), QStringList{}) << c.exitCode;
         ASSERT_EQ(m_prompt.messages.size(), 1u) << c.exitCode;
         EXPECT_EQ(m_prompt.messages[0].text, c.text);
@@ -89,7 +119,7 @@ TEST_F(LaunchTest, OnlyAnElfProgramIsStartedDirectlyAnythingElseHasNoTool)
     for (const QString &path : {data, marked, script}) {
         m_prompt.messages.clear();
         m_view.showFiles({path});
-        m_commands.Open();
+        openSelected();
         ASSERT_EQ(m_prompt.messages.size(), 1u) << path.toStdString();
         EXPECT_EQ(m_prompt.messages[0].text,
                   "There is no application associated with the given file name extension.");
@@ -102,7 +132,7 @@ TEST_F(LaunchTest, OnlyAnElfProgramIsStartedDirectlyAnythingElseHasNoTool)
     const QString program = m_data.filePath("my data/tool");
     m_programs.makeNativeProgram(program, "tool");
     m_view.showFiles({program});
-    m_commands.Open();
+    openSelected();
     EXPECT_EQ(m_programs.arguments("tool"), QStringList{});
     EXPECT_EQ(m_programs.workingFolder("tool"), m_data.filePath("my data"));
     EXPECT_EQ(Config::Files.RecentFiles[0], program);
@@ -118,7 +148,7 @@ TEST_F(LaunchTest, HardNamesReachTheDesktopThePrinterAndMendaloByTheirBytes)
         SCOPED_TRACE(name.toHex().toStdString());
         const QString path = names.filePath(name);
         m_view.showFiles({path});
-        m_commands.Open();
+        openSelected();
         EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{path});
         EXPECT_EQ(m_programs.workingFolder("xdg-open"), names.path());
         m_commands.Print();
@@ -138,7 +168,7 @@ TEST_F(LaunchTest, OpenedFileBecomesCurrentAndMostRecent)
     const QString path = makeDataFile();
     Config::Files.RecentFiles = {older, path};
     m_view.showFiles({older, path}, 1);
-    m_commands.Open();
+    openSelected();
     EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{path});
     EXPECT_EQ(Config::Files.Current, path);
     EXPECT_EQ(Config::Files.RecentFiles[0], path);
@@ -160,7 +190,7 @@ TEST_F(LaunchTest, OpenOfAVanishedOrMissingSelectionLaunchesNothing)
 TEST_F(LaunchTest, MissingDesktopToolIsReported)
 {
     m_programs.removeProgram("xdg-open");
-    EXPECT_FALSE(ShellOpen(makeDataFile()));
+    EXPECT_FALSE(open(makeDataFile()));
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_TRUE(m_prompt.messages[0].text.contains("\r\nError (53): "))
         << m_prompt.messages[0].text.toStdString();
@@ -168,12 +198,12 @@ TEST_F(LaunchTest, MissingDesktopToolIsReported)
 
 TEST_F(LaunchTest, WebPageThatCannotBeShownGivesBothMessages)
 {
-    m_commands.OpenWebPage("https://www.korvex.example/a b?x=$y");
+    openWebPage("https://www.korvex.example/a b?x=$y");
     EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{"https://www.korvex.example/a b?x=$y"});
     EXPECT_TRUE(m_prompt.messages.empty());
 
     m_programs.removeProgram("xdg-open");
-    m_commands.OpenWebPage("https://www.korvex.example/");
+    openWebPage("https://www.korvex.example/");
     const QStringList texts = messageTexts(m_prompt);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].startsWith("The selected file can not be opened"));
@@ -287,16 +317,99 @@ TEST(LaunchFolder, IsTheFolderBeforeTheLastSlash)
         EXPECT_EQ(LaunchFolder(c.command), c.folder) << c.command;
 }
 
-TEST(DesktopOpen, ProgramStillRunningCountsAsOpened)
+// The menu command hands the file over and returns: no other event, such as a transfer's
+// timer, runs inside it while the desktop takes its time to answer.
+TEST_F(LaunchTest, OpenRunsNoOtherEventBeforeItReturns)
 {
-    FakePrograms programs;
-    programs.makeProgram(programs.path("xdg-open"), "xdg-open", 3, "/bin/sleep 2\n");
+    m_programs.makeProgram(m_programs.path("xdg-open"), "xdg-open", 0, "/bin/sleep 0.3\n");
+    const QString path = makeDataFile();
+    m_view.showFiles({path});
+    bool inCommand = false;
+    int ticks = 0;
+    int ticksInCommand = 0;
+    QTimer transferTimer;
+    QObject::connect(&transferTimer, &QTimer::timeout, [&] {
+        ++ticks;
+        ticksInCommand += inCommand ? 1 : 0;
+    });
+    transferTimer.start(1);
+    bool answered = false;
+
+    inCommand = true;
+    m_commands.Open([&answered] { answered = true; });
+    inCommand = false;
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(QTest::qWaitFor([&answered] { return answered; }, kAnswerWaitMs));
+    EXPECT_EQ(ticksInCommand, 0);
+    EXPECT_GT(ticks, 0) << "the timer ran while the answer was awaited";
+    EXPECT_EQ(Config::Files.RecentFiles[0], path);
+}
+
+// A stand-in desktop tool that tells its process id, then runs the shell lines then.
+class TellingTool
+{
+public:
+    explicit TellingTool(const QByteArray &then)
+    {
+        m_programs.makeProgram(m_programs.path("xdg-open"), "xdg-open", 0,
+                               "echo $$ > '" + QFile::encodeName(pidFile()) + "'\n" + then);
+    }
+
+    // The tool's entry in /proc, which stays until the tool has ended and been collected.
+    QString process() const
+    {
+        QFile pid(pidFile());
+        EXPECT_TRUE(QTest::qWaitFor([&pid] { return pid.size() > 0; }, 10000));
+        if (!pid.open(QIODevice::ReadOnly))
+            return {};
+        return QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+    }
+
+private:
+    QString pidFile() const { return m_folder.filePath(QStringLiteral("pid")); }
+
+    FakePrograms m_programs;
+    QTemporaryDir m_folder;
+};
+
+// The answer is not awaited for long; a tool still running then counts as opened, and is
+// collected when it ends, leaving no zombie.
+TEST(DesktopOpen, ProgramStillRunningCountsAsOpenedAndIsCollectedLater)
+{
+    TellingTool tool("/bin/sleep 1\nexit 3\n");
+    QObject context;
+    std::optional<platform::ShellResult> result;
     QElapsedTimer clock;
     clock.start();
-    const platform::ShellResult result = platform::openWithDesktop("/x", "/", 300);
-    EXPECT_TRUE(result.started);
-    EXPECT_EQ(result.code, platform::kShellDone);
-    EXPECT_LT(clock.elapsed(), 1500);
+    platform::openWithDesktop(
+        "/x", "/", &context, [&result](const platform::ShellResult &answer) { result = answer; },
+        300);
+    ASSERT_TRUE(QTest::qWaitFor([&result] { return result.has_value(); }, 10000));
+    EXPECT_LT(clock.elapsed(), 900);
+    EXPECT_TRUE(result->started);
+    EXPECT_EQ(result->code, platform::kShellDone);
+
+    const QString process = tool.process();
+    ASSERT_FALSE(process.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&process] { return !QFile::exists(process); }, 10000))
+        << "a zombie stays in /proc until it is collected";
+}
+
+// Whoever asked is gone by the time the desktop answers: the answer is dropped, and the tool
+// is still collected.
+TEST(DesktopOpen, NoAnswerOnceTheAskerIsGone)
+{
+    TellingTool tool("/bin/sleep 0.2\n");
+    bool answered = false;
+    {
+        QObject context;
+        platform::openWithDesktop("/x", "/", &context,
+                                  [&answered](const platform::ShellResult &) { answered = true; });
+    }
+    const QString process = tool.process();
+    ASSERT_FALSE(process.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&process] { return !QFile::exists(process); }, 10000));
+    EXPECT_FALSE(answered);
 }
 
 } // namespace

@@ -101,6 +101,13 @@ protected:
         return tree->visualItemRect(tree->nodeForKey(path)).center();
     }
 
+    // The desktop's answer to an open comes later: the opened file then shows in the menu.
+    bool waitForRecentFile() const
+    {
+        QAction *first = child<QAction>(m_window, "mnuFileMRU(0)");
+        return QTest::qWaitFor([first] { return first->isVisible(); }, 10000);
+    }
+
     FolderTree *tvTreeView() const { return child<FolderTree>(m_window, "tvTreeView"); }
     FileList *lvListView() const { return child<FileList>(m_window, "lvListView"); }
 
@@ -116,8 +123,8 @@ TEST_F(MainWindowFileOps, OpenFromTheMenusAndTheListGoesToTheDesktop)
     ASSERT_EQ(m_window.browser()->SelectedFilePath(), pathOf("a data.txt"));
     child<QAction>(m_window, "mnuPopupOpen")->trigger();
     EXPECT_EQ(m_programs.arguments("xdg-open"), QStringList{pathOf("a data.txt")});
+    ASSERT_TRUE(waitForRecentFile());
     EXPECT_EQ(Config::Files.RecentFiles[0], pathOf("a data.txt"));
-    EXPECT_TRUE(child<QAction>(m_window, "mnuFileMRU(0)")->isVisible());
 
     child<QAction>(m_window, "mnuFilePrint")->trigger();
     EXPECT_EQ(m_programs.arguments("lp"), (QStringList{"--", pathOf("a data.txt")}));
@@ -126,7 +133,7 @@ TEST_F(MainWindowFileOps, OpenFromTheMenusAndTheListGoesToTheDesktop)
 TEST_F(MainWindowFileOps, RecentFileThatVanishedLeavesTheMenu)
 {
     child<QAction>(m_window, "mnuFileOpen")->trigger();
-    ASSERT_TRUE(child<QAction>(m_window, "mnuFileMRU(0)")->isVisible());
+    ASSERT_TRUE(waitForRecentFile());
     QFile::remove(pathOf("a data.txt"));
     child<QAction>(m_window, "mnuFileMRU(0)")->trigger();
     EXPECT_FALSE(child<QAction>(m_window, "mnuFileMRU(0)")->isVisible());

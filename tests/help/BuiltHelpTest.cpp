@@ -63,6 +63,32 @@ TEST(BuiltHelp, OpeningASavedRouteTemplateIsInTheIndexAndFoundBySearch)
     EXPECT_EQ(found.first().title, QStringLiteral("Opening a saved route template"));
 }
 
+// What a technician looks for after an unplugged adapter or to find an old transfer: the index
+// and search lead to the pages that tell it.
+TEST(BuiltHelp, TheAdapterAndTheHistoryAreInTheIndexAndFoundBySearch)
+{
+    const HelpBook book(kHelpFolder);
+    const struct
+    {
+        const char *keyword;
+        const char *search;
+        const char *page;
+    } cases[] = {
+        {"adapter unplugged", "unplugged adapter plug in again", "adapter.html"},
+        {"by-id offer", "adapter just plugged in", "adapter.html"},
+        {"Transfer History", "history matches changed missing", "history.html"},
+        {"transfers.log", "record file tabs", "history.html"},
+    };
+    for (const auto &[keyword, search, page] : cases) {
+        const int entry = book.indexEntryFor(QLatin1String(keyword));
+        ASSERT_GE(entry, 0) << keyword;
+        EXPECT_EQ(book.index().at(entry).page, QLatin1String(page)) << keyword;
+        const QList<HelpFound> found = book.search(QLatin1String(search));
+        ASSERT_FALSE(found.isEmpty()) << search;
+        EXPECT_EQ(found.first().page, QLatin1String(page)) << search;
+    }
+}
+
 TEST(BuiltHelp, EveryLinkOfAPageLeadsToAFileOfTheHelp)
 {
     const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));

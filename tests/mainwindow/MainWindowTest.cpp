@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -247,6 +248,68 @@ TEST_F(MainWindow, SplitterDragMovesOnlyTheBarUntilRelease)
     EXPECT_FALSE(picSplitter()->isVisible());
     EXPECT_EQ(tvTreeView()->width(), pixelsX(1500));
     EXPECT_EQ(window.splitterLeft(), 1500.0f);
+}
+
+// With no icon theme at all, every button still has its picture, and each picture has ink that
+// stands out on a light toolbar and fill that stands out on a dark one.
+TEST_F(MainWindow, EveryToolbarButtonHasAPictureThatReadsOnLightAndDark)
+{
+    QIcon::setThemeSearchPaths({QDir::tempPath()});
+    QIcon::setFallbackSearchPaths({});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    QIcon::setFallbackThemeName(QStringLiteral("no-such-theme"));
+    frmMain bare;
+    int buttons = 0;
+    for (const QAction *action : child<QToolBar>(bare, "tbToolBar")->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        const std::string key = action->objectName().toStdString();
+        ASSERT_FALSE(action->icon().isNull()) << key;
+        EXPECT_TRUE(action->icon().name().isEmpty()) << key << " comes from a theme";
+        const QImage image = action->icon().pixmap(24).toImage();
+        int dark = 0;
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() < 200)
+                    continue;
+                dark += pixel.lightnessF() < 0.3 ? 1 : 0;
+                light += pixel.lightnessF() > 0.7 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(dark, 20) << key;
+        EXPECT_GE(light, 20) << key;
+    }
+    EXPECT_EQ(buttons, 15);
+}
+
+// The gap between the panes is a few pixels; the mouse takes it over six, the panes' edges too.
+TEST_F(MainWindow, SplitterTakesTheMouseSixPixelsWide)
+{
+    show(8000, 4000);
+    float x = 3000;
+    window.SizeControls(x);
+    SplitterGrip *grip = child<SplitterGrip>(window, "imgSplitter");
+    QWidget *client = grip->parentWidget();
+    const int centre = grip->x() + grip->width() / 2;
+    const int first = centre - SplitterGrip::kReachWidth / 2;
+    for (int column = first; column < first + SplitterGrip::kReachWidth; ++column) {
+        const QPoint point(column, grip->y() + grip->height() / 2);
+        QWidget *under = client->childAt(point);
+        ASSERT_NE(under, nullptr) << column;
+        const QPoint local = under->mapFrom(client, point);
+        QTest::mousePress(under, Qt::LeftButton, Qt::NoModifier, local);
+        EXPECT_TRUE(picSplitter()->isVisible()) << "column " << column - centre;
+        EXPECT_EQ(under->cursor().shape(), Qt::SizeHorCursor) << column - centre;
+        QTest::mouseRelease(under, Qt::LeftButton, Qt::NoModifier, local);
+        EXPECT_FALSE(picSplitter()->isVisible());
+        EXPECT_EQ(window.splitterLeft(), 3000.0f) << "a click does not move the splitter";
+    }
+    // Past the strip, the panes have the mouse again.
+    QWidget *beyond = client->childAt(first + SplitterGrip::kReachWidth + 2, grip->y() + 10);
+    EXPECT_EQ(beyond->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(MainWindow, DeleteAndInsertRunTheFileCommandsOncePerKey)

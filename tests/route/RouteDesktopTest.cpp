@@ -153,8 +153,9 @@ TEST_F(RouteDesktop, SelectedTemplateOpensGetsAnItemAndIsSavedOver)
         EXPECT_TRUE(
             DesktopSession::waitFor([&] { return session.windowImage(m_wizard) != before; }));
         session.keepScreenshot(shot);
+        // The first change seen may be the pressed button, before the page is painted.
         if (shot.endsWith(QLatin1String("display"))) {
-            EXPECT_TRUE(showsRed(m_wizard));
+            EXPECT_TRUE(DesktopSession::waitFor([&] { return showsRed(m_wizard); }));
         }
     }
 
@@ -170,15 +171,20 @@ TEST_F(RouteDesktop, SelectedTemplateOpensGetsAnItemAndIsSavedOver)
     // Save proposes the opened file; the dialog asks before it replaces it.
     clickWizard(6000 + 735 / 2, 7200 + 375 / 2);
     const QString dialog = newWindow(QStringLiteral("^Create new file$"), {});
+    // Each box takes the keys once it is the active window: keys sent as soon as it is mapped
+    // went to the window below it on a slow machine.
     ASSERT_FALSE(dialog.isEmpty());
+    ASSERT_TRUE(session.activate(dialog));
     session.keepScreenshot(QStringLiteral("route-open-5-save-dialog"));
     session.keys({QStringLiteral("Return")});
     const QString overwrite = newWindow(QStringLiteral("^Create new file$"), {dialog});
     ASSERT_FALSE(overwrite.isEmpty());
+    ASSERT_TRUE(session.activate(overwrite));
     session.keepScreenshot(QStringLiteral("route-open-6-overwrite"));
     session.keys({QStringLiteral("alt+y")});
     const QString closeQuestion = newWindow(QStringLiteral("^Confirm Close$"), {});
     ASSERT_FALSE(closeQuestion.isEmpty());
+    ASSERT_TRUE(session.activate(closeQuestion));
     session.keys({QStringLiteral("alt+y")});
     EXPECT_TRUE(DesktopSession::waitFor([&] { return !session.stacking().contains(m_wizard); }));
 

@@ -442,6 +442,8 @@ TEST_F(RouteWizardTest, PickListPageAddsAndMovesItems)
     EXPECT_FALSE(items->isHidden());
     EXPECT_TRUE(child<QListWidget>("lstItems(0)")->isHidden());
     EXPECT_EQ(items->count(), 2);
+    const auto itemCount = [this] { return child<QLabel>("lblItemCount")->text(); };
+    EXPECT_EQ(itemCount(), LoadText(Text::T1801_Of).arg(2).arg(16));
     EXPECT_EQ(box("txtAddListItem")->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), box("txtAddListItem"));
 
@@ -452,6 +454,7 @@ TEST_F(RouteWizardTest, PickListPageAddsAndMovesItems)
     EXPECT_EQ(items->currentRow(), 0);
     click("cmdRemoveItem");
     EXPECT_EQ(items->count(), 1);
+    EXPECT_EQ(itemCount(), LoadText(Text::T1801_Of).arg(1).arg(16));
     EXPECT_EQ(m_wizard.routeTemplate().items(1), QStringList{"Weld"});
 }
 
@@ -524,8 +527,11 @@ TEST_F(RouteWizardTest, WorkedExampleSavedThroughTheWizard)
     const QString path = m_folder.filePath("route.txt");
     m_prompt.chooseFile(path);
     m_prompt.answer(Answer::No); // keep the wizard open after saving
+    QString statusWhileAsked;
+    m_prompt.whileAsking = [&] { statusWhileAsked = status(); };
     click("cmdSave");
 
+    EXPECT_EQ(statusWhileAsked, LoadText(Text::T1800_SavedAs).arg(path));
     ASSERT_EQ(m_prompt.saves.size(), 1u);
     EXPECT_EQ(m_prompt.saves[0].startFolder, m_folder.path());
     EXPECT_EQ(contentsOf(path), workedExampleFile());

@@ -53,10 +53,10 @@ int number(const QString &text, const QString &label)
 
 } // namespace
 
-DesktopSession::DesktopSession(int screenWidth, int screenHeight)
+DesktopSession::DesktopSession(int screenWidth, int screenHeight, WindowManager manager)
     : m_screen(0, 0, screenWidth, screenHeight)
 {
-    if (startServer(screenWidth, screenHeight))
+    if (startServer(screenWidth, screenHeight) && manager == WindowManager::Openbox)
         startWindowManager();
 }
 

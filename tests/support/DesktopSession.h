@@ -12,16 +12,20 @@ class QImage;
 
 // A desktop of its own for the tests that need what only a real window manager does
 // (placement with a frame, stacking, minimizing): an X server (Xvfb) on a free display and
-// openbox on it. The program under test runs there as a user would start it, with the test's
-// private HOME and XDG folders, and is driven and read from outside with xdotool, xprop,
-// xwininfo and import, as the user would see it. Everything started ends with the session,
-// and with the test process should it die.
+// openbox on it. It is the one way the tests start a desktop: kz-on-desktop (OnDesktop.cpp)
+// runs a whole test binary on one, with or without the window manager. The program under test runs
+// there as a user would start it, with the test's private HOME and XDG folders, and is driven and
+// read from outside with xdotool, xprop, xwininfo and import, as the user would see it. Everything
+// started ends with the session, and with the test process should it die.
 //
 // Windows are named by their X id in hexadecimal ("0x400006").
 class DesktopSession
 {
 public:
-    explicit DesktopSession(int screenWidth = 1280, int screenHeight = 1024);
+    enum class WindowManager { Openbox, None };
+
+    explicit DesktopSession(int screenWidth = 1280, int screenHeight = 1024,
+                            WindowManager manager = WindowManager::Openbox);
     ~DesktopSession();
 
     DesktopSession(const DesktopSession &) = delete;

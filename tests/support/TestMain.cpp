@@ -70,20 +70,10 @@ public:
             removeNativeTree(QFile::encodeName(m_root) + '/' + folder);
         usePrivateFolders(m_root);
 
-        Config::Display = {};
-        Config::Serial = {};
-        Config::Files = {};
-        Config::MendaloPath.clear();
+        Config::Settings = {};
+        Transfer::Records = {};
         Config::setCurrentFileChanged({});
-
         platform::resumeAsking();
-        Transfer::TransferMode = TransferState::Idle;
-        Transfer::SendDone = false;
-        Transfer::TransferComplete = false;
-        Transfer::TransferAborted = false;
-        Transfer::RxFile = {};
-        Transfer::TxFile = {};
-        Transfer::ErrFile = {};
 
         platform::setBeepHandler({});
         setFatalExitHandler({});

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -347,8 +348,22 @@ TEST_F(MainWindowTransfer, ReceivedDataIsSavedShownAndSentBack)
 
     // The send keeps to the line's rate: 9600 baud with the KEL analyzer's 9 bits a byte.
     const int lineMs = int(logged.size() * 9 * 1000 / 9600);
+    // Each percentage the send reports stands on the bar.
+    auto *bar = child<QProgressBar>(*window, "Progress");
+    QList<QPair<int, int>> shown; // the percentage, the bar's value
+    QObject::connect(window->transferController(), &TransferController::progressChanged, bar,
+                     [&shown, bar](int percent) {
+                         shown.append({percent, bar->value()});
+                     });
     child<QAction>(*window, "mnuTransferSend")->trigger();
     ASSERT_TRUE(ended.wait(lineMs + 10000));
+    ASSERT_GE(shown.size(), 3) << "the bar moved while the file went";
+    int largest = 0;
+    for (const auto &[percent, value] : shown) {
+        EXPECT_EQ(value, percent);
+        largest = std::max(largest, percent);
+    }
+    EXPECT_GT(largest, 50) << "the percentage grew";
     const QString stored = analyzer.waitForLine(QStringLiteral("received "));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("received %1 ").arg(logged.size())))
         << stored.toStdString();

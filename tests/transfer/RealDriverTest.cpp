@@ -72,7 +72,7 @@ qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
 QString lostAdapterText()
 {
     return LoadText(Text::T1363_TheConnectionToThe) + ' ' +
-           LoadText(Text::T1489_TheSerialAdapterWas);
+           LoadText(Text::T1489_TheSerialAdapterWas) + ' ' + LoadText(Text::T1813_PlugTheAdapterIn);
 }
 
 QByteArray anyData(qsizetype size)
@@ -451,8 +451,8 @@ TEST_F(RealDriverTest, UnplugMidSendEndsItOnceAndRecordsWhatTheAnalyzerGot)
 }
 
 // Plugged in again while the port stands for a device that is missing, the adapter is offered
-// by its by-id link, which udev makes a while after the node (half a second here), and
-// accepting stores that link.
+// by its by-id link, which udev makes a while after the node (two seconds here, longer than the
+// watch waits for a link once udev is done), and accepting stores that link.
 TEST_F(RealDriverTest, ReplugOfferNamesTheByIdLink)
 {
     ASSERT_TRUE(s_guest->unplugAdapter());

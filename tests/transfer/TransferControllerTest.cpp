@@ -7,9 +7,12 @@
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/HardNames.h"
+#include "support/NotificationServer.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
+#include "transfer/TransferNotifier.h"
+#include "transfer/TransferPace.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -604,7 +607,8 @@ TEST_F(TransferTest, LostLineComesFirstInTheErrorBox)
     ::close(far);
     ASSERT_TRUE(waitForEnd());
     const QString lost = LoadText(Text::T1363_TheConnectionToThe) + ' ' +
-                         LoadText(Text::T1489_TheSerialAdapterWas) + "\r\n";
+                         LoadText(Text::T1489_TheSerialAdapterWas) + ' ' +
+                         LoadText(Text::T1813_PlugTheAdapterIn) + "\r\n";
     EXPECT_EQ(errorLogBoxes(), QStringList{lost + "E5 checksum"});
     EXPECT_EQ(contentsOf(Transfer::ErrFile.Path), "E5 checksum" + lost.toLatin1());
     EXPECT_EQ(m_status, "Transfer Aborted");
@@ -1043,7 +1047,6 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
     writeFile(m_data.filePath("LoggedData"), data);
     writeFile(m_data.filePath("Setup"), "setup data");
     writeFile(target("send.txt"), "file to send");
-    useShortLimit();
     enum class Act { Receive, ReceiveUnsaved, ReceiveAbort, Send, SendAbort };
     const struct
     {
@@ -1063,6 +1066,12 @@ TEST_F(TransferTest, EveryTransferLeavesItsLineInTheRecord)
     int lines = 0;
     for (const auto &step : cases) {
         SCOPED_TRACE(step.ending);
+        // Only the time-out waits for the short limit: a loaded machine may hold up any other
+        // step's analyzer for longer than that, and the step would end timed out.
+        if (QLatin1String(step.ending) == QLatin1String("timed out"))
+            useShortLimit();
+        else
+            m_controller.setTimings(quickTimings());
         startAnalyzer(KelAnalyzer, step.analyzer);
         const bool sending = step.act == Act::Send || step.act == Act::SendAbort;
         const QString saved = target("saved.txt");
@@ -1228,4 +1237,131 @@ TEST_F(TransferTest, FullDiskLeavesNoTornRecordLine)
     }
     EXPECT_EQ(contentsOf(m_controller.record().path()), before);
     EXPECT_EQ(boxes(QString()).filter(LoadText(Text::T1462_TheTransferRecordCould)).size(), 1);
+}
+
+// Each transfer tells the desktop once, in words that say what moved, how much, how it ended
+// and, for a receive, where its data waits.
+TEST_F(TransferTest, EachTransferSendsOneDesktopNotification)
+{
+    NotificationServer server;
+    ASSERT_TRUE(server.isReady()) << server.error().toStdString();
+    ASSERT_TRUE(server.serve());
+    TransferNotifier notifier(&m_controller, server.clientConnection());
+    const QString readings = DataKindName(KelAnalyzer, 4);
+    const auto bytesAnd = [](qint64 bytes, int ending) {
+        return LoadText(Text::T1804_Bytes).arg(QLocale().toString(bytes), LoadText(ending));
+    };
+
+    dataFile("LoggedData", randomData(3000));
+    startAnalyzer(KelAnalyzer);
+    QString temporary;
+    m_prompt.whileSaving = [&] { temporary = Transfer::RxFile.Path; };
+    m_prompt.chooseFile(target("saved.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(1));
+    EXPECT_EQ(server.notices[0].program, "KorvexZelmora");
+    EXPECT_EQ(server.notices[0].summary, LoadText(Text::T1802_Received).arg(readings));
+    const qint64 received = QFileInfo(target("saved.txt")).size();
+    EXPECT_EQ(server.notices[0].body, bytesAnd(received, Text::T1805_Complete) + "\n" +
+                                          LoadText(Text::T1810_TheDataWaitsIn).arg(temporary));
+
+    writeFile(target("route 1.txt"), randomData(2000));
+    ASSERT_TRUE(m_controller.TxStart(target("route 1.txt")));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(2));
+    EXPECT_EQ(server.notices[1].summary, LoadText(Text::T1803_Sent).arg("route 1.txt"));
+    EXPECT_EQ(server.notices[1].body, bytesAnd(2000, Text::T1805_Complete));
+
+    startAnalyzer(KelAnalyzer, {"--silent"});
+    ASSERT_TRUE(m_controller.TxStart(target("route 1.txt")));
+    QSignalSpy status(&m_controller, &TransferController::statusText);
+    while (m_status != LoadText(Text::T1099_WaitingForAnalyzerResponse) && status.wait(2000)) {
+    }
+    m_controller.AbortTransfer();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(3));
+    EXPECT_EQ(server.notices[2].summary, LoadText(Text::T1803_Sent).arg("route 1.txt"));
+    EXPECT_TRUE(server.notices[2].body.endsWith(LoadText(Text::T1806_AbortedAtThePC) + "."))
+        << server.notices[2].body.toStdString();
+
+    startAnalyzer(KelAnalyzer, {"--hangup-after", "1000"});
+    m_prompt.chooseFile(target("partial.txt"));
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(server.waitForNotices(4));
+    EXPECT_EQ(server.notices[3].summary, LoadText(Text::T1802_Received).arg(readings));
+    EXPECT_TRUE(server.notices[3].body.startsWith(
+        bytesAnd(QFileInfo(target("partial.txt")).size(), Text::T1809_TheSerialLineWas)))
+        << server.notices[3].body.toStdString();
+    EXPECT_FALSE(server.waitForNotices(5, 300)) << "one notification a transfer";
+}
+
+// With a bus but no notification service, or with no bus at all, a transfer ends as always.
+TEST_F(TransferTest, WithoutANotificationServiceTransfersEndAsAlways)
+{
+    NotificationServer bus;
+    ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+    TransferNotifier withoutService(&m_controller, bus.clientConnection());
+    TransferNotifier withoutBus(
+        &m_controller, QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                     QStringLiteral("kz-no-bus")));
+    writeFile(target("route.txt"), randomData(500));
+    startAnalyzer(KelAnalyzer);
+    ASSERT_TRUE(m_controller.TxStart(target("route.txt")));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_controller.ending(), TransferController::Ending::Complete);
+    EXPECT_TRUE(m_prompt.messages.empty());
+    QDBusConnection::disconnectFromBus(QStringLiteral("kz-no-bus"));
+}
+
+// During a send held to 9600 baud the pace panel shows a rate and a time left that shrinks as
+// the line carries the file; before and after, it is empty.
+TEST_F(TransferTest, PaceOfASendShowsItsRateAndTimeLeft)
+{
+    TransferPace pace(&m_controller);
+    QStringList texts;
+    QObject::connect(&pace, &TransferPace::paceText,
+                     [&texts](const QString &text) { texts << text; });
+    const qint64 size = 4000;
+    writeFile(target("paced.txt"), randomData(size));
+    startAnalyzer(KelAnalyzer);
+    Config::Serial.Models[KelAnalyzer].Baud = QStringLiteral("9600");
+    m_controller.InitCommX();
+    const int bits = m_controller.port().bitsPerByte();
+    const auto timeLeft = [bits](qint64 bytes) {
+        return TransferPace::duration((bytes * bits + 9599) / 9600);
+    };
+    ASSERT_TRUE(m_controller.TxStart(target("paced.txt")));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.front(), LoadText(Text::T1811_BSLeft).arg("0", timeLeft(size)));
+
+    QSignalSpy paced(&pace, &TransferPace::paceText);
+    QString during;
+    while (during.isEmpty() && paced.wait(5000)) {
+        if (Transfer::TxFile.Count > 0 && Transfer::TxFile.Count < size)
+            during = texts.back();
+    }
+    ASSERT_FALSE(during.isEmpty());
+    const int rate = QLocale().toInt(during.section(QLatin1Char(' '), 0, 0));
+    EXPECT_GT(rate, 0) << during.toStdString();
+    EXPECT_LE(rate, 9600 / bits * 2) << "no faster than the line";
+    EXPECT_NE(during, texts.front());
+
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(texts.back(), QString());
+    const qsizetype seen = texts.size();
+    QTest::qWait(TransferPace::kTickMs * 2);
+    EXPECT_EQ(texts.size(), seen) << "quiet once idle";
+}
+
+TEST(TransferPaceText, DurationsReadAsAClock)
+{
+    const struct
+    {
+        qint64 seconds;
+        const char *shown;
+    } cases[] = {{0, "0:00"}, {9, "0:09"}, {65, "1:05"}, {3599, "59:59"}, {3665, "1:01:05"}};
+    for (const auto &[seconds, shown] : cases)
+        EXPECT_EQ(TransferPace::duration(seconds), shown) << seconds;
 }

@@ -2,11 +2,11 @@
 #include "platform/NativeName.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"
+#include "support/WindowGaps.h"
 #include "transfer/frmTransferHistory.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -289,19 +290,28 @@ TEST_F(TransferHistoryTest, AnswersEscapeWhileAHugeRecordIsReadAndChecked)
         ASSERT_EQ(record.write(lines), lines.size());
     }
 
+    const WindowGaps gaps;
     auto history = std::make_unique<frmTransferHistory>(m_record, nullptr, nullptr);
     history->show();
     QSignalSpy finished(history.get(), &QDialog::finished);
-    QSignalSpy filling(child<QTableView>(*history, "tblHistory")->model(),
-                       &QAbstractItemModel::rowsInserted);
-    ASSERT_TRUE(filling.wait(10000)) << "the record is read";
-    QElapsedTimer sinceEscape;
-    sinceEscape.start();
+    const QAbstractItemModel *table = child<QTableView>(*history, "tblHistory")->model();
+    const QString lastMissing = m_folder.filePath("gone/49999 logged data.txt");
+    // Every line is in the table, and the newest missing file has been checked.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return table->rowCount() == 50004 &&
+                   table->data(table->index(0, History::Now)).toString() ==
+                       LoadText(Text::T1478_Missing);
+        },
+        60000));
+    EXPECT_EQ(table->data(table->index(0, History::File)).toString(), lastMissing);
+    EXPECT_LE(gaps.longestCpuMs(), WindowGaps::scaled(100))
+        << "longest wall-clock gap: " << gaps.longestWallMs();
+
+    // The 5 GB file is still being hashed, or waits its turn.
     QCoreApplication::postEvent(history.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    // The spy's wait alone would also end late behind a busy event loop.
     EXPECT_TRUE(finished.wait(1000));
-    EXPECT_LT(sinceEscape.elapsed(), 1000);
     EXPECT_FALSE(history->isVisible());
     history.reset();
 }

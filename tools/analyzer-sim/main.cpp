@@ -16,6 +16,7 @@
 #include <map>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -392,6 +393,8 @@ public:
                     received(buffer, static_cast<size_t>(got));
                 }
             }
+            int waiting = 0;
+            m_lineBusy = ioctl(m_line, FIONREAD, &waiting) == 0 && waiting > 0;
             writeSome();
             checkQuietGap();
         }
@@ -430,16 +433,17 @@ private:
     // A paced line also delivers at most N/10 bytes a second to this analyzer, however fast
     // the PC writes: the PC's output then waits for the line as it would on a cable. The
     // credit a quiet line builds up is capped at 20 ms of line time (at least 16 bytes, a
-    // UART's FIFO).
+    // UART's FIFO). A line with bytes waiting carries them at its rate all the while, also when
+    // a loaded machine lets this process read them late: that time is not lost to the line.
     size_t inputAllowance()
     {
         if (m_options.baud <= 0)
             return SIZE_MAX;
         const Clock::time_point now = Clock::now();
         const double perSecond = bytesPerSecond();
-        m_inputCredit = std::min(
-            m_inputCredit + std::chrono::duration<double>(now - m_inputClock).count() * perSecond,
-            std::max(16.0, perSecond / 50.0));
+        const double earned =
+            m_inputCredit + std::chrono::duration<double>(now - m_inputClock).count() * perSecond;
+        m_inputCredit = m_lineBusy ? earned : std::min(earned, std::max(16.0, perSecond / 50.0));
         m_inputClock = now;
         return static_cast<size_t>(std::max(m_inputCredit, 0.0));
     }
@@ -634,6 +638,7 @@ private:
     size_t m_answeredBytes = 0;
     Clock::time_point m_outputStart;
     double m_inputCredit = 0; // bytes the paced line may deliver now
+    bool m_lineBusy = false;  // bytes from the PC were waiting at the last look
     Clock::time_point m_inputClock = Clock::now();
     bool m_receivingFile = false;
     bool m_fileAborted = false;

@@ -24,9 +24,9 @@ mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 share "$share" || {
 }
 
 # The by-id link of a USB adapter appears a while after its node, as udev makes it on a loaded
-# machine; the program must wait for it.
+# machine; the program must wait for it, here longer than it would on an idle machine.
 mkdir -p /run/udev/rules.d
-echo 'ACTION=="add", SUBSYSTEM=="tty", KERNEL=="ttyUSB*", PROGRAM="/bin/sleep 0.5"' \
+echo 'ACTION=="add", SUBSYSTEM=="tty", KERNEL=="ttyUSB*", PROGRAM="/bin/sleep 2"' \
     > /run/udev/rules.d/99-kz-late-link.rules
 /lib/systemd/systemd-udevd --daemon
 udevadm trigger --type=subsystems --action=add

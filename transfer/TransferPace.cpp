@@ -43,7 +43,7 @@ void TransferPace::followState()
 
 void TransferPace::tick()
 {
-    const TransferState mode = Transfer::transferMode();
+    const TransferState mode = Transfer::TransferMode;
     const qint64 elapsedMs = std::max<qint64>(m_started.elapsed(), 1);
     const QLocale locale;
     if (mode == TransferState::Sending) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# on-atspi.sh DESKTOP COMMAND...: runs a command where a screen reader could read it: a D-Bus
-# session of its own (the accessibility bus and its registry start on it when first asked for),
-# Qt's AT-SPI bridge on whether or not a reader runs, and a private X server with openbox, which
-# DESKTOP (the build's kz-on-desktop) starts.
+# Runs a command where a screen reader could read it: a D-Bus session of its own (the
+# accessibility bus and its registry start on it when first asked for), Qt's AT-SPI bridge on
+# whether or not a reader runs, and a private X server with openbox (kz-on-desktop, which the
+# build makes in build/tests; KZ_ON_DESKTOP names another).
 set -euo pipefail
 work=$(mktemp -d)
 # The accessibility bus puts its socket in the runtime folder: one of this run's own.
@@ -20,4 +20,4 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/address")
 export DBUS_SESSION_BUS_ADDRESS
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export KZ_WINDOW_MANAGER=openbox
-"$@"
+"${KZ_ON_DESKTOP:-$(dirname "$0")/../../build/tests/kz-on-desktop}" "$@"

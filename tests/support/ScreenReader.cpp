@@ -1,6 +1,7 @@
 #include "ScreenReader.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,10 +73,15 @@ std::vector<AccessibleWindow> readAccessibleWindows(QString *error)
 
 AccessibleWindow readAccessibleWindow(const QString &title, QString *error)
 {
-    for (const AccessibleWindow &window : readAccessibleWindows(error)) {
-        if (window.title == title)
-            return window;
-    }
+    // A window just shown reaches the registry a moment later, later still on a busy machine:
+    // it is read again until it is there.
+    const QDeadlineTimer deadline(15000);
+    do {
+        for (const AccessibleWindow &window : readAccessibleWindows(error)) {
+            if (window.title == title)
+                return window;
+        }
+    } while (error->isEmpty() && !deadline.hasExpired());
     if (error->isEmpty())
         *error = QStringLiteral("no showing window is called ") + title;
     return {};

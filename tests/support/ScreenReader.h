@@ -32,7 +32,8 @@ struct AccessibleWindow
 // The showing windows; empty with the reason in error when they could not be read.
 std::vector<AccessibleWindow> readAccessibleWindows(QString *error);
 
-// The showing window with that title, read as above; the objects are empty when none is.
+// The showing window with that title, read as above, waiting for it to show up to 15 seconds;
+// the objects are empty when none is.
 AccessibleWindow readAccessibleWindow(const QString &title, QString *error);
 
 // Each object a user can reach that has neither a name nor a label, as its role and path.

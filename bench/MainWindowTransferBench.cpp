@@ -203,10 +203,7 @@ void BM_MainWindowTransfers(benchmark::State &state)
         QAction *send = window.findChild<QAction *>(QStringLiteral("mnuTransferSend"));
         Endings endings(controller);
 
-        const qint64 start = residentKiB();
-        const qint64 heapStart = heapInUseBytes();
-        qint64 afterFirst = start;
-        qint64 heapAfterFirst = heapStart;
+        TransferGrowth growth(kFirst);
         const auto began = std::chrono::steady_clock::now();
         for (int transfer = 0; transfer < transfers; ++transfer) {
             // A receive saved over one of two files, which becomes the selected file, then sent.
@@ -223,21 +220,11 @@ void BM_MainWindowTransfers(benchmark::State &state)
             if (transfer % 2 == 1)
                 analyzer.waitForLine(QStringLiteral("received "), 60000);
             analyzer.forgetOutput();
-            if (transfer + 1 == kFirst) {
-                afterFirst = residentKiB();
-                heapAfterFirst = heapInUseBytes();
-            }
+            growth.transferDone(transfer);
         }
-        const qint64 end = residentKiB();
-        const qint64 heapEnd = heapInUseBytes();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        state.counters["first_growth_KB_per_transfer"] = double(afterFirst - start) / kFirst;
-        state.counters["growth_KB_per_transfer"] =
-            double(end - afterFirst) / double(transfers - kFirst);
-        state.counters["first_heap_B_per_transfer"] = double(heapAfterFirst - heapStart) / kFirst;
-        state.counters["heap_B_per_transfer"] =
-            double(heapEnd - heapAfterFirst) / double(transfers - kFirst);
+        growth.report(state, transfers);
         state.counters["boxes"] = dialogs ? answerer.boxes : prompt->boxes;
         state.counters["saved"] = dialogs ? answerer.saved : prompt->saved;
         window.close();

@@ -434,10 +434,7 @@ void BM_ManyTransfers(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        const qint64 start = residentKiB();
-        const qint64 heapStart = heapInUseBytes();
-        qint64 afterFirst = start;
-        qint64 heapAfterFirst = heapStart;
+        TransferGrowth growth(kFirst);
         const Clock::time_point began = Clock::now();
         for (int transfer = 0; transfer < transfers; ++transfer) {
             if (transfer % 2 == 0) {
@@ -452,20 +449,10 @@ void BM_ManyTransfers(benchmark::State &state)
             }
             // The bench's own notes of the line would grow with the run.
             bench.forgetAnalyzerOutput();
-            if (transfer + 1 == kFirst) {
-                afterFirst = residentKiB();
-                heapAfterFirst = heapInUseBytes();
-            }
+            growth.transferDone(transfer);
         }
-        const qint64 end = residentKiB();
-        const qint64 heapEnd = heapInUseBytes();
         state.SetIterationTime(secondsBetween(began, Clock::now()));
-        state.counters["first_growth_KB_per_transfer"] = double(afterFirst - start) / kFirst;
-        state.counters["growth_KB_per_transfer"] =
-            double(end - afterFirst) / double(transfers - kFirst);
-        state.counters["first_heap_B_per_transfer"] = double(heapAfterFirst - heapStart) / kFirst;
-        state.counters["heap_B_per_transfer"] =
-            double(heapEnd - heapAfterFirst) / double(transfers - kFirst);
+        growth.report(state, transfers);
     }
 }
 

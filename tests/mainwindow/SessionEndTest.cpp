@@ -131,6 +131,16 @@ protected:
     }
 
     // A send of a file the analyzer takes a while over, announced to it.
+    // The program started and receiving data paced at 9600 baud, some of it already arrived.
+    void startReceiving(const QByteArray &data)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            startAnalyzer(data, {QStringLiteral("--baud"), QStringLiteral("9600")}));
+        ASSERT_FALSE(start().isEmpty()) << session.programOutput().toStdString();
+        ASSERT_NO_FATAL_FAILURE(receiveLoggedData());
+        ASSERT_TRUE(receivedSomething());
+    }
+
     void startSending(QString &sent)
     {
         ASSERT_NO_FATAL_FAILURE(
@@ -259,11 +269,7 @@ TEST_P(SessionEndBySignal, DuringASendTheAnalyzerGetsTheAbortByteLast)
 TEST_P(SessionEndBySignal, DuringAReceiveItIsAbortedAndWhatCameIsKept)
 {
     const QByteArray data = loggedData(1000);
-    ASSERT_NO_FATAL_FAILURE(
-        startAnalyzer(data, {QStringLiteral("--baud"), QStringLiteral("9600")}));
-    ASSERT_FALSE(start().isEmpty()) << session.programOutput().toStdString();
-    ASSERT_NO_FATAL_FAILURE(receiveLoggedData());
-    ASSERT_TRUE(receivedSomething());
+    ASSERT_NO_FATAL_FAILURE(startReceiving(data));
 
     endBy(GetParam().signalNumber);
     EXPECT_FALSE(m_analyzer.waitForLine(QStringLiteral("abort"), kEndMs).isEmpty())
@@ -304,11 +310,7 @@ TEST_F(SessionEnd, InterruptFromTheTerminalSavesTheSettingsAndExitsWithZero)
 TEST_F(SessionEnd, XServerGoneDuringAReceiveAbortsItAndKeepsWhatCame)
 {
     const QByteArray data = loggedData(1000);
-    ASSERT_NO_FATAL_FAILURE(
-        startAnalyzer(data, {QStringLiteral("--baud"), QStringLiteral("9600")}));
-    ASSERT_FALSE(start().isEmpty()) << session.programOutput().toStdString();
-    ASSERT_NO_FATAL_FAILURE(receiveLoggedData());
-    ASSERT_TRUE(receivedSomething());
+    ASSERT_NO_FATAL_FAILURE(startReceiving(data));
 
     session.killServer();
     ASSERT_TRUE(session.waitForProgramEnd(kEndMs)) << "still running without a display";

@@ -18,9 +18,9 @@
 namespace {
 
 constexpr qint64 kBlock = 1024 * 1024; // read at a time, between looks at whether to go on
-constexpr int kBatch = 2000;           // record entries handed over at a time
-constexpr int kPostMs = 50;            // results are handed over at least this often
-constexpr int kWatchMs = 250;          // how often the window's side looks whether a file hangs
+constexpr int kBatch = 500;   // record entries handed over at a time: each costs the window a merge
+constexpr int kPostMs = 50;   // results are handed over at least this often
+constexpr int kWatchMs = 250; // how often the window's side looks whether a file hangs
 
 qint64 readFile(int fd, char *buffer, qint64 size)
 {

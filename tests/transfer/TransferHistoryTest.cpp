@@ -418,9 +418,11 @@ TEST_F(TransferHistoryTest, AnswersEscapeWhileAHugeRecordIsReadAndChecked)
         ASSERT_EQ(record.write(lines), lines.size());
     }
 
-    const WindowGaps gaps;
     auto history = std::make_unique<frmTransferHistory>(m_record, nullptr, nullptr);
     history->show();
+    // Watched from here: the record's rows and checks reach the window only through its event
+    // loop, so every stretch of filling the table is counted, and building the window is not.
+    const WindowGaps gaps;
     QSignalSpy finished(history.get(), &QDialog::finished);
     const QAbstractItemModel *table = child<QTableView>(*history, "tblHistory")->model();
     const QString lastMissing = m_folder.filePath("gone/49999 logged data.txt");

@@ -74,7 +74,7 @@ format-check: deps
 # Not the tests: clang-tidy 14 cannot read std::source_location, which their helpers use.
 tidy: build
 	@run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet \
-		'$(CURDIR)/(app|browser|fileops|platform|route|transfer|tools|bench|docs)/.*\.cpp$$' \
+		'$(CURDIR)/(platform|core|ui|help|transfer|browser|fileops|route|mainwindow|cli|app|tools|bench|docs)/.*\.cpp$$' \
 		> $(BUILD)/tidy.log 2>&1 || { grep -E 'warning:|error:' $(BUILD)/tidy.log; exit 1; }
 
 # The route template reader under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer

@@ -1,7 +1,7 @@
 // KorvexZelmora: the PC companion of the KEL and DAX gas analyzers.
-#include "app/cli/Commands.h"
-#include "app/mainwindow/Program.h"
-#include "app/ui/ProgramIcon.h"
+#include "cli/Commands.h"
+#include "mainwindow/Program.h"
+#include "ui/ProgramIcon.h"
 
 #include "platform/NativeName.h"
 #include "platform/UserFolders.h"

@@ -5,8 +5,8 @@
 // the memory the listing took.
 #include "BenchFolders.h"
 #include "ProcessMemory.h"
-#include "app/core/Config.h"
-#include "app/core/Paths.h"
+#include "core/Config.h"
+#include "core/Paths.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"

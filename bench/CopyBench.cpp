@@ -5,7 +5,7 @@
 // the folder, the window's thread's CPU time over the paste's wall time, and the copy thread's
 // CPU time a file beside cp's.
 #include "BenchFolders.h"
-#include "app/core/FileSystem.h"
+#include "core/FileSystem.h"
 #include "fileops/CopySession.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 // after the first ones stands beside the same run's growth a transfer over the first ones.
 #include "ProcessMemory.h"
 
-#include "app/core/Config.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/Config.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Prompt.h"
 #include "support/ListingWait.h"
 #include "support/SimulatedAnalyzer.h"

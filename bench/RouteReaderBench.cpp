@@ -1,7 +1,7 @@
 // Opening a route template file: the largest file a template can be read, beside a 50 MB file
 // and one with a 10 MB line that are refused unread, beside reading such a file whole; and the
 // reader's time per byte as the text grows, which stays flat when reading is linear.
-#include "app/core/FileSystem.h"
+#include "core/FileSystem.h"
 #include "route/RouteTemplateFile.h"
 #include "route/RouteTemplateReader.h"
 

@@ -6,7 +6,7 @@
 #include "ProcessMemory.h"
 #include "RawLine.h"
 
-#include "app/core/Config.h"
+#include "core/Config.h"
 #include "platform/Prompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferController.h"

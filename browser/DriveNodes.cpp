@@ -1,6 +1,6 @@
 #include "DriveNodes.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 namespace browser {
 

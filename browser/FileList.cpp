@@ -2,7 +2,7 @@
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
-#include "app/core/Twips.h"
+#include "core/Twips.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 #include "IconStore.h"
 #include "RowOrder.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -2,7 +2,7 @@
 #include "FileListModel.h"
 #include "WindowWake.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

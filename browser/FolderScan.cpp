@@ -2,7 +2,7 @@
 #include "FolderReader.h"
 #include "IconStore.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
-#include "app/core/Twips.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
+#include "core/Twips.h"
 #include "transfer/TransferStatus.h"
 
 #include <QHeaderView>

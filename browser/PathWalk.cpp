@@ -1,6 +1,6 @@
 #include "PathWalk.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 #include <QDir>
 

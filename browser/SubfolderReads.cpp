@@ -2,7 +2,7 @@
 #include "FolderReader.h"
 #include "WindowWake.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -5,10 +5,10 @@
 #include "MissingSources.h"
 #include "cClipFiles.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/FileSystem.h"
-#include "app/core/Paths.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
 

@@ -1,7 +1,7 @@
 #include "CopyChecks.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
 #include "platform/Prompt.h"
 
 bool LiesInside(const QString &path, const QString &folder)

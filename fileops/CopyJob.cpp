@@ -1,6 +1,6 @@
 #include "CopyJob.h"
 
-#include "app/core/FileSystem.h"
+#include "core/FileSystem.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/AppError.h"
+#include "core/AppError.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "CopySession.h"
 #include "CopyJob.h"
 
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 

@@ -4,11 +4,11 @@
 #include "CopySession.h"
 #include "MissingSources.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
-#include "app/core/FileSystem.h"
-#include "app/core/Paths.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "platform/DropFiles.h"
 #include "platform/Prompt.h"
 

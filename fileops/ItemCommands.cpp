@@ -1,11 +1,11 @@
 #include "ItemCommands.h"
 #include "BrowserView.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
-#include "app/core/FileSystem.h"
-#include "app/core/Paths.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
 

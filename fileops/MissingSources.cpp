@@ -1,7 +1,7 @@
 #include "MissingSources.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
 #include "platform/Prompt.h"
 
 void MissingSources::tell(const QString &path)

@@ -1,8 +1,8 @@
 #include "cClipFiles.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
 #include "platform/Clipboard.h"
 #include "platform/DropFiles.h"
 #include "platform/Prompt.h"

@@ -1,6 +1,6 @@
 #include "RouteTemplate.h"
 
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 #include "platform/Prompt.h"
 
 #include <algorithm>

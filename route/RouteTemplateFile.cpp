@@ -1,9 +1,9 @@
 #include "RouteTemplateFile.h"
 #include "RouteTemplate.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/FileSystem.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/FileSystem.h"
 #include "platform/Prompt.h"
 
 namespace route {

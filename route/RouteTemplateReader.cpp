@@ -1,9 +1,9 @@
 #include "RouteTemplateReader.h"
 #include "RouteTemplateFile.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/FileSystem.h"
-#include "app/core/Paths.h"
+#include "core/Catalogue.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "platform/NativeName.h"
 
 #include <filesystem>

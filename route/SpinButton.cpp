@@ -1,6 +1,6 @@
 #include "SpinButton.h"
 
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "RouteTemplate.h"
 
-#include "app/core/FileSystem.h"
-#include "app/core/Twips.h"
+#include "core/FileSystem.h"
+#include "core/Twips.h"
 
 #include <QDialog>
 

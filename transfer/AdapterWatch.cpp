@@ -1,7 +1,7 @@
 #include "AdapterWatch.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
 #include "transfer/TransferState.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "AnalyzerModels.h"
 
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 
 #include <algorithm>
 #include <array>

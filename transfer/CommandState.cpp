@@ -1,7 +1,7 @@
 #include "CommandState.h"
 
 #include "AnalyzerModels.h"
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 
 #include <QFileInfo>
 #include <algorithm>

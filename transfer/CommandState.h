@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/SettingsRecords.h"
+#include "core/SettingsRecords.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #include "TransferController.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
 #include "transfer/AnalyzerModels.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/AppError.h"
-#include "app/core/FileSystem.h"
-#include "app/core/PrivateTempFolder.h"
+#include "core/AppError.h"
+#include "core/FileSystem.h"
+#include "core/PrivateTempFolder.h"
 #include "platform/Prompt.h"
 #include "platform/SerialPort.h"
 #include "transfer/TransferRecord.h"
@@ -34,7 +34,7 @@ struct TransferTimings
 // line errors, and the transfer error log "VELD.ERR". It owns the serial port and the timers
 // tmrComms and tmrCursor, and uses the transfer state and records of TransferState.h.
 //
-// The main window, in app/mainwindow/frmMainTransfer.cpp:
+// The main window, in mainwindow/frmMainTransfer.cpp:
 // - creates one controller and calls InitCommX() after the settings are loaded, and again after
 //   the options dialog stored new serial settings;
 // - sets the three callbacks: setSelectedFolder (the tree's selected folder), setSelectedFile

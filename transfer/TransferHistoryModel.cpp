@@ -1,7 +1,7 @@
 #include "TransferHistoryModel.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
 #include "platform/NativeName.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "TransferNotifier.h"
 #include "TransferController.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Paths.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
 #include "platform/NativeName.h"
 
 #include <QDBusMessage>

@@ -1,7 +1,7 @@
 #include "TransferPace.h"
 #include "TransferController.h"
 
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 #include "transfer/TransferState.h"
 
 #include <QLocale>

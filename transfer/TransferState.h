@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/FileSystem.h"
+#include "core/FileSystem.h"
 #include "transfer/TransferStatus.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "app/core/Config.h"
-#include "app/core/Paths.h"
+#include "core/Config.h"
+#include "core/Paths.h"
 #include "transfer/TransferState.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
-#include "app/core/Paths.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
+#include "core/Paths.h"
 #include "browser/InPlaceNames.h"
 #include "platform/NativeName.h"
 #include "support/FileContents.h"

@@ -1,5 +1,5 @@
 // The program's main() without the window: what the command line links on its own.
-#include "app/cli/Commands.h"
+#include "cli/Commands.h"
 #include "platform/NativeName.h"
 
 int main(int argc, char *argv[])

@@ -1,7 +1,7 @@
 // The program's command line, run as a user runs it: --help and --version answer without a
 // display and without touching the settings; anything else it does not know is refused, with no
 // display as well, before the window system would abort the program for the want of one.
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 
 #include <QDir>
 #include <QDirIterator>

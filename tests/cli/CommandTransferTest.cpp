@@ -3,9 +3,9 @@
 // data, the files left behind, the transfer record and the exit code.
 #include "ProgramProcess.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
-#include "app/mainwindow/Program.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
+#include "mainwindow/Program.h"
 #include "platform/NativeName.h"
 #include "platform/SingleInstance.h"
 #include "support/HardNames.h"

@@ -1,5 +1,5 @@
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
 #include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>

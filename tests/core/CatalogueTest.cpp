@@ -1,5 +1,5 @@
-#include "app/core/Catalogue.h"
-#include "app/core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/AppError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/core/FileSystem.h"
-#include "app/core/AppError.h"
+#include "core/FileSystem.h"
+#include "core/AppError.h"
 #include "platform/NativeName.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"

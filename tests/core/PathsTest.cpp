@@ -1,7 +1,7 @@
-#include "app/core/Paths.h"
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/PrivateTempFolder.h"
+#include "core/Paths.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/PrivateTempFolder.h"
 #include "support/OrdinaryUser.h"
 
 #include <QDir>

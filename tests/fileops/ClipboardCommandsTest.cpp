@@ -1,7 +1,7 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/core/FileSystem.h"
+#include "core/FileSystem.h"
 #include "fileops/ClipboardCommands.h"
 #include "fileops/CopyChecks.h"
 #include "fileops/cClipFiles.h"

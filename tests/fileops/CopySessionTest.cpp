@@ -1,7 +1,7 @@
 #include "FileOpsTestSupport.h"
 
-#include "app/core/AppError.h"
-#include "app/core/FileSystem.h"
+#include "core/AppError.h"
+#include "core/FileSystem.h"
 #include "fileops/CopySession.h"
 #include "platform/NativeName.h"
 #include "support/HardNames.h"

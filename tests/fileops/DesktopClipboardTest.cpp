@@ -3,8 +3,8 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/core/FileSystem.h"
-#include "app/core/Paths.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "fileops/ClipboardCommands.h"
 #include "fileops/cClipFiles.h"
 #include "platform/Clipboard.h"

@@ -1,8 +1,8 @@
 // Drags as the desktop delivers them: the pointer is moved by xdotool on a private X server, and
 // Qt's own drag and drop turns that into the panes' events.
-#include "app/core/Config.h"
-#include "app/help/frmSplash.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/Config.h"
+#include "help/frmSplash.h"
+#include "mainwindow/frmMain.h"
 #include "browser/FolderTree.h"
 #include "support/Controls.h"
 #include "support/DesktopProgram.h"

@@ -1,8 +1,8 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/core/Config.h"
-#include "app/core/FileSystem.h"
+#include "core/Config.h"
+#include "core/FileSystem.h"
 #include "fileops/DropCommands.h"
 #include "platform/DropFiles.h"
 #include "platform/NativeName.h"

@@ -1,6 +1,6 @@
 #include "FakeBrowserView.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 QString FakeBrowserView::SelectedListKey() const
 {

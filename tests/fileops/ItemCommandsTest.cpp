@@ -1,8 +1,8 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/core/Config.h"
-#include "app/core/FileSystem.h"
+#include "core/Config.h"
+#include "core/FileSystem.h"
 #include "fileops/ItemCommands.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/TransferState.h"

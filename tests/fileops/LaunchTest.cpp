@@ -1,7 +1,7 @@
 #include "FakeBrowserView.h"
 #include "FileOpsTestSupport.h"
 
-#include "app/core/Config.h"
+#include "core/Config.h"
 #include "fileops/LaunchCommands.h"
 #include "fileops/ShellLaunch.h"
 #include "platform/Launcher.h"

@@ -1,6 +1,6 @@
 
-#include "app/core/Config.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/Config.h"
+#include "mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"

@@ -1,5 +1,5 @@
-#include "app/core/Catalogue.h"
-#include "app/help/frmAbout.h"
+#include "core/Catalogue.h"
+#include "help/frmAbout.h"
 #include "support/Controls.h"
 #include "support/FakePrograms.h"
 #include "support/ScriptedPrompt.h"

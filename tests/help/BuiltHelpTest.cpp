@@ -1,7 +1,7 @@
 // The help the build puts beside the program: found there, and every topic, keyword and link
 // in it leads to one of its pages.
-#include "app/help/Help.h"
-#include "app/help/HelpBook.h"
+#include "help/Help.h"
+#include "help/HelpBook.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>

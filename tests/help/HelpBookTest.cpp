@@ -1,6 +1,6 @@
 #include "HelpFixture.h"
 
-#include "app/help/HelpBook.h"
+#include "help/HelpBook.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // asked for from a modal window takes the user's clicks while that window is open.
 #include "HelpFixture.h"
 
-#include "app/help/Help.h"
-#include "app/help/HelpWindow.h"
+#include "help/Help.h"
+#include "help/HelpWindow.h"
 #include "support/Controls.h"
 #include "support/DesktopProgram.h"
 #include "support/ScriptedPrompt.h"

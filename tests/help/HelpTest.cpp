@@ -1,8 +1,8 @@
 #include "HelpFixture.h"
 
-#include "app/core/Catalogue.h"
-#include "app/help/Help.h"
-#include "app/help/HelpWindow.h"
+#include "core/Catalogue.h"
+#include "help/Help.h"
+#include "help/HelpWindow.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 

@@ -1,7 +1,7 @@
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
-#include "app/help/SplashSchedule.h"
-#include "app/help/frmSplash.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
+#include "help/SplashSchedule.h"
+#include "help/frmSplash.h"
 #include "support/Controls.h"
 
 #include <QCoreApplication>

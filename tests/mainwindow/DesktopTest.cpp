@@ -1,7 +1,7 @@
 // The program as a user starts it, on a desktop with a window manager: what only a window
 // manager decides (where the frame goes, what is on top, whether a window is minimized) is seen
 // from outside, as the user sees it.
-#include "app/core/Config.h"
+#include "core/Config.h"
 
 #include "support/DesktopSession.h"
 

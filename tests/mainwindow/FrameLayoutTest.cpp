@@ -1,5 +1,5 @@
-#include "app/mainwindow/FrameLayout.h"
-#include "app/core/Twips.h"
+#include "mainwindow/FrameLayout.h"
+#include "core/Twips.h"
 
 #include <gtest/gtest.h>
 

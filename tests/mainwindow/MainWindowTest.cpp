@@ -1,7 +1,7 @@
-#include "app/core/Config.h"
-#include "app/mainwindow/PathLabel.h"
-#include "app/mainwindow/SplitterGrip.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/Config.h"
+#include "mainwindow/PathLabel.h"
+#include "mainwindow/SplitterGrip.h"
+#include "mainwindow/frmMain.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"

@@ -1,5 +1,5 @@
-#include "app/core/Catalogue.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/Catalogue.h"
+#include "mainwindow/frmMain.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 

@@ -5,9 +5,9 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/help/Help.h"
-#include "app/help/HelpWindow.h"
-#include "app/mainwindow/frmMain.h"
+#include "help/Help.h"
+#include "help/HelpWindow.h"
+#include "mainwindow/frmMain.h"
 #include "browser/FileList.h"
 #include "route/frmRouteBuild.h"
 

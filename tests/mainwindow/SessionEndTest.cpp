@@ -3,7 +3,7 @@
 // away. Each time what the close saves is saved, a running transfer is aborted on the line, and
 // what a receive got is kept byte for byte in a file that the record names. Judged from outside:
 // the exit code, the simulated analyzer's report of the line, the files and the settings.
-#include "app/core/Config.h"
+#include "core/Config.h"
 #include "support/DesktopSession.h"
 #include "support/FileContents.h"
 #include "support/SimulatedAnalyzer.h"

@@ -1,5 +1,5 @@
-#include "app/core/Catalogue.h"
-#include "app/mainwindow/Program.h"
+#include "core/Catalogue.h"
+#include "mainwindow/Program.h"
 
 #include "platform/SingleInstance.h"
 #include "support/ScriptedPrompt.h"

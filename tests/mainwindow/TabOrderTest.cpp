@@ -4,8 +4,8 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/mainwindow/PathLabel.h"
-#include "app/mainwindow/frmMain.h"
+#include "mainwindow/PathLabel.h"
+#include "mainwindow/frmMain.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "route/RouteTemplate.h"

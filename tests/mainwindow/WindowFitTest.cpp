@@ -7,10 +7,10 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TextContrast.h"
 
-#include "app/help/Help.h"
-#include "app/help/HelpWindow.h"
-#include "app/help/frmAbout.h"
-#include "app/mainwindow/frmMain.h"
+#include "help/Help.h"
+#include "help/HelpWindow.h"
+#include "help/frmAbout.h"
+#include "mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 #include "transfer/frmTransferHistory.h"
 

@@ -7,10 +7,10 @@
 #include "support/DesktopProgram.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/core/Config.h"
-#include "app/help/Help.h"
-#include "app/help/HelpWindow.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/Config.h"
+#include "help/Help.h"
+#include "help/HelpWindow.h"
+#include "mainwindow/frmMain.h"
 #include "platform/WindowFrame.h"
 #include "route/frmRouteBuild.h"
 

@@ -1,7 +1,7 @@
 // The Debian package built from this build tree and unpacked as dpkg would install it: what
 // it holds, what it depends on, and what the desktop's own tools make of its files.
-#include "app/help/Help.h"
-#include "app/help/HelpBook.h"
+#include "help/Help.h"
+#include "help/HelpBook.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
-#include "app/mainwindow/frmMain.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
+#include "mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // over, through the real dialogs, driven from outside with the keyboard and the mouse.
 #include "RouteFixtures.h"
 
-#include "app/core/Config.h"
+#include "core/Config.h"
 #include "support/DesktopSession.h"
 #include "support/FileContents.h"
 

@@ -1,8 +1,8 @@
 #include "RouteFixtures.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/FileSystem.h"
+#include "core/Catalogue.h"
+#include "core/FileSystem.h"
 #include "route/RouteTemplate.h"
 #include "route/RouteTemplateFile.h"
 #include "support/FileContents.h"

@@ -1,9 +1,9 @@
 #include "RouteFixtures.h"
 #include "support/OrdinaryUser.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/FileSystem.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/FileSystem.h"
 #include "route/RouteTemplate.h"
 #include "route/RouteTemplateFile.h"
 #include "route/RouteTemplateReader.h"

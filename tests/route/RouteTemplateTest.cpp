@@ -1,7 +1,7 @@
 #include "RouteFixtures.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 #include "route/RouteTemplate.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "RouteFixtures.h"
 #include "support/ScriptedPrompt.h"
 
-#include "app/core/Catalogue.h"
-#include "app/ui/Contrast.h"
+#include "core/Catalogue.h"
+#include "ui/Contrast.h"
 #include "platform/Beep.h"
 #include "route/ColorSquare.h"
 #include "route/FormFlash.h"

@@ -2,9 +2,9 @@
 // user's own files, and a headless Qt platform unless one was chosen. Before each test the
 // program's state is put back as it was at the start, so every test stands alone in whatever
 // order the tests run.
-#include "app/core/AppError.h"
-#include "app/core/Config.h"
-#include "app/core/SettingsRecords.h"
+#include "core/AppError.h"
+#include "core/Config.h"
+#include "core/SettingsRecords.h"
 #include "platform/Beep.h"
 #include "platform/Prompt.h"
 #include "platform/WidgetDefaults.h"

@@ -1,6 +1,6 @@
 #include "transfer/AdapterWatch.h"
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
 #include "transfer/TransferState.h"
 
 #include <QCoreApplication>

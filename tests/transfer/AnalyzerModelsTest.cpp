@@ -1,5 +1,5 @@
 #include "transfer/AnalyzerModels.h"
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "transfer/frmOptions.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 

@@ -9,7 +9,7 @@
 // the status, the offer) passes through the transfer code and the prompt, and the emulated guest
 // starts it in a second where the main window would take many. The analyzer's side is judged here
 // on the host, from the simulator's own copy and log.
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 #include "support/GuestMachine.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferRecord.h"

@@ -1,4 +1,4 @@
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 #include "platform/NativeName.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"

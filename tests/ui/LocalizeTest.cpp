@@ -1,4 +1,4 @@
-#include "app/ui/Localize.h"
+#include "ui/Localize.h"
 
 #include <QDialog>
 #include <QGroupBox>

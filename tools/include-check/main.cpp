@@ -1,14 +1,19 @@
 // Checks that every #include "..." of the program points down its layers, so the first wrong
 // include fails the build's tests:
 //
-//     platform  <-  app/core  <-  app/ui  <-  app/help  <-  transfer, browser, fileops, route
-//               <-  app/mainwindow, app/cli  <-  app/main.cpp
+//     platform  <-  core  <-  ui  <-  help  <-  transfer, browser, fileops, route
+//               <-  mainwindow, cli  <-  app (main.cpp)
 //
-// A folder may include itself and any folder below it. The four feature folders do not include
-// each other, except for whether a transfer runs (transfer/TransferStatus.h), which the browser
-// and the file commands read. The core has no widgets: none of the headers in the QtWidgets
-// folder given, and no more has the command line (app/cli). tools/ share no code with the program;
-// tests/ and bench/ sit on top and may include anything.
+// Each top-level folder of the program is one layer. A folder may include itself and any folder
+// below it. The four feature folders do not include each other, except for whether a transfer
+// runs (transfer/TransferStatus.h), which the browser and the file commands read. The core has
+// no widgets: none of the headers in the QtWidgets folder given, and no more has the command
+// line (cli). tools/ share no code with the program; tests/ and bench/ sit on top and may
+// include anything.
+//
+// It also checks that every top-level folder with sources is a layer or one of those three, and
+// that the table of layers in HACKING.md names the same folders in the same order, so the picture
+// a newcomer reads is the one this check holds.
 //
 //     include-check <source root> <QtWidgets include folder>
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,19 +37,20 @@ struct Layer
     int rank;           // a folder includes only folders of a lower rank, and itself
 };
 
-// Longest folder first, so that app/core/ wins over app/.
+// Bottom to top, as HACKING.md's table lists them.
 const std::vector<Layer> kLayers = {
-    {"app/mainwindow/", 5}, {"app/cli/", 5},  {"app/core/", 1}, {"app/help/", 3},
-    {"app/ui/", 2},         {"platform/", 0}, {"transfer/", 4}, {"browser/", 4},
-    {"fileops/", 4},        {"route/", 4},    {"app/", 6},
+    {"platform/", 0},   {"core/", 1},    {"ui/", 2},      {"help/", 3},
+    {"transfer/", 4},   {"browser/", 4}, {"fileops/", 4}, {"route/", 4},
+    {"mainwindow/", 5}, {"cli/", 5},     {"app/", 6},
 };
+
+// Top-level folders with sources that are not the program's.
+const std::vector<std::string> kOtherFolders = {"tools/", "tests/", "bench/"};
 
 // Headers of one feature that other features may read.
 const std::vector<std::string> kSharedFeatureHeaders = {"transfer/TransferStatus.h"};
 
-// Folders whose includes are checked, and the one file the top folder app/ holds.
-const std::vector<std::string> kCheckedFolders = {"platform", "app",   "transfer", "browser",
-                                                  "fileops",  "route", "tools"};
+// The one source file the top folder app/ holds.
 const std::string kProgramMain = "app/main.cpp";
 
 std::optional<Layer> layerOf(const std::string &path)
@@ -70,9 +77,8 @@ public:
 
     void checkFile(const std::string &file)
     {
-        if (file.rfind("app/", 0) == 0 && layerOf(file)->folder == "app/" && file != kProgramMain)
-            fail(file, 0,
-                 "app/ itself holds only main.cpp; this file belongs in one of its folders");
+        if (file.rfind("app/", 0) == 0 && file != kProgramMain)
+            fail(file, 0, "app/ holds only main.cpp; this file belongs in the layer it serves");
         std::ifstream in(m_root / file);
         std::string line;
         int lineNumber = 0;
@@ -128,8 +134,7 @@ private:
     void checkSystemInclude(const std::string &file, int line, const std::string &included)
     {
         const std::optional<Layer> from = layerOf(file);
-        if (!from || (from->folder != "app/core/" && from->folder != "app/cli/") ||
-            m_widgets.empty())
+        if (!from || (from->folder != "core/" && from->folder != "cli/") || m_widgets.empty())
             return;
         const std::string name =
             included.rfind("QtWidgets/", 0) == 0 ? included.substr(10) : included;
@@ -161,11 +166,77 @@ private:
     int m_failures = 0;
 };
 
-// The sources of the checked folders, as paths from the root, sorted.
+bool hasSources(const fs::path &folder)
+{
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && isSource(entry.path()))
+            return true;
+    return false;
+}
+
+bool isNamed(const std::string &folder)
+{
+    return layerOf(folder) ||
+           std::find(kOtherFolders.begin(), kOtherFolders.end(), folder) != kOtherFolders.end();
+}
+
+// Top-level folders with sources that are neither a layer nor tools/, tests/ or bench/. Build
+// folders (they hold a CMakeCache.txt) and hidden ones are left out.
+int unnamedFolders(const fs::path &root)
+{
+    int failures = 0;
+    for (const auto &entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || name.front() == '.' ||
+            fs::exists(entry.path() / "CMakeCache.txt") || isNamed(name + "/") ||
+            !hasSources(entry.path()))
+            continue;
+        std::cerr << name << "/: holds sources but is no layer of HACKING.md\n";
+        ++failures;
+    }
+    return failures;
+}
+
+// The folders of HACKING.md's table of layers (its rows that begin with a folder in backquotes),
+// in the order they stand there.
+std::vector<std::string> foldersInHacking(const fs::path &root)
+{
+    std::ifstream in(root / "HACKING.md");
+    if (!in)
+        throw std::runtime_error("cannot read HACKING.md");
+    static const std::regex row(R"(^\| `([a-z]+/)` \|)");
+    std::vector<std::string> folders;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch match;
+        if (std::regex_search(line, match, row))
+            folders.push_back(match[1]);
+    }
+    return folders;
+}
+
+int hackingDisagrees(const fs::path &root)
+{
+    std::vector<std::string> layers;
+    for (const Layer &layer : kLayers)
+        layers.push_back(layer.folder);
+    if (foldersInHacking(root) == layers)
+        return 0;
+    std::cerr << "HACKING.md: its table of layers does not list, bottom to top,";
+    for (const std::string &folder : layers)
+        std::cerr << ' ' << folder;
+    std::cerr << '\n';
+    return 1;
+}
+
+// The sources of the layers and the tools, as paths from the root, sorted.
 std::vector<std::string> sourcesUnder(const fs::path &root)
 {
+    std::vector<std::string> folders{"tools/"};
+    for (const Layer &layer : kLayers)
+        folders.push_back(layer.folder);
     std::vector<std::string> files;
-    for (const std::string &folder : kCheckedFolders) {
+    for (const std::string &folder : folders) {
         if (!fs::exists(root / folder))
             continue;
         for (const auto &entry : fs::recursive_directory_iterator(root / folder))
@@ -190,9 +261,10 @@ int main(int argc, char **argv)
         const std::vector<std::string> files = sourcesUnder(root);
         for (const std::string &file : files)
             checker.checkFile(file);
-        std::cout << files.size() << " files checked, " << checker.failures()
-                  << " wrong includes\n";
-        return checker.failures() == 0 ? 0 : 1;
+        const int folderFailures = unnamedFolders(root) + hackingDisagrees(root);
+        std::cout << files.size() << " files checked, " << checker.failures() << " wrong includes, "
+                  << folderFailures << " folders out of place\n";
+        return checker.failures() + folderFailures == 0 ? 0 : 1;
     } catch (const std::exception &error) {
         // A folder that cannot be read fails the check; it must never pass unread.
         std::cerr << "include-check: " << error.what() << '\n';

@@ -10,7 +10,7 @@
 // FOLDER gets "result.json" last: {"started", "status", "boxes": [{"title", "text"}], "offer",
 // "stored"}; a receive saves into FOLDER/saved, and every transfer leaves its line in
 // FOLDER/transfers.log. A file "FOLDER/watching" says the adapter watch has had its first look.
-#include "app/core/Config.h"
+#include "core/Config.h"
 #include "platform/Prompt.h"
 #include "transfer/AdapterWatch.h"
 #include "transfer/TransferController.h"

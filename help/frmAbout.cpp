@@ -1,9 +1,9 @@
 #include "frmAbout.h"
 
 #include "ProgramVersion.h"
-#include "app/core/Catalogue.h"
-#include "app/core/Twips.h"
-#include "app/ui/Localize.h"
+#include "core/Catalogue.h"
+#include "core/Twips.h"
+#include "ui/Localize.h"
 
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"

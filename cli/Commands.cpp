@@ -3,7 +3,7 @@
 #include "CommandTexts.h"
 #include "TransferCommand.h"
 
-#include "app/core/Config.h"
+#include "core/Config.h"
 
 #include <QCoreApplication>
 

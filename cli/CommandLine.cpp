@@ -2,9 +2,9 @@
 
 #include "CommandTexts.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/SettingsRecords.h"
-#include "app/help/ProgramVersion.h"
+#include "core/Catalogue.h"
+#include "core/SettingsRecords.h"
+#include "help/ProgramVersion.h"
 #include "platform/NativeName.h"
 #include "transfer/AnalyzerModels.h"
 

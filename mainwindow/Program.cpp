@@ -1,6 +1,6 @@
 #include "Program.h"
 
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 #include "frmMain.h"
 
 #include "platform/ExitHook.h"

@@ -1,8 +1,8 @@
 #include "HelpWindow.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Twips.h"
-#include "app/ui/Localize.h"
+#include "core/Catalogue.h"
+#include "core/Twips.h"
+#include "ui/Localize.h"
 #include "platform/WindowFrame.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // and the splash during start-up.
 #include "frmMain.h"
 
-#include "app/help/Help.h"
-#include "app/help/frmAbout.h"
-#include "app/help/frmSplash.h"
+#include "help/Help.h"
+#include "help/frmAbout.h"
+#include "help/frmSplash.h"
 
 #include <QAction>
 #include <QCoreApplication>

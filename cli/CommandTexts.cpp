@@ -1,7 +1,7 @@
 #include "CommandTexts.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/SettingsRecords.h"
+#include "core/Catalogue.h"
+#include "core/SettingsRecords.h"
 #include "platform/NativeName.h"
 #include "platform/SerialDevices.h"
 #include "transfer/AnalyzerModels.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FrameLayout.h"
-#include "app/core/FileSystem.h"
-#include "app/core/Twips.h"
+#include "core/FileSystem.h"
+#include "core/Twips.h"
 
 #include <QHash>
 #include <QMainWindow>

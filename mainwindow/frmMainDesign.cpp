@@ -5,8 +5,8 @@
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 #include "ToolbarIcons.h"
-#include "app/core/Catalogue.h"
-#include "app/ui/FocusFrame.h"
+#include "core/Catalogue.h"
+#include "ui/FocusFrame.h"
 #include "frmMain.h"
 
 #include "browser/FileList.h"

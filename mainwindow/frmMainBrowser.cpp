@@ -3,8 +3,8 @@
 #include "frmMain.h"
 
 #include "PathLabel.h"
-#include "app/core/Config.h"
-#include "app/core/Paths.h"
+#include "core/Config.h"
+#include "core/Paths.h"
 
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"

@@ -2,8 +2,8 @@
 
 #include "CommandTexts.h"
 
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
 #include "transfer/TransferState.h"
 #include "transfer/TransferStatus.h"
 

@@ -2,9 +2,9 @@
 
 #include "PathLabel.h"
 #include "SplitterGrip.h"
-#include "app/core/Config.h"
-#include "app/help/frmSplash.h"
-#include "app/ui/Localize.h"
+#include "core/Config.h"
+#include "help/frmSplash.h"
+#include "ui/Localize.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"

@@ -1,7 +1,7 @@
 // The main window's side of the file commands: copy, paste, drag and drop, delete, rename, new,
 // open, print, Mendalo, the web page and the recent files, over the window's tree and list.
 #include "PaneDragDrop.h"
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"

@@ -1,6 +1,6 @@
 #include "PathLabel.h"
 
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "FocusFrame.h"
 
-#include "app/core/Twips.h"
+#include "core/Twips.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/TextNames.h"
+#include "core/TextNames.h"
 
 #include <QString>
 

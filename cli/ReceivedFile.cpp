@@ -2,9 +2,9 @@
 
 #include "CommandLine.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/FileSystem.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/FileSystem.h"
 #include "platform/NativeName.h"
 
 #include <cerrno>

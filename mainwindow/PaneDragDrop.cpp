@@ -1,5 +1,5 @@
 #include "PaneDragDrop.h"
-#include "app/core/Paths.h"
+#include "core/Paths.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"

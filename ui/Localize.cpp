@@ -1,6 +1,6 @@
 #include "Localize.h"
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 
 #include "BuildInfo.h"
 #include "HelpWindow.h"
-#include "app/core/Catalogue.h"
+#include "core/Catalogue.h"
 
 #include "platform/Prompt.h"
 

@@ -1,9 +1,9 @@
 #include "frmSplash.h"
 
 #include "ProgramVersion.h"
-#include "app/core/Config.h"
-#include "app/core/Twips.h"
-#include "app/ui/Localize.h"
+#include "core/Config.h"
+#include "core/Twips.h"
+#include "ui/Localize.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,9 +3,9 @@
 // the options dialog, and the transfer controller's reports shown in the window.
 #include "frmMain.h"
 
-#include "app/core/AppError.h"
-#include "app/core/Catalogue.h"
-#include "app/core/Config.h"
+#include "core/AppError.h"
+#include "core/Catalogue.h"
+#include "core/Config.h"
 #include "browser/FileBrowser.h"
 #include "platform/Beep.h"
 #include "platform/Launcher.h"

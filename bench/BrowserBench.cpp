@@ -5,11 +5,11 @@
 // the memory the listing took.
 #include "BenchFolders.h"
 #include "ProcessMemory.h"
-#include "core/Config.h"
-#include "core/Paths.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "core/Config.h"
+#include "core/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

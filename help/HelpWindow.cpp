@@ -2,8 +2,8 @@
 
 #include "core/Catalogue.h"
 #include "core/Twips.h"
-#include "ui/Localize.h"
 #include "platform/WindowFrame.h"
+#include "ui/Localize.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -6,8 +6,8 @@
 #include "SplitterGrip.h"
 #include "ToolbarIcons.h"
 #include "core/Catalogue.h"
-#include "ui/FocusFrame.h"
 #include "frmMain.h"
+#include "ui/FocusFrame.h"
 
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"

@@ -3,10 +3,10 @@
 // the options dialog, and the transfer controller's reports shown in the window.
 #include "frmMain.h"
 
+#include "browser/FileBrowser.h"
 #include "core/AppError.h"
 #include "core/Catalogue.h"
 #include "core/Config.h"
-#include "browser/FileBrowser.h"
 #include "platform/Beep.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"

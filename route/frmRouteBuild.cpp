@@ -10,14 +10,14 @@
 #include "core/Catalogue.h"
 #include "core/Paths.h"
 #include "help/Help.h"
-#include "ui/Contrast.h"
-#include "ui/FocusFrame.h"
-#include "ui/Localize.h"
 #include "platform/Beep.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
+#include "ui/Contrast.h"
+#include "ui/FocusFrame.h"
+#include "ui/Localize.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,12 +4,12 @@
 #include "core/Catalogue.h"
 #include "core/Config.h"
 #include "help/Help.h"
-#include "ui/Localize.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "platform/SerialDevices.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
+#include "ui/Localize.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "BrowserFixture.h"
 
+#include "browser/InPlaceNames.h"
 #include "core/Catalogue.h"
 #include "core/Config.h"
 #include "core/Paths.h"
-#include "browser/InPlaceNames.h"
 #include "platform/NativeName.h"
 #include "support/FileContents.h"
 #include "support/HardNames.h"

@@ -1,9 +1,9 @@
 #include "BrowserFixture.h"
 
+#include "browser/FolderReader.h"
 #include "core/Catalogue.h"
 #include "core/Config.h"
 #include "core/Paths.h"
-#include "browser/FolderReader.h"
 #include "platform/NativeName.h"
 #include "support/Gate.h"
 #include "support/HardNames.h"

@@ -3,14 +3,14 @@
 #include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
+#include "browser/FileBrowser.h"
+#include "browser/FileList.h"
+#include "browser/FolderTree.h"
 #include "core/Catalogue.h"
 #include "core/Config.h"
 #include "core/Paths.h"
 #include "mainwindow/PathLabel.h"
 #include "mainwindow/frmMain.h"
-#include "browser/FileBrowser.h"
-#include "browser/FileList.h"
-#include "browser/FolderTree.h"
 #include "platform/Beep.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // A long paste while the analyzer sends: the copy runs off the user-interface thread, so the
 // serial data is read at the line's own pace meanwhile and the receive ends whole.
+#include "browser/FileBrowser.h"
 #include "core/Config.h"
 #include "mainwindow/frmMain.h"
-#include "browser/FileBrowser.h"
 #include "platform/NativeName.h"
 #include "support/Controls.h"
 #include "support/FileContents.h"

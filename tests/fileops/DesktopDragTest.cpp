@@ -1,9 +1,9 @@
 // Drags as the desktop delivers them: the pointer is moved by xdotool on a private X server, and
 // Qt's own drag and drop turns that into the panes' events.
+#include "browser/FolderTree.h"
 #include "core/Config.h"
 #include "help/frmSplash.h"
 #include "mainwindow/frmMain.h"
-#include "browser/FolderTree.h"
 #include "support/Controls.h"
 #include "support/DesktopProgram.h"
 #include "support/FileContents.h"

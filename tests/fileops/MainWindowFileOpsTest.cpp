@@ -1,9 +1,9 @@
 
-#include "core/Config.h"
-#include "mainwindow/frmMain.h"
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "core/Config.h"
+#include "mainwindow/frmMain.h"
 #include "support/Controls.h"
 #include "support/FakePrograms.h"
 #include "support/ListingWait.h"

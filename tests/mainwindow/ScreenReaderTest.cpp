@@ -5,10 +5,10 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
+#include "browser/FileList.h"
 #include "help/Help.h"
 #include "help/HelpWindow.h"
 #include "mainwindow/frmMain.h"
-#include "browser/FileList.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAbstractItemView>

@@ -4,10 +4,10 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 
-#include "mainwindow/PathLabel.h"
-#include "mainwindow/frmMain.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
+#include "mainwindow/PathLabel.h"
+#include "mainwindow/frmMain.h"
 #include "route/RouteTemplate.h"
 #include "route/frmRouteBuild.h"
 

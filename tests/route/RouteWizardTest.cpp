@@ -2,7 +2,6 @@
 #include "support/ScriptedPrompt.h"
 
 #include "core/Catalogue.h"
-#include "ui/Contrast.h"
 #include "platform/Beep.h"
 #include "route/ColorSquare.h"
 #include "route/FormFlash.h"
@@ -11,6 +10,7 @@
 #include "support/Controls.h"
 #include "support/FileContents.h"
 #include "support/TextContrast.h"
+#include "ui/Contrast.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -22,7 +22,10 @@ public:
     explicit ReceiveSession(TransferLine &line);
 
     // The main window's folder and file selection, and SetFilePath for the saved file.
-    void setSelectedFolder(std::function<QString()> folder) { m_selectedFolder = std::move(folder); }
+    void setSelectedFolder(std::function<QString()> folder)
+    {
+        m_selectedFolder = std::move(folder);
+    }
     void setSelectedFile(std::function<QString()> path) { m_selectedFile = std::move(path); }
     void setFilePathHandler(std::function<void(const QString &)> handler)
     {

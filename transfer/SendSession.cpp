@@ -3,12 +3,12 @@
 #include "core/Catalogue.h"
 #include "core/Config.h"
 #include "core/Paths.h"
-#include "platform/Beep.h"
 #include "platform/Prompt.h"
 #include "transfer/AnalyzerModels.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 using Transfer::TxFile;
 
@@ -27,10 +27,6 @@ SendSession::SendSession(TransferLine &line) : TransferSession(line)
 
 bool SendSession::TxStart(const QString &path)
 {
-    if (Transfer::transferRunning()) {
-        platform::beep();
-        return false;
-    }
     beginStart();
     try {
         // The size of the file as opened: the length the progress counts against.
@@ -160,8 +156,8 @@ void SendSession::countDelivered()
 {
     if (!m_sendClock.isValid())
         return;
-    const qint64 delivered = std::clamp(std::min(m_queued - m_line.port.OutCount(), lineCarried()),
-                                        qint64(0), m_queued);
+    const qint64 delivered =
+        std::clamp(std::min(m_queued - m_line.port.OutCount(), lineCarried()), qint64(0), m_queued);
     const qint64 counted = m_queued - m_inFlight.size();
     if (delivered > counted) {
         const qsizetype newly = static_cast<qsizetype>(delivered - counted);

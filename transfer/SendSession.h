@@ -17,7 +17,7 @@ class SendSession : public TransferSession
 public:
     explicit SendSession(TransferLine &line);
 
-    // Starts sending the file; true when the announce byte went out.
+    // Starts sending the file, while no transfer runs; true when the announce byte went out.
     bool TxStart(const QString &path);
     // Tops up the port's queue; runs on TransmitReady and on the pump's tick.
     void pumpSend();
@@ -38,9 +38,9 @@ private:
     bool TxEnd();
 
     QTimer m_pump;
-    QByteArray m_readAhead;        // the block of the file being sent, read ahead
-    qsizetype m_readAheadPos = 0;  // how much of it is queued
-    qint64 m_queued = 0;           // bytes of the file handed to the port
-    QByteArray m_inFlight;         // the last of them, not yet counted as delivered
-    QElapsedTimer m_sendClock;     // since the announce byte went out; invalid once it ended
+    QByteArray m_readAhead;       // the block of the file being sent, read ahead
+    qsizetype m_readAheadPos = 0; // how much of it is queued
+    qint64 m_queued = 0;          // bytes of the file handed to the port
+    QByteArray m_inFlight;        // the last of them, not yet counted as delivered
+    QElapsedTimer m_sendClock;    // since the announce byte went out; invalid once it ended
 };

@@ -80,8 +80,7 @@ public:
     // Starts sending the file; true when the announce byte went out.
     bool TxStart(const QString &path);
     void AbortTransfer();
-    // Shows the last transfer's error log if it holds text; true when something was shown.
-    bool ErrShow() { return m_line.log.show(); }
+    // Shows the last transfer's error log, or says that it holds nothing.
     void ViewTransferErrors();
     // Aborts a running transfer, drops the line switches and closes the port. Once nobody is
     // left to answer (platform::askingStopped(), a logout), nothing is asked: received data goes

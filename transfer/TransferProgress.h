@@ -32,8 +32,8 @@ signals:
 private:
     bool showsNewProgress(qint64 figure);
 
-    QTimer m_held;                 // shows the progress that refresh() held back
-    QElapsedTimer m_shown;         // since update() last showed something
+    QTimer m_held;         // shows the progress that refresh() held back
+    QElapsedTimer m_shown; // since update() last showed something
     // What the status shows of the running transfer: its mode and progress figure.
     std::optional<std::pair<TransferState, qint64>> m_shownProgress;
 };

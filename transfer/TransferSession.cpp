@@ -93,8 +93,7 @@ void TransferSession::startFailed(const AppError &error)
     closeFiles();
     showMessage(platform::MessageIcon::Critical,
                 LoadText(Text::T1107_ErrorWhileOpeningFile) + QStringLiteral(" (") +
-                    QString::number(error.number()) + QStringLiteral("): ") +
-                    error.description());
+                    QString::number(error.number()) + QStringLiteral("): ") + error.description());
 }
 
 // Text 1106, and on a second line what the user can do about it.

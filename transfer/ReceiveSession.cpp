@@ -19,8 +19,8 @@ const QLatin1String kLineBreak("\r\n");
 
 ReceiveSession::ReceiveSession(TransferLine &line) : TransferSession(line)
 {
-    m_inactivity.setSingleShot(true);
-    connect(&m_inactivity, &QTimer::timeout, this, &ReceiveSession::onInactivityTick);
+    m_tmrComms.setSingleShot(true);
+    connect(&m_tmrComms, &QTimer::timeout, this, &ReceiveSession::onInactivityTick);
 }
 
 bool ReceiveSession::RxStart(quint8 code)
@@ -45,7 +45,7 @@ bool ReceiveSession::RxStart(quint8 code)
         m_line.port.SendByte(static_cast<char>(code));
         if (code != Protocol::kUntimedCode) {
             m_lastIncoming.start();
-            m_inactivity.start(m_line.timings.inactivityMs);
+            m_tmrComms.start(m_line.timings.inactivityMs);
         }
         return true;
     } catch (const AppError &error) {
@@ -99,7 +99,7 @@ void ReceiveSession::onInactivityTick()
     // Data came since the timer was armed: the limit runs from the last of it.
     const qint64 quiet = m_lastIncoming.elapsed();
     if (quiet < m_line.timings.inactivityMs) {
-        m_inactivity.start(static_cast<int>(m_line.timings.inactivityMs - quiet));
+        m_tmrComms.start(static_cast<int>(m_line.timings.inactivityMs - quiet));
         return;
     }
     Transfer::TransferMode = TransferState::Idle;
@@ -133,7 +133,7 @@ void ReceiveSession::onLineLost()
 bool ReceiveSession::RxEnd()
 {
     const QString kind = DataKindName(RxFile.Code);
-    m_inactivity.stop();
+    m_tmrComms.stop();
     closeLine();
     // The transfer itself is over: the status says how it ended and the pointer is normal
     // while the log and the Save dialog are up.

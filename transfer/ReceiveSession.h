@@ -60,7 +60,7 @@ private:
     bool saveReceived(const QString &kind, const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
 
-    QTimer m_inactivity;          // the 20 s limit; looks at m_lastIncoming when it fires
+    QTimer m_tmrComms;            // the inactivity limit; looks at m_lastIncoming when it fires
     QElapsedTimer m_lastIncoming; // since the last data, or since the request
     bool m_awaitingSave = false;  // the data waits for its log box and Save dialog
     QString m_writeError;         // why the received data could not be stored, or ""

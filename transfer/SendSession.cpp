@@ -22,7 +22,7 @@ constexpr qint64 kReadAheadBlock = 4096; // the file being sent is read this muc
 
 SendSession::SendSession(TransferLine &line) : TransferSession(line)
 {
-    connect(&m_pump, &QTimer::timeout, this, &SendSession::onPumpTick);
+    connect(&m_tmrComms, &QTimer::timeout, this, &SendSession::onPumpTick);
 }
 
 bool SendSession::TxStart(const QString &path)
@@ -60,7 +60,7 @@ bool SendSession::TxStart(const QString &path)
             return false;
         m_line.port.SendByte(Protocol::kAnnounce);
         m_sendClock.start();
-        m_pump.start(m_line.timings.pumpMs);
+        m_tmrComms.start(m_line.timings.pumpMs);
         return true;
     } catch (const AppError &error) {
         startFailed(error);
@@ -88,9 +88,9 @@ void SendSession::pumpSend()
     // by TransmitReady, and once the line has carried the whole file only the analyzer has
     // something to say.
     if (Transfer::SendDone || m_line.port.heldOutput() > 0)
-        m_pump.stop();
-    else if (!m_pump.isActive())
-        m_pump.start(m_line.timings.pumpMs);
+        m_tmrComms.stop();
+    else if (!m_tmrComms.isActive())
+        m_tmrComms.start(m_line.timings.pumpMs);
     if (Transfer::SendDone != wasDone)
         m_line.progress.update();
     else
@@ -100,7 +100,7 @@ void SendSession::pumpSend()
 void SendSession::onPumpTick()
 {
     if (Transfer::TransferMode != TransferState::Sending)
-        m_pump.stop();
+        m_tmrComms.stop();
     else if (m_line.port.OutCount() == 0)
         pumpSend();
 }
@@ -188,7 +188,7 @@ bool SendSession::TxEnd()
 {
     countDelivered();
     m_sendClock.invalidate();
-    m_pump.stop();
+    m_tmrComms.stop();
     closeLine();
     closeFiles();
     recordTransfer(QStringLiteral("send"), QString(), TxFile.Path, TxFile.Count);
@@ -208,7 +208,7 @@ void SendSession::abort()
     // the flush drops never reaches the analyzer; what was past it (at most the window)
     // still does during the pause, before 01h.
     Transfer::TransferAborted = true;
-    m_pump.stop();
+    m_tmrComms.stop();
     dropQueued(m_line.port.OutCount());
     m_line.port.ClearOutput();
     m_line.progress.update();

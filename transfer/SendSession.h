@@ -37,8 +37,8 @@ private:
     void dropQueued(qint64 bytes);
     bool TxEnd();
 
-    QTimer m_pump;
-    QByteArray m_readAhead;       // the block of the file being sent, read ahead
+    QTimer m_tmrComms;      // the pump's tick, while the port holds nothing to tell of its room
+    QByteArray m_readAhead; // the block of the file being sent, read ahead
     qsizetype m_readAheadPos = 0; // how much of it is queued
     qint64 m_queued = 0;          // bytes of the file handed to the port
     QByteArray m_inFlight;        // the last of them, not yet counted as delivered

@@ -17,11 +17,12 @@ inline constexpr int HH_DISPLAY_TOC = 1;
 inline constexpr int HH_DISPLAY_INDEX = 2;
 inline constexpr int HH_HELP_CONTEXT = 15;
 
-// The topics the program opens: the main window's, the route template wizard's and the
-// options dialog's.
+// The topics the program opens: the main window's, the route template wizard's, the options
+// dialog's and the transfer history's.
 inline constexpr int kMainWindowContext = 1;
 inline constexpr int kRouteWizardContext = 4;
 inline constexpr int kOptionsContext = 5;
+inline constexpr int kHistoryContext = 6;
 
 inline constexpr const char *kHelpFolderName = "ZM.help";
 

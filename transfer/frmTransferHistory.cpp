@@ -2,6 +2,7 @@
 
 #include "core/Catalogue.h"
 #include "core/Paths.h"
+#include "help/Help.h"
 #include "platform/NativeName.h"
 #include "platform/WindowFrame.h"
 #include "transfer/ColumnWidths.h"
@@ -77,6 +78,7 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     connect(&m_check, &FileMatchCheck::checked, this, &frmTransferHistory::showMatch);
     connect(&m_check, &FileMatchCheck::finished, this, &frmTransferHistory::checkDone);
     fitToColumns();
+    Help::onHelpKey(this, [] { Help::ShowAt(Help::HH_DISPLAY_TOC, Help::kHistoryContext); });
     m_check.start(record);
 }
 

@@ -9,6 +9,7 @@
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 #include "transfer/frmOptions.h"
+#include "transfer/frmTransferHistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +134,12 @@ TEST_F(MainWindowHelp, F1OpensTheHelpAtTheTopicOfTheFocusedWindow)
     ASSERT_NE(options(), nullptr);
     EXPECT_EQ(pressF1(options()), QStringLiteral("options.html"));
     options()->reject();
+
+    child<QAction>(window, "mnuTransferHistory")->trigger();
+    auto *history = window.findChild<frmTransferHistory *>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(pressF1(history), QStringLiteral("history.html"));
+    history->close();
 
     QString wizardPage;
     QTimer::singleShot(0, [&] {

@@ -90,8 +90,8 @@ TEST_F(Package, InstalledProgramRunsAndFindsItsHelp)
     EXPECT_EQ(Help::HelpFolder(), installed("/usr/share/korvexzelmora/ZM.help"));
     EXPECT_TRUE(prompt.messages.empty());
     const HelpBook help(Help::HelpFolder());
-    for (const int context :
-         {Help::kMainWindowContext, Help::kRouteWizardContext, Help::kOptionsContext}) {
+    for (const int context : {Help::kMainWindowContext, Help::kRouteWizardContext,
+                              Help::kOptionsContext, Help::kHistoryContext}) {
         const QString page = help.pagePath(help.contextPage(context));
         EXPECT_TRUE(QFileInfo(page).isFile()) << context << qPrintable(page);
     }

@@ -3,6 +3,7 @@
 #include "support/ScreenReader.h"
 #include "../route/RouteFixtures.h"
 #include "support/Controls.h"
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
 #include "browser/FileList.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,44 @@ TEST_F(ScreenReader, DetailsTableHasTheShownColumnsAndGetOffersItsMenu)
     const AccessibleObject get = named(read, "Get");
     EXPECT_TRUE(get.actions.contains(QLatin1String("ShowMenu")))
         << get.actions.join(QLatin1Char(' ')).toStdString();
+}
+
+// A reader hears each file once in the icon and list views, and in the details view the four
+// shown columns of each file: never the keys the list sorts by.
+TEST_F(ScreenReader, EachViewReadsEachFileOnceWithTheShownColumns)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"b b.txt", "a.txt", "c.dat"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1234");
+    }
+    m_window.SetFilePath(folder.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
+    const QStringList names = {"a.txt", "b b.txt", "c.dat"};
+    for (int mode = 0; mode <= 2; ++mode) {
+        SCOPED_TRACE(mode);
+        m_window.SetViewMode(mode);
+        QString error;
+        const AccessibleWindow read = readAccessibleWindow(m_window.windowTitle(), &error);
+        ASSERT_EQ(error, QString());
+        EXPECT_EQ(named(read, "Files").items, names);
+    }
+    m_window.SetViewMode(3);
+    QString error;
+    const AccessibleWindow read = readAccessibleWindow(m_window.windowTitle(), &error);
+    ASSERT_EQ(error, QString());
+    const AccessibleObject table = named(read, "Files");
+    EXPECT_EQ(table.columns, 4);
+    const FileListModel &model = *child<FileList>(m_window, "lvListView")->model();
+    QStringList cells;
+    for (int column = 0; column < 4; ++column)
+        cells << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < 4; ++column)
+            cells << model.index(row, column).data().toString();
+    }
+    EXPECT_EQ(table.items, cells);
 }
 
 // The Menu key as the X server delivers it, to the file list with the focus.

@@ -29,6 +29,7 @@ AccessibleObject objectFrom(const QJsonObject &json)
     object.actions = strings(json.value(QLatin1String("actions")));
     object.labelled = json.value(QLatin1String("labelled")).toBool();
     object.columns = json.value(QLatin1String("columns")).toInt(-1);
+    object.items = strings(json.value(QLatin1String("items")));
     object.depth = json.value(QLatin1String("depth")).toInt();
     object.path = json.value(QLatin1String("path")).toString();
     return object;

@@ -17,6 +17,7 @@ struct AccessibleObject
     QStringList actions;
     bool labelled = false; // another object is its label
     int columns = -1;      // a table's column count; -1 for what is not a table
+    QStringList items;     // a list's, a tree's or a table's items by name, in a reader's order
     int depth = 0;         // 0 for the window itself
     QString path;          // its ancestors, for a message
 

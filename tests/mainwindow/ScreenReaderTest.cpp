@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompt.h"
 
 #include "browser/FileList.h"
+#include "core/Config.h"
 #include "help/Help.h"
 #include "help/HelpWindow.h"
 #include "mainwindow/frmMain.h"
@@ -15,12 +16,14 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -188,6 +191,40 @@ TEST_F(ScreenReader, EachViewReadsEachFileOnceWithTheShownColumns)
             cells << model.index(row, column).data().toString();
     }
     EXPECT_EQ(table.items, cells);
+}
+
+// A command chosen through a screen reader returns at once, the window it opens being there:
+// a command that waited for its window to close would leave the reader without an answer (a
+// nested loop answers nothing until it ends) for as long as the window is open.
+TEST_F(ScreenReader, CommandThatOpensTheWizardReturnsWithTheWizardShown)
+{
+    Config::Serial.Analyzer = KelAnalyzer; // the model whose menu has the wizard
+    m_window.UpdateMenusButtons();
+    QAction *build = child<QAction>(m_window, "mnuBuild");
+    ASSERT_TRUE(build->isVisible());
+    // Should the command wait all the same, its windows are hidden in the end, so that the test
+    // fails instead of waiting for ever.
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(window))
+                window->hide();
+        }
+    });
+    closer.start(60000);
+    const QString name = build->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(doAccessibleAction("menu item", name, "Press"), QString());
+    closer.stop();
+    auto *wizard = m_window.findChild<route::frmRouteBuild *>();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->windowModality(), Qt::ApplicationModal);
+    QString error;
+    EXPECT_FALSE(readAccessibleWindow(wizard->windowTitle(), &error).objects.empty());
+    EXPECT_EQ(error, QString());
+    m_prompt.answer(platform::Answer::Yes);
+    wizard->close();
 }
 
 // The Menu key as the X server delivers it, to the file list with the focus.

@@ -37,5 +37,10 @@ std::vector<AccessibleWindow> readAccessibleWindows(QString *error);
 // the objects are empty when none is.
 AccessibleWindow readAccessibleWindow(const QString &title, QString *error);
 
+// Performs the action of that name of the first object with that role and name, as a screen
+// reader does for its user (tests/support/atspi-action.py); the call's error, empty when this
+// process answered it. An action that waits for a window it opens to close is not answered.
+QString doAccessibleAction(const QString &role, const QString &name, const QString &action);
+
 // Each object a user can reach that has neither a name nor a label, as its role and path.
 QStringList namelessControls(const AccessibleWindow &window);

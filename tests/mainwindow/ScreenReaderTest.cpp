@@ -13,12 +13,15 @@
 #include "mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -195,15 +198,11 @@ TEST_F(ScreenReader, EachViewReadsEachFileOnceWithTheShownColumns)
 
 // A command chosen through a screen reader returns at once, the window it opens being there:
 // a command that waited for its window to close would leave the reader without an answer (a
-// nested loop answers nothing until it ends) for as long as the window is open.
-TEST_F(ScreenReader, CommandThatOpensTheWizardReturnsWithTheWizardShown)
+// nested loop answers nothing until it ends) for as long as the window is open. Chooses the
+// menu command as a reader does; should it wait all the same, its windows are hidden in the
+// end, so that the test fails instead of waiting for ever.
+QString chooseThroughReader(QAction *command)
 {
-    Config::Serial.Analyzer = KelAnalyzer; // the model whose menu has the wizard
-    m_window.UpdateMenusButtons();
-    QAction *build = child<QAction>(m_window, "mnuBuild");
-    ASSERT_TRUE(build->isVisible());
-    // Should the command wait all the same, its windows are hidden in the end, so that the test
-    // fails instead of waiting for ever.
     QTimer closer;
     closer.setSingleShot(true);
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -213,9 +212,20 @@ TEST_F(ScreenReader, CommandThatOpensTheWizardReturnsWithTheWizardShown)
         }
     });
     closer.start(60000);
-    const QString name = build->text().remove(QLatin1Char('&'));
-    EXPECT_EQ(doAccessibleAction("menu item", name, "Press"), QString());
-    closer.stop();
+    return doAccessibleAction("menu item", command->text().remove(QLatin1Char('&')), "Press");
+}
+
+// The menus of the model that has the route wizard.
+void showWizardMenus(frmMain &window)
+{
+    Config::Serial.Analyzer = KelAnalyzer;
+    window.UpdateMenusButtons();
+}
+
+TEST_F(ScreenReader, CommandThatOpensTheWizardReturnsWithTheWizardShown)
+{
+    showWizardMenus(m_window);
+    EXPECT_EQ(chooseThroughReader(child<QAction>(m_window, "mnuBuild")), QString());
     auto *wizard = m_window.findChild<route::frmRouteBuild *>();
     ASSERT_NE(wizard, nullptr);
     EXPECT_TRUE(wizard->isVisible());
@@ -225,6 +235,40 @@ TEST_F(ScreenReader, CommandThatOpensTheWizardReturnsWithTheWizardShown)
     EXPECT_EQ(error, QString());
     m_prompt.answer(platform::Answer::Yes);
     wizard->close();
+}
+
+// A box that asks nothing is there, modal, once the command returns; a question still waits
+// for its answer, which its command needs.
+TEST_F(ScreenReader, CommandWhoseBoxAsksNothingReturnsWithTheBoxShown)
+{
+    showWizardMenus(m_window);
+    QTemporaryDir folder;
+    QFile note(folder.filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("Just a note\r\n");
+    note.close();
+    m_window.SetFilePath(note.fileName());
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
+    platform::setPrompt(nullptr); // the real boxes
+    const QString error = chooseThroughReader(child<QAction>(m_window, "mnuOpenRoute"));
+    QMessageBox *box = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QMessageBox *>(window))
+            box = qobject_cast<QMessageBox *>(window);
+    }
+    platform::setPrompt(&m_prompt);
+    EXPECT_EQ(error, QString());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Just a note"))) << box->text().toStdString();
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), box);
+    QString readError;
+    EXPECT_FALSE(readAccessibleWindow(box->windowTitle(), &readError).objects.empty());
+    EXPECT_EQ(readError, QString());
+    const QPointer<QMessageBox> closed(box);
+    box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull()) << "the box goes once closed";
 }
 
 // The Menu key as the X server delivers it, to the file list with the focus.

@@ -64,8 +64,7 @@ std::vector<AccessibleWindow> readAccessibleWindows(QString *error)
     if (!error->isEmpty())
         return windows;
     QJsonParseError parseError{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(output, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(output, &parseError);
     if (!document.isArray()) {
         *error = QStringLiteral("the reader wrote no list: ") + parseError.errorString();
         return windows;

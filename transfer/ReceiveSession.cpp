@@ -161,6 +161,8 @@ bool ReceiveSession::RxEnd()
     m_line.progress.update();
     if (!chosen && RxFile.Count > 0)
         tellWhereDataIs(MessageIcon::Information, QString());
+    else if (!chosen && m_writeError.isEmpty())
+        removeEmptyTemporary();
     emit transferEnded();
     return saved;
 }
@@ -240,6 +242,18 @@ bool ReceiveSession::saveReceived(const QString &kind, const QString &path)
     if (m_setFilePath && !platform::askingStopped())
         m_setFilePath(path);
     return true;
+}
+
+// Nothing arrived and nothing was saved: an empty temporary file is nobody's data.
+void ReceiveSession::removeEmptyTemporary()
+{
+    try {
+        m_line.files.DeleteFile(RxFile.Path);
+    } catch (const AppError &) {
+        return; // an empty file left behind harms nothing
+    }
+    RxFile.Path.clear();
+    RxFile.Name.clear();
 }
 
 void ReceiveSession::tellWhereDataIs(MessageIcon icon, const QString &why)

@@ -59,6 +59,7 @@ private:
     std::optional<QString> unclaimedDataPath() const;
     bool saveReceived(const QString &kind, const QString &path);
     void tellWhereDataIs(platform::MessageIcon icon, const QString &why);
+    void removeEmptyTemporary();
 
     QTimer m_tmrComms;            // the inactivity limit; looks at m_lastIncoming when it fires
     QElapsedTimer m_lastIncoming; // since the last data, or since the request

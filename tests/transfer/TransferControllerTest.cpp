@@ -353,6 +353,23 @@ TEST_F(TransferTest, SilentAnalyzerTimesOut)
     EXPECT_FALSE(m_analyzer->output().contains("abort"));
 }
 
+// A receive that brought nothing and was not saved leaves no empty file in the temporary folder:
+// one a day of time-outs would pile up there.
+TEST_F(TransferTest, UnsavedEmptyReceiveLeavesNoTemporaryFile)
+{
+    useShortLimit();
+    startAnalyzer(KelAnalyzer, {"--silent"});
+    QString temporary;
+    m_prompt.whileSaving = [&] { temporary = Transfer::RxFile.Path; };
+    m_prompt.chooseFile(std::nullopt);
+    m_controller.RequestData(4);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_FALSE(temporary.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+    EXPECT_TRUE(m_prompt.messages.empty() || !m_prompt.messages.back().text.contains(temporary))
+        << "no word of data kept in a file that is not there";
+}
+
 // Code 14 waits for the analyzer however long it takes; meanwhile further requests only beep
 // and the port may not be tested. The user's abort reaches the analyzer.
 TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)

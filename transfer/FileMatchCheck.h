@@ -45,7 +45,8 @@ public:
     void start(const TransferRecord &record);
 
 signals:
-    // The record's entries, oldest first, a batch at a time; index is the first one's place.
+    // The record's entries a batch at a time, the newest batch first, each in the record's
+    // order; index is the place of the batch's first entry in the record.
     void entriesRead(int index, const QList<TransferRecordEntry> &entries);
     // Every entry has been read.
     void recordRead(int count);

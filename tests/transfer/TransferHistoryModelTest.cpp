@@ -109,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         Arrival{"NewestFirst", History::When, Qt::DescendingOrder, newestFirst()},
         Arrival{"OldestFirst", History::When, Qt::AscendingOrder, newestFirst()},
         Arrival{"BySize", History::Bytes, Qt::AscendingOrder, newestFirst()},
-        Arrival{"ByFolderBackwards", History::Folder, Qt::DescendingOrder,
-                {0, 500, 1000, 1500}},
+        Arrival{"ByFolderBackwards", History::Folder, Qt::DescendingOrder, {0, 500, 1000, 1500}},
         Arrival{"BatchesOutOfOrder", History::When, Qt::DescendingOrder, shuffled()}),
     [](const ::testing::TestParamInfo<Arrival> &param) { return std::string(param.param.name); });
 
@@ -129,7 +128,8 @@ TEST(TransferHistoryModelFill, BatchesAtAnEndLeaveTheRowsInTheirPlaces)
             EXPECT_EQ(inserted[batch][1].toInt(), order == Qt::DescendingOrder ? batch * kBatch : 0)
                 << order;
         EXPECT_EQ(laidOut.count(), 0) << order;
-        EXPECT_EQ(model.entryAt(0).file, record()[order == Qt::DescendingOrder ? kEntries - 1 : 0].file);
+        EXPECT_EQ(model.entryAt(0).file,
+                  record()[order == Qt::DescendingOrder ? kEntries - 1 : 0].file);
     }
 }
 

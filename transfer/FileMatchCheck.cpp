@@ -21,6 +21,7 @@ constexpr qint64 kBlock = 1024 * 1024; // read at a time, between looks at wheth
 constexpr int kBatch = 500;   // record entries handed over at a time, in one turn of the window
 constexpr int kPostMs = 50;   // results are handed over at least this often
 constexpr int kWatchMs = 250; // how often the window's side looks whether a file hangs
+constexpr int kTurnMs = 20;   // pieces handed over in one turn of the window's event loop
 
 qint64 readFile(int fd, char *buffer, qint64 size)
 {
@@ -143,15 +144,19 @@ void FileMatchCheck::queue(std::function<void()> delivery)
     m_deliver.start();
 }
 
+// As many pieces as fit in a short turn: the window answers between turns, and paints once a
+// turn rather than once a piece.
 void FileMatchCheck::deliverNext()
 {
-    if (m_deliveries.empty()) {
-        m_deliver.stop();
-        return;
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_deliveries.empty() && turn.elapsed() < kTurnMs) {
+        const std::function<void()> next = std::move(m_deliveries.front());
+        m_deliveries.pop_front();
+        next();
     }
-    const std::function<void()> next = std::move(m_deliveries.front());
-    m_deliveries.pop_front();
-    next();
+    if (m_deliveries.empty())
+        m_deliver.stop();
 }
 
 void FileMatchCheck::take(int job, const QList<Result> &results, bool done)

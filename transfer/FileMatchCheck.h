@@ -58,8 +58,8 @@ private:
     using Result = std::pair<int, Match>;
 
     void startJob(const std::shared_ptr<Job> &job);
-    // Hands over what the thread sent, one piece a turn of the event loop, so the window
-    // answers between them.
+    // Hands over what the thread sent, a few pieces a short turn of the event loop, so the
+    // window answers between turns.
     void queue(std::function<void()> delivery);
     void deliverNext();
     void watch();

@@ -56,7 +56,7 @@ QString keptTemplatesNote()
 
 std::optional<QString> keepUnsavedTemplate(const FileSystem &fileSystem, const QByteArray &text)
 {
-    const std::optional<QString> path = freshPath(fileSystem);
+    std::optional<QString> path = freshPath(fileSystem);
     if (!path)
         return std::nullopt;
     try {

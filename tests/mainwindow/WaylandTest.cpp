@@ -85,9 +85,9 @@ protected:
     void startAnalyzer(const QByteArray &data)
     {
         ASSERT_NO_FATAL_FAILURE(writeFile(m_data.filePath(QStringLiteral("LoggedData")), data));
-        const QString line = m_analyzer.start(
-            {QStringLiteral("--model"), QStringLiteral("kel"), QStringLiteral("--data"),
-             m_data.path(), QStringLiteral("--store"), m_received.path()});
+        const QString line = m_analyzer.start({QStringLiteral("--model"), QStringLiteral("kel"),
+                                               QStringLiteral("--data"), m_data.path(),
+                                               QStringLiteral("--store"), m_received.path()});
         ASSERT_FALSE(line.isEmpty()) << "analyzer-sim did not start";
         store("Ports", "COM1", line);
     }
@@ -183,17 +183,13 @@ TEST_F(Wayland, OptionsAndWizardOpenAndCloseByKeyboard)
     exitByMenu();
 }
 
-// Transfer > Receive to file > Logged Data, saved where the save dialog proposes; then F6 sends
-// the current file, which the analyzer stores byte for byte.
+// Transfer > Receive to file > Logged Data, saved under a name typed into the save dialog; then F6
+// sends the file just kept, which the program has made the current one, back to the analyzer,
+// which stores it byte for byte.
 TEST_F(Wayland, ReceivesFromAndSendsToTheAnalyzer)
 {
     const QByteArray data = loggedData(200);
     ASSERT_NO_FATAL_FAILURE(startAnalyzer(data));
-    const QString sent = m_startup.filePath(QStringLiteral("route file.txt"));
-    const QByteArray sentData = loggedData(50);
-    ASSERT_NO_FATAL_FAILURE(writeFile(sent, sentData));
-    store("Files", "Current", sent);
-    store("Files", "UseDir", QStringLiteral("True"));
     ASSERT_TRUE(start()) << session.programErrors().toStdString();
 
     ASSERT_TRUE(session.openMenu(QStringLiteral("alt+t")));
@@ -201,25 +197,36 @@ TEST_F(Wayland, ReceivesFromAndSendsToTheAnalyzer)
     ASSERT_TRUE(session.keys({QStringLiteral("Return")}));
     const bool requested = !m_analyzer.waitForLine(QStringLiteral("request 4"), kEndMs).isEmpty();
     session.keepScreenshot(QStringLiteral("wayland-receive"));
-    ASSERT_TRUE(requested) << session.programErrors().toStdString() << m_analyzer.output().toStdString();
+    ASSERT_TRUE(requested) << session.programErrors().toStdString()
+                           << m_analyzer.output().toStdString();
     ASSERT_TRUE(session.waitForFocus(QStringLiteral("^Save Logged Data$"), kEndMs));
+    const auto dialog = session.waitForWindow(QStringLiteral("^Save Logged Data$"));
+    ASSERT_TRUE(dialog);
     session.keepScreenshot(QStringLiteral("wayland-save"));
-    ASSERT_TRUE(session.keys({QStringLiteral("Return")}));
+    // The name box has the focus, its proposal selected: typed over, and the file that does not
+    // exist yet is created.
+    ASSERT_TRUE(session.keys({QStringLiteral("k"), QStringLiteral("e"), QStringLiteral("p"),
+                              QStringLiteral("t"), QStringLiteral("Return")}));
+    // The question comes in a box of the dialog's title.
+    ASSERT_TRUE(DesktopSession::waitFor([&] {
+        const QList<WaylandSession::Window> windows = session.windows();
+        return std::any_of(windows.begin(), windows.end(), [&](const WaylandSession::Window &w) {
+            return w.focused && w.title == QLatin1String("Save Logged Data") &&
+                   w.geometry.size() != dialog->geometry.size();
+        });
+    }));
+    ASSERT_TRUE(session.keys({QStringLiteral("alt+y")}));
     const QDir startup(m_startup.path());
-    QString kept;
     ASSERT_TRUE(DesktopSession::waitFor(
         [&] {
-            const QStringList files =
-                startup.entryList({QStringLiteral("Logged Data*")}, QDir::Files);
-            kept = files.value(0);
-            return !kept.isEmpty() && contentsOf(startup.filePath(kept)) == data;
+            const QStringList files = startup.entryList({QStringLiteral("kept*")}, QDir::Files);
+            return !files.isEmpty() && contentsOf(startup.filePath(files.first())) == data;
         },
         kEndMs))
         << startup.entryList().join(QLatin1Char(' ')).toStdString();
 
     ASSERT_TRUE(session.waitForFocus(kMainWindowName));
     m_analyzer.forgetOutput();
-    // The list selects the current file once the tree has walked to its folder.
     bool announced = false;
     for (int attempt = 0; attempt < 10 && !announced; ++attempt) {
         ASSERT_TRUE(session.keys({QStringLiteral("F6")}));
@@ -229,7 +236,7 @@ TEST_F(Wayland, ReceivesFromAndSendsToTheAnalyzer)
     const QString received = m_analyzer.waitForLine(QStringLiteral("received "), kEndMs);
     ASSERT_FALSE(received.isEmpty()) << m_analyzer.output().toStdString();
     const QString storedAt = received.section(QLatin1Char(' '), 2);
-    EXPECT_EQ(contentsOf(storedAt), sentData) << storedAt.toStdString();
+    EXPECT_EQ(contentsOf(storedAt), data) << storedAt.toStdString();
     exitByMenu();
 }
 
@@ -259,14 +266,15 @@ TEST_F(Wayland, CopiesToAndPastesFromTheDesktopClipboard)
         kEndMs))
         << pasted.output.toStdString() << pasted.errors.toStdString();
 
-    const WaylandSession::ToolRun copied =
-        session.tool(QStringLiteral("wl-copy"), {QStringLiteral("-t"), QStringLiteral("text/uri-list")},
-                     QUrl::fromLocalFile(theirs).toEncoded() + "\r\n");
+    const WaylandSession::ToolRun copied = session.tool(
+        QStringLiteral("wl-copy"), {QStringLiteral("-t"), QStringLiteral("text/uri-list")},
+        QUrl::fromLocalFile(theirs).toEncoded() + "\r\n");
     ASSERT_TRUE(copied.ok) << copied.errors.toStdString();
     ASSERT_TRUE(session.waitForFocus(kMainWindowName));
     ASSERT_TRUE(session.keys({QStringLiteral("ctrl+v")}));
     const QString arrived = m_startup.filePath(QStringLiteral("from the desktop.txt"));
-    EXPECT_TRUE(DesktopSession::waitFor([&] { return contentsOf(arrived) == "theirs\r\n"; }, kEndMs))
+    EXPECT_TRUE(
+        DesktopSession::waitFor([&] { return contentsOf(arrived) == "theirs\r\n"; }, kEndMs))
         << session.programErrors().toStdString();
     exitByMenu();
 }
@@ -284,8 +292,7 @@ TEST_F(Wayland, LeavesSettingsThatAnX11StartPlacesOnTheScreen)
     ASSERT_TRUE(x11.startProgram(QStringLiteral(KZ_PROGRAM)));
     const QString window = x11.waitForWindow(kMainWindowName);
     ASSERT_FALSE(window.isEmpty()) << x11.programOutput().toStdString();
-    EXPECT_TRUE(DesktopSession::waitFor(
-        [&] { return x11.screen().contains(x11.frameOf(window)); }))
+    EXPECT_TRUE(DesktopSession::waitFor([&] { return x11.screen().contains(x11.frameOf(window)); }))
         << "frame at " << x11.frameOf(window).x() << "," << x11.frameOf(window).y() << " "
         << x11.frameOf(window).width() << "x" << x11.frameOf(window).height();
     x11.keepScreenshot(QStringLiteral("x11-after-wayland"));

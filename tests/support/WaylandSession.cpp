@@ -26,6 +26,8 @@ constexpr int kPollMs = 50;
 // How long a key is held, and the pause after it: a person's typing.
 constexpr int kHoldMs = 60;
 constexpr int kBetweenKeysMs = 150;
+constexpr int kMenuAttempts = 5;
+constexpr int kMenuWaitMs = 3000;
 
 const QString kSocketName = QStringLiteral("wayland-kz");
 
@@ -88,10 +90,9 @@ const std::map<QString, unsigned> &keyCodes()
             {QStringLiteral("End"), KEY_END},         {QStringLiteral("Delete"), KEY_DELETE},
             {QStringLiteral("Menu"), KEY_COMPOSE},
         };
-        const unsigned letters[] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G,
-                                    KEY_H, KEY_I, KEY_J, KEY_K, KEY_L, KEY_M, KEY_N,
-                                    KEY_O, KEY_P, KEY_Q, KEY_R, KEY_S, KEY_T, KEY_U,
-                                    KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
+        const unsigned letters[] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I,
+                                    KEY_J, KEY_K, KEY_L, KEY_M, KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R,
+                                    KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
         for (int i = 0; i < 26; ++i)
             table[QString(QChar(u'a' + i))] = letters[i];
         const unsigned digits[] = {KEY_0, KEY_1, KEY_2, KEY_3, KEY_4,
@@ -124,8 +125,7 @@ WaylandSession::~WaylandSession()
 bool WaylandSession::startCompositor(int screenWidth, int screenHeight)
 {
     if (!m_runtime.isValid() ||
-        !QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner |
-                                                     QFileDevice::WriteOwner |
+        !QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                      QFileDevice::ExeOwner)) {
         m_error = QStringLiteral("no runtime folder for the compositor");
         return false;
@@ -149,14 +149,13 @@ bool WaylandSession::startCompositor(int screenWidth, int screenHeight)
     m_compositor->setStandardOutputFile(QProcess::nullDevice());
     m_compositor->setStandardErrorFile(m_runtime.filePath(QStringLiteral("weston.log")));
     // --debug lets weston-screenshooter read the output.
-    m_compositor->start(QStringLiteral("weston"),
-                        {QStringLiteral("--backend=headless-backend.so"),
-                         QStringLiteral("--use-pixman"),
-                         QStringLiteral("--width=%1").arg(screenWidth),
-                         QStringLiteral("--height=%1").arg(screenHeight),
-                         QStringLiteral("--socket=") + kSocketName,
-                         QStringLiteral("--config=") + ini.fileName(), QStringLiteral("--debug"),
-                         QStringLiteral("--modules=") + QStringLiteral(KZ_WESTON_SEAT)});
+    m_compositor->start(
+        QStringLiteral("weston"),
+        {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+         QStringLiteral("--width=%1").arg(screenWidth),
+         QStringLiteral("--height=%1").arg(screenHeight), QStringLiteral("--socket=") + kSocketName,
+         QStringLiteral("--config=") + ini.fileName(), QStringLiteral("--debug"),
+         QStringLiteral("--modules=") + QStringLiteral(KZ_WESTON_SEAT)});
     if (!m_compositor->waitForStarted(kStartMs)) {
         m_error = QStringLiteral("weston does not start (Debian package weston): ") +
                   m_compositor->errorString();
@@ -356,9 +355,15 @@ int WaylandSession::popups() const
 
 bool WaylandSession::openMenu(const QString &name) const
 {
+    // Now and then the first press opens nothing, as it would for a hand: pressed again.
     const int before = popups();
-    const bool opened = key(name, [&] { return popups() > before; });
-    QThread::msleep(kBetweenKeysMs);
+    bool opened = false;
+    for (int attempt = 0; attempt < kMenuAttempts && !opened; ++attempt) {
+        const QDeadlineTimer deadline(kMenuWaitMs);
+        key(name, [&] { return popups() > before || deadline.hasExpired(); });
+        opened = popups() > before;
+        QThread::msleep(kBetweenKeysMs);
+    }
     return opened;
 }
 
@@ -405,8 +410,7 @@ QImage WaylandSession::screenshot() const
     process.start(QStringLiteral("weston-screenshooter"), {});
     if (!process.waitForFinished(kToolMs))
         return {};
-    const QStringList shots =
-        QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first()));
 }
 

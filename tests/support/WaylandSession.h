@@ -28,7 +28,7 @@ public:
         QRect geometry; // on the output, without the shadow
         qint64 pid = 0;
         bool focused = false; // has the keyboard
-        QString title; // empty for a popup menu
+        QString title;        // empty for a popup menu
     };
 
     explicit WaylandSession(int screenWidth = 1280, int screenHeight = 1024);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <csignal>
@@ -280,21 +281,35 @@ TEST_F(Wayland, CopiesToAndPastesFromTheDesktopClipboard)
 }
 
 // Qt on Wayland knows no window's place: what the session stores must still bring the window up
-// on the screen of a later X11 start.
+// on a later X11 start where it was on X11 before, at the size it had.
 TEST_F(Wayland, LeavesSettingsThatAnX11StartPlacesOnTheScreen)
 {
-    ASSERT_TRUE(start()) << session.programErrors().toStdString();
+    store("Display", "Left", QStringLiteral("1500"));
+    store("Display", "Top", QStringLiteral("1500"));
+    store("Display", "Width", QStringLiteral("9000"));
+    store("Display", "Height", QStringLiteral("6000"));
+    store("Display", "State", QStringLiteral("0"));
+    const auto window = start();
+    ASSERT_TRUE(window) << session.programErrors().toStdString();
     exitByMenu();
-    ASSERT_NE(stored("Display", "Left"), QStringLiteral("absent"));
+    const QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/Korvex/ZM.ini");
+    EXPECT_NEAR(stored("Display", "Width").toInt(), 9000, 15) << contentsOf(ini).toStdString();
+    EXPECT_NEAR(stored("Display", "Height").toInt(), 6000, 15) << contentsOf(ini).toStdString();
 
     DesktopSession x11;
     ASSERT_TRUE(x11.isReady()) << x11.error().toStdString();
     ASSERT_TRUE(x11.startProgram(QStringLiteral(KZ_PROGRAM)));
-    const QString window = x11.waitForWindow(kMainWindowName);
-    ASSERT_FALSE(window.isEmpty()) << x11.programOutput().toStdString();
-    EXPECT_TRUE(DesktopSession::waitFor([&] { return x11.screen().contains(x11.frameOf(window)); }))
-        << "frame at " << x11.frameOf(window).x() << "," << x11.frameOf(window).y() << " "
-        << x11.frameOf(window).width() << "x" << x11.frameOf(window).height();
+    const QString shown = x11.waitForWindow(kMainWindowName);
+    ASSERT_FALSE(shown.isEmpty()) << x11.programOutput().toStdString();
+    EXPECT_TRUE(DesktopSession::waitFor([&] {
+        const QRect frame = x11.frameOf(shown);
+        return frame.topLeft() == QPoint(100, 100) && std::abs(frame.width() - 600) <= 2 &&
+               std::abs(frame.height() - 400) <= 2;
+    })) << "frame at "
+        << x11.frameOf(shown).x() << "," << x11.frameOf(shown).y() << " "
+        << x11.frameOf(shown).width() << "x" << x11.frameOf(shown).height() << "\n"
+        << contentsOf(ini).toStdString();
     x11.keepScreenshot(QStringLiteral("x11-after-wayland"));
     x11.signalProgram(SIGTERM);
     EXPECT_TRUE(x11.waitForProgramEnd(kEndMs));

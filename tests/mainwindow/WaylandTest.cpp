@@ -271,11 +271,24 @@ TEST_F(Wayland, CopiesToAndPastesFromTheDesktopClipboard)
         QStringLiteral("wl-copy"), {QStringLiteral("-t"), QStringLiteral("text/uri-list")},
         QUrl::fromLocalFile(theirs).toEncoded() + "\r\n");
     ASSERT_TRUE(copied.ok) << copied.errors.toStdString();
-    ASSERT_TRUE(session.waitForFocus(kMainWindowName));
-    ASSERT_TRUE(session.keys({QStringLiteral("ctrl+v")}));
+    // wl-copy sets the selection from a window of its own once it has the keyboard, after its
+    // command has returned: the keys wait until the selection is there.
+    EXPECT_TRUE(DesktopSession::waitFor([&] {
+        return session
+            .tool(QStringLiteral("wl-paste"),
+                  {QStringLiteral("-t"), QStringLiteral("text/uri-list")})
+            .output.contains("from%20the%20desktop.txt");
+    }));
+    // wl-paste took the keyboard for a moment: Ctrl+V again while nothing came.
     const QString arrived = m_startup.filePath(QStringLiteral("from the desktop.txt"));
-    EXPECT_TRUE(
-        DesktopSession::waitFor([&] { return contentsOf(arrived) == "theirs\r\n"; }, kEndMs))
+    EXPECT_TRUE(DesktopSession::waitFor(
+        [&] {
+            if (session.waitForFocus(kMainWindowName, 1000))
+                session.keys({QStringLiteral("ctrl+v")});
+            return DesktopSession::waitFor([&] { return contentsOf(arrived) == "theirs\r\n"; },
+                                           2000);
+        },
+        kEndMs))
         << session.programErrors().toStdString();
     exitByMenu();
 }

@@ -195,6 +195,15 @@ bool WaylandSession::startProgram(const QString &program, const QStringList &arg
     endWithTheTest(*m_program);
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    // Under the sanitizer: the leaks of Qt's wayland plugin at the end are suppressed by the
+    // library, which only a stack unwound in full names, and quietly, as standard error is the
+    // test's to read.
+    if (env.contains(QStringLiteral("LSAN_OPTIONS"))) {
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":fast_unwind_on_malloc=0"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" KZ_WAYLAND_LSAN_SUPP ":print_suppressions=0"));
+    }
     m_program->setProcessEnvironment(env);
     m_program->setProcessChannelMode(QProcess::SeparateChannels);
     m_program->start(program, arguments);

@@ -290,6 +290,7 @@ TEST_F(Wayland, CopiesToAndPastesFromTheDesktopClipboard)
         },
         kEndMs))
         << session.programErrors().toStdString();
+    session.keepScreenshot(QStringLiteral("wayland-pasted"));
     exitByMenu();
 }
 

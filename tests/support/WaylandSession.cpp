@@ -175,6 +175,12 @@ bool WaylandSession::startCompositor(int screenWidth, int screenHeight)
                   QString::fromLocal8Bit(log.readAll().right(2000));
         return false;
     }
+    // The pointer in the corner, where no window goes: resting on a toolbar button, it would
+    // raise a tooltip, which is a popup as a menu is.
+    if (request("motion 0 0\n") != "ok\n") {
+        m_error = QStringLiteral("the seat does not move the pointer");
+        return false;
+    }
     return true;
 }
 

@@ -47,8 +47,8 @@ qint64 heapInUseBytes()
 }
 
 TransferGrowth::TransferGrowth(int first, int transfers)
-    : m_first(first), m_transfers(transfers), m_start(now()), m_afterFirst(m_start),
-      m_halfway(m_start)
+    : m_first(first), m_transfers(transfers), m_firstHalf(transfers / 2), m_start(now()),
+      m_afterFirst(m_start), m_halfway(m_start)
 {
 }
 
@@ -61,7 +61,7 @@ void TransferGrowth::transferDone(int transfer)
 {
     if (transfer + 1 == m_first)
         m_afterFirst = now();
-    if (transfer + 1 == m_transfers / 2)
+    if (transfer + 1 == m_firstHalf)
         m_halfway = now();
 }
 
@@ -69,7 +69,7 @@ void TransferGrowth::report(benchmark::State &state) const
 {
     const Sizes end = now();
     const double rest = double(m_transfers - m_first);
-    const double secondHalf = double(m_transfers - m_transfers / 2);
+    const double secondHalf = double(m_transfers - m_firstHalf);
     state.counters["first_growth_KB_per_transfer"] =
         double(m_afterFirst.residentKiB - m_start.residentKiB) / m_first;
     state.counters["growth_KB_per_transfer"] =

@@ -38,6 +38,7 @@ private:
 
     int m_first;
     int m_transfers;
+    int m_firstHalf; // the transfers of the first half
     Sizes m_start;
     Sizes m_afterFirst;
     Sizes m_halfway;

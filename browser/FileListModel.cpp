@@ -521,8 +521,10 @@ void FileListModel::sortingDone(int generation)
     done->join();
     reorder(std::move(done->sorted), done->newRows);
     m_nameRanks = std::move(done->sortedRanks);
-    applyTypes(std::exchange(m_typedWaiting, {}), true);
+    // The files that arrived first, so that a type finds its row among them; a merge that goes
+    // on a thread takes the types along.
     mergeEntries(std::exchange(m_arriving, {}), false);
+    updateTypes(std::exchange(m_typedWaiting, {}));
     if (!m_sorting)
         emit sorted();
 }

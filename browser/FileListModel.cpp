@@ -156,6 +156,16 @@ FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 FileListModel::~FileListModel() = default;
 
+// The tree view asks every row's index each time it lays out its rows: the base class's checks,
+// through rowCount() and columnCount(), took a third of that at a million rows.
+QModelIndex FileListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || column >= browser::ShownColumnCount ||
+        static_cast<size_t>(row) >= m_entries.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_entries.size());

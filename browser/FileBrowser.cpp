@@ -163,11 +163,13 @@ void FileBrowser::takeListing()
         if (m_listingOpen && !m_read && progress.state != browser::FolderListing::State::Reading)
             m_read = std::move(progress);
     }
-    // The current file is chosen among all the rows, once the last ones are in place.
-    if (m_read && !m_list->model()->isSorting())
+    // The current file is chosen among all the rows, once the last ones are in place; that lays
+    // out a long list's rows at once.
+    const bool finishing = m_read && !m_list->model()->isSorting();
+    if (finishing)
         finishListing(*std::exchange(m_read, std::nullopt));
-    // Files typed by their content wait for a take that merges no files: each take stays short.
-    if (!merged)
+    // Files typed by their content wait for a take that does neither: each take stays short.
+    if (!merged && !finishing)
         showTypes();
     if (!m_typed.empty())
         m_listingTimer.start(kTakeSpacingMs);

@@ -26,15 +26,20 @@ void frmMain::openSelectedRoute()
     showRouteBuilder(path);
 }
 
-// Every opening starts a fresh template or the file's; the main window waits until the wizard
-// is closed.
+// Every opening starts a fresh template or the file's. The wizard is modal over the whole
+// program, as a nested loop would make it, but shown without one: the command returns at once,
+// so a screen reader that chose it is not left waiting for its answer until the wizard closes.
 void frmMain::showRouteBuilder(const QString &path)
 {
-    route::frmRouteBuild wizard(this);
-    wizard.setSelectedFolder(
+    auto *wizard = new route::frmRouteBuild(this);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->setSelectedFolder(
         [this] { return m_browser ? m_browser->SelectedFolder() : QString(); });
-    wizard.setShowFile([this](const QString &saved) { SetFilePath(saved); });
-    if (!path.isEmpty() && !wizard.openTemplateFile(path))
+    wizard->setShowFile([this](const QString &saved) { SetFilePath(saved); });
+    if (!path.isEmpty() && !wizard->openTemplateFile(path)) {
+        delete wizard;
         return;
-    wizard.exec();
+    }
+    wizard->setWindowModality(Qt::ApplicationModal);
+    wizard->show();
 }

@@ -3,7 +3,11 @@
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"
+#include "core/Catalogue.h"
 #include "platform/Beep.h"
+#include "platform/NativeName.h"
+#include "platform/Prompt.h"
+#include "route/TemplateRecovery.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAction>
@@ -33,6 +37,7 @@ void frmMain::showRouteBuilder(const QString &path)
 {
     auto *wizard = new route::frmRouteBuild(this);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
+    m_routeBuilder = wizard;
     wizard->setSelectedFolder(
         [this] { return m_browser ? m_browser->SelectedFolder() : QString(); });
     wizard->setShowFile([this](const QString &saved) { SetFilePath(saved); });
@@ -42,4 +47,24 @@ void frmMain::showRouteBuilder(const QString &path)
     }
     wizard->setWindowModality(Qt::ApplicationModal);
     wizard->show();
+}
+
+void frmMain::keepUnsavedRoute()
+{
+    if (m_routeBuilder)
+        m_routeBuilder->keepUnsaved();
+}
+
+void frmMain::tellKeptRoutes()
+{
+    const QStringList kept = route::takeKeptTemplates(m_fileSystem);
+    if (kept.isEmpty())
+        return;
+    QString text = LoadText(Text::T2602_ARouteTemplateThat);
+    for (const QString &path : kept)
+        text += QLatin1Char('\n') + NativeName::displayed(path);
+    text += QStringLiteral("\n\n") + LoadText(Text::T2603_ToGoOnWith);
+    SetFilePath(kept.front());
+    platform::prompt().message(platform::MessageIcon::Information, platform::MessageButtons::Ok,
+                               text);
 }

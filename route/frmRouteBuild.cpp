@@ -5,6 +5,7 @@
 #include "RouteTemplateFile.h"
 #include "RouteTemplateReader.h"
 #include "SpinButton.h"
+#include "TemplateRecovery.h"
 
 #include "core/AppError.h"
 #include "core/Catalogue.h"
@@ -949,8 +950,23 @@ void frmRouteBuild::openFromDialog()
         openTemplateFile(*path);
 }
 
+void frmRouteBuild::keepUnsaved()
+{
+    if (m_template->contents() == m_fileContents)
+        return;
+    if (keepUnsavedTemplate(m_fileSystem, FormatTemplate(*m_template)))
+        m_fileContents = m_template->contents();
+}
+
 void frmRouteBuild::reject()
 {
+    // The session is ending and nobody answers: what has not been saved is kept for the next
+    // start, and the wizard closes.
+    if (platform::askingStopped()) {
+        keepUnsaved();
+        QDialog::reject();
+        return;
+    }
     const platform::Answer answer = platform::prompt().message(
         platform::MessageIcon::Question, platform::MessageButtons::YesNo,
         LoadText(Text::T1283_CloseWizardUnsavedData), LoadText(Text::T1284_ConfirmClose));

@@ -48,8 +48,13 @@ public:
     // expected; the template then stays as it was.
     bool openTemplateFile(const QString &path);
 
+    // A template changed since it was opened or last saved is kept as a file for the next start
+    // (the session is ending); nothing is asked.
+    void keepUnsaved();
+
 public slots:
-    // Every way of closing asks first; No keeps the wizard as it is.
+    // Every way of closing asks first; No keeps the wizard as it is. At the end of the session
+    // it closes without asking, keeping what has not been saved.
     void reject() override;
 
 protected:

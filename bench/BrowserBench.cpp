@@ -1,8 +1,8 @@
-// How long the user waits after clicking a folder, for folders of 1 000, 10 000 and 100 000
-// files of mixed types: until the first rows are painted, until the list is complete (all
-// files listed and sorted, the current file set), and the longest time the window's thread went
-// without a timer tick meanwhile. Beside it, in the same run, `ls -l` on the same folder, and
-// the memory the listing took.
+// How long the user waits after clicking a folder, for folders of 1 000, 10 000, 100 000 and
+// 1 000 000 files of mixed types: until the first rows are painted, until the list is complete
+// (all files listed, sorted and typed, the current file set), and the longest time the window's
+// thread went without a timer tick meanwhile. Beside it, in the same run, `ls -l` on the same
+// folder, and the memory the listing took.
 #include "BenchFolders.h"
 #include "ProcessMemory.h"
 #include "browser/FileBrowser.h"
@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -97,7 +98,9 @@ private:
     double m_painted = -1;
 };
 
-// The longest time the window's thread went without a tick of a 1 ms timer.
+// The longest time the window's thread went without a tick of a 1 ms timer, in wall time and in
+// the thread's own CPU time: on a loaded machine the wall time also counts the time other
+// programs kept the thread off the processor.
 class TickWatch
 {
 public:
@@ -108,24 +111,41 @@ public:
         QObject::connect(&m_ticks, &QTimer::timeout, [this] {
             m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
             m_sinceTick.restart();
+            const double cpu = threadCpuMs();
+            m_longestCpu = std::max(m_longestCpu, cpu - m_cpuAtTick);
+            m_cpuAtTick = cpu;
         });
     }
     void start()
     {
         m_longest = 0;
+        m_longestCpu = 0;
         m_sinceTick.start();
+        m_cpuAtTick = threadCpuMs();
         m_ticks.start();
     }
     double stop()
     {
         m_ticks.stop();
+        m_longestCpu = std::max(m_longestCpu, threadCpuMs() - m_cpuAtTick);
         return std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
     }
+    // After stop().
+    double longestCpuMs() const { return m_longestCpu; }
 
 private:
+    static double threadCpuMs()
+    {
+        timespec now = {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+
     QTimer m_ticks;
     QElapsedTimer m_sinceTick;
     double m_longest = 0;
+    double m_cpuAtTick = 0;
+    double m_longestCpu = 0;
 };
 
 void waitUntilListed(FileBrowser &browser)
@@ -184,6 +204,7 @@ void BM_NodeClick(benchmark::State &state)
     std::vector<double> firstRows;
     std::vector<double> typed;
     double longestGap = 0;
+    double longestCpuGap = 0;
     const double before = residentMegabytes();
     bool firstRun = true;
     for (auto _ : state) {
@@ -195,12 +216,13 @@ void BM_NodeClick(benchmark::State &state)
         browser.NodeClick(node);
         waitUntilListed(browser);
         complete.push_back(click.nsecsElapsed() / 1e6);
-        longestGap = std::max(longestGap, ticks.stop());
         while (paints.firstRowsMs() < 0 && click.elapsed() < 5000)
             QCoreApplication::processEvents();
         firstRows.push_back(paints.firstRowsMs());
         waitUntilIdle(browser);
         typed.push_back(click.nsecsElapsed() / 1e6);
+        longestGap = std::max(longestGap, ticks.stop());
+        longestCpuGap = std::max(longestCpuGap, ticks.longestCpuMs());
         if (firstRun) {
             state.counters["rss_growth_MB"] = residentMegabytes() - before;
             state.counters["growth_bytes_a_file"] = (residentMegabytes() - before) * 1e6 / count;
@@ -217,6 +239,7 @@ void BM_NodeClick(benchmark::State &state)
     state.counters["ratio_to_ls_l"] = median(typed) / ls;
     state.counters["first_rows_ms"] = median(firstRows);
     state.counters["max_ui_gap_ms"] = longestGap;
+    state.counters["max_ui_gap_cpu_ms"] = longestCpuGap;
     state.counters["rss_total_MB"] = residentMegabytes();
     state.SetLabel(("load " + loadAverage()).toStdString());
 }
@@ -262,6 +285,7 @@ void BM_HeaderClick(benchmark::State &state)
     TickWatch ticks;
     std::vector<double> shown;
     double longestGap = 0;
+    double longestCpuGap = 0;
     int section = 1;
     for (auto _ : state) {
         if (listedBySize) {
@@ -283,6 +307,7 @@ void BM_HeaderClick(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         shown.push_back(click.nsecsElapsed() / 1e6);
         longestGap = std::max(longestGap, ticks.stop());
+        longestCpuGap = std::max(longestCpuGap, ticks.longestCpuMs());
         section = section % 4 + 1;
         if (section == 4)
             section = 0;
@@ -290,6 +315,8 @@ void BM_HeaderClick(benchmark::State &state)
     state.counters["rows"] = count;
     state.counters["sorted_shown_ms"] = median(shown);
     state.counters["max_ui_gap_ms"] = longestGap;
+    state.counters["max_ui_gap_cpu_ms"] = longestCpuGap;
+    state.SetLabel(("load " + loadAverage()).toStdString());
 }
 
 BENCHMARK(BM_HeaderClick)

@@ -8,7 +8,6 @@
 #include "core/Config.h"
 #include "core/Paths.h"
 #include "platform/Beep.h"
-#include "platform/Memory.h"
 #include "platform/Prompt.h"
 #include "transfer/TransferStatus.h"
 
@@ -28,6 +27,9 @@ constexpr qint32 kPathFileAccessError = 75;
 // for the next one up to this, and a listing that has stalled is looked at now and then.
 constexpr int kTakeSpacingMs = 40;
 constexpr int kStalledLookMs = 50;
+// The most files typed by their content that one take shows: each is looked for among all the
+// rows, which in a list of a million takes a few microseconds.
+constexpr size_t kTypesPerTake = 2000;
 // How long the program's end waits for a listing thread to notice it is no longer wanted.
 constexpr int kListingStopMs = 500;
 
@@ -156,19 +158,18 @@ void FileBrowser::takeListing()
                   progress.sortedBy.column == sort.column && progress.sortedBy.order == sort.order);
         addListed(std::move(progress.unsorted), false);
         std::move(progress.typed.begin(), progress.typed.end(), std::back_inserter(m_typed));
-        if (progress.finished) {
+        if (progress.finished)
             m_listing.reset();
-            // A large folder leaves megabytes of batches freed; give them back.
-            platform::releaseFreedMemory();
-        }
         if (m_listingOpen && !m_read && progress.state != browser::FolderListing::State::Reading)
             m_read = std::move(progress);
     }
-    // The current file is chosen among all the rows, once the last ones are in place.
-    if (m_read && !m_list->model()->isSorting())
+    // The current file is chosen among all the rows, once the last ones are in place; that lays
+    // out a long list's rows at once.
+    const bool finishing = m_read && !m_list->model()->isSorting();
+    if (finishing)
         finishListing(*std::exchange(m_read, std::nullopt));
-    // Files typed by their content wait for a take that merges no files: each take stays short.
-    if (!merged)
+    // Files typed by their content wait for a take that does neither: each take stays short.
+    if (!merged && !finishing)
         showTypes();
     if (!m_typed.empty())
         m_listingTimer.start(kTakeSpacingMs);
@@ -178,16 +179,19 @@ void FileBrowser::takeListing()
 
 void FileBrowser::showTypes()
 {
-    if (m_typed.empty())
+    // A list sorting on its thread takes them once its rows are in place.
+    if (m_typed.empty() || m_list->model()->isSorting())
         return;
+    const auto end =
+        m_typed.begin() + static_cast<std::ptrdiff_t>(std::min(m_typed.size(), kTypesPerTake));
     std::vector<FileEntry> typed;
-    typed.reserve(m_typed.size());
-    for (browser::ListedFile &file : m_typed) {
-        file.entry.iconIndex =
-            browser::iconIndexFor(file.entry.name, file.type, *m_types, *m_icons);
-        typed.push_back(std::move(file.entry));
+    typed.reserve(static_cast<size_t>(end - m_typed.begin()));
+    for (auto file = m_typed.begin(); file != end; ++file) {
+        file->entry.iconIndex =
+            browser::iconIndexFor(file->entry.name, file->type, *m_types, *m_icons);
+        typed.push_back(std::move(file->entry));
     }
-    m_typed.clear();
+    m_typed.erase(m_typed.begin(), end);
     m_list->model()->updateTypes(typed);
 }
 

@@ -156,6 +156,16 @@ FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 FileListModel::~FileListModel() = default;
 
+// The tree view asks every row's index each time it lays out its rows: the base class's checks,
+// through rowCount() and columnCount(), took a third of that at a million rows.
+QModelIndex FileListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || column >= browser::ShownColumnCount ||
+        static_cast<size_t>(row) >= m_entries.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
@@ -326,15 +336,40 @@ void FileListModel::applyTypes(const std::vector<FileEntry> &typed, bool rowsInO
     };
     if (rowsInOrder) {
         // The rows are in order: each file is found where it sorts, as it was listed, untyped;
-        // a look at every row for every batch would cost a million-file list seconds.
-        for (const FileEntry &item : typed) {
-            FileEntry untyped = item;
-            untyped.typeName.clear();
-            const auto place = std::lower_bound(
-                m_entries.begin(), m_entries.end(), untyped,
-                [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); });
-            if (place != m_entries.end() && place->name == item.name)
-                take(static_cast<int>(place - m_entries.begin()), item);
+        // a look at every row for every batch would cost a million-file list seconds. Put in
+        // that order as well, the files are found by halving them: each one is looked for only
+        // between the rows of the files around it, which for a batch of thousands in a million
+        // rows takes half the comparisons of a search among all the rows.
+        std::vector<FileEntry> untyped = typed;
+        for (FileEntry &item : untyped)
+            item.typeName.clear();
+        const auto less = [this](const FileEntry &a, const FileEntry &b) { return lessThan(a, b); };
+        std::vector<size_t> order(untyped.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return less(untyped[a], untyped[b]); });
+        struct Span
+        {
+            size_t fileFrom, fileTo, rowFrom, rowTo;
+        };
+        const auto rowAt = [this](size_t row) {
+            return m_entries.begin() + static_cast<std::ptrdiff_t>(row);
+        };
+        std::vector<Span> spans{{0, order.size(), 0, m_entries.size()}};
+        while (!spans.empty()) {
+            const Span span = spans.back();
+            spans.pop_back();
+            if (span.fileFrom >= span.fileTo)
+                continue;
+            const size_t middle = span.fileFrom + (span.fileTo - span.fileFrom) / 2;
+            const size_t file = order[middle];
+            const auto place =
+                std::lower_bound(rowAt(span.rowFrom), rowAt(span.rowTo), untyped[file], less);
+            const auto row = static_cast<size_t>(place - m_entries.begin());
+            if (place != m_entries.end() && place->name == typed[file].name)
+                take(static_cast<int>(row), typed[file]);
+            spans.push_back({span.fileFrom, middle, span.rowFrom, row});
+            spans.push_back({middle + 1, span.fileTo, row, span.rowTo});
         }
         std::sort(changed.begin(), changed.end());
         changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
@@ -521,8 +556,10 @@ void FileListModel::sortingDone(int generation)
     done->join();
     reorder(std::move(done->sorted), done->newRows);
     m_nameRanks = std::move(done->sortedRanks);
-    applyTypes(std::exchange(m_typedWaiting, {}), true);
+    // The files that arrived first, so that a type finds its row among them; a merge that goes
+    // on a thread takes the types along.
     mergeEntries(std::exchange(m_arriving, {}), false);
+    updateTypes(std::exchange(m_typedWaiting, {}));
     if (!m_sorting)
         emit sorted();
 }

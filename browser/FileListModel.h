@@ -33,6 +33,7 @@ public:
     // The list keeps the pictures alive for as long as it may paint them.
     void setIconStore(std::shared_ptr<const IconStore> icons) { m_icons = std::move(icons); }
 
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <deque>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 namespace browser {
@@ -46,12 +49,127 @@ struct ListingShared
 
 namespace {
 
+// Types the files whose name says nothing by their content, on a thread of its own beside the
+// reading: a folder of many such files is then read and typed in about the time the reading
+// takes. While the folder is read, each such file joins the others once it is typed, so the
+// window need not look for its row again. Those still untyped when the reading ends are handed
+// over as they are, and their types follow on their own once all files have been handed over:
+// a type never comes to the window before its file.
+class ContentTyper
+{
+public:
+    ContentTyper(FolderReader &reader, platform::FileTypes &types, ListingShared &shared)
+        : m_reader(reader), m_types(types), m_shared(shared)
+    {
+    }
+    // Waits for the last types: the reader and the types must outlive the thread.
+    ~ContentTyper() { finish(); }
+    ContentTyper(const ContentTyper &) = delete;
+    ContentTyper &operator=(const ContentTyper &) = delete;
+
+    // A file read from the folder, untyped; the thread starts with the first one.
+    void add(const ListedFile &file)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_waiting.push_back(file);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_added.wakeOne();
+    }
+    // The reading has ended: the files not typed yet join the others untyped.
+    void readingEnded()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_readingEnded = true;
+        QMutexLocker shared(&m_shared.mutex);
+        if (m_typing)
+            m_shared.unsorted.push_back(*m_typing);
+        m_shared.unsorted.insert(m_shared.unsorted.end(), m_waiting.begin(), m_waiting.end());
+    }
+    // Every file is handed over: the types found since the reading ended go to the window.
+    void allHandedOver()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_allHandedOver = true;
+        publish(std::exchange(m_typedLate, {}));
+    }
+    // No more files come: types those that wait, then ends.
+    void finish()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_noMore = true;
+            m_added.wakeOne();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        QMutexLocker lock(&m_mutex);
+        for (;;) {
+            while (m_waiting.empty() && !m_noMore && !m_shared.stopped)
+                m_added.wait(&m_mutex);
+            if (m_waiting.empty() || m_shared.stopped)
+                return;
+            m_typing = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            lock.unlock();
+            const QByteArray head =
+                m_reader.head(m_typing->entry.name, platform::FileTypes::kContentBytes);
+            const platform::FileType type =
+                withLauncherIcon(m_types.typeByContent(head, m_typing->executable), head);
+            lock.relock();
+            ListedFile typed = *std::exchange(m_typing, std::nullopt);
+            typed.type = type;
+            typed.entry.typeName = type.typeName;
+            if (!m_readingEnded) {
+                QMutexLocker shared(&m_shared.mutex);
+                m_shared.unsorted.push_back(std::move(typed));
+            } else if (!m_allHandedOver) {
+                m_typedLate.push_back(std::move(typed));
+            } else {
+                publish({std::move(typed)});
+            }
+        }
+    }
+
+    // Under the mutex.
+    void publish(std::vector<ListedFile> typed)
+    {
+        if (typed.empty())
+            return;
+        QMutexLocker shared(&m_shared.mutex);
+        std::move(typed.begin(), typed.end(), std::back_inserter(m_shared.progress.typed));
+        m_shared.window.wakeUp();
+    }
+
+    FolderReader &m_reader;
+    platform::FileTypes &m_types;
+    ListingShared &m_shared;
+    // Taken before the shared mutex, never after it.
+    QMutex m_mutex;
+    QWaitCondition m_added;
+    // Under the mutex:
+    std::deque<ListedFile> m_waiting;
+    std::optional<ListedFile> m_typing;
+    std::vector<ListedFile> m_typedLate; // typed after the reading ended, their files not yet
+                                         // all handed over
+    bool m_readingEnded = false;
+    bool m_allHandedOver = false;
+    bool m_noMore = false;
+    std::thread m_thread;
+};
+
 class Worker
 {
 public:
     Worker(const QString &folder, std::unique_ptr<FolderReader> reader,
-           std::shared_ptr<platform::FileTypes> types, const SortState &sort)
-        : m_folder(folder), m_reader(std::move(reader)), m_types(std::move(types)), m_sort(sort)
+           std::shared_ptr<platform::FileTypes> types, const SortState &sort, ListingShared &shared)
+        : m_folder(folder), m_reader(std::move(reader)), m_types(std::move(types)), m_sort(sort),
+          m_typer(*m_reader, *m_types, shared)
     {
     }
 
@@ -68,9 +186,7 @@ public:
             return;
         }
         readFiles(shared);
-        if (shared.stopped)
-            return;
-        {
+        if (!shared.stopped) {
             QMutexLocker lock(&shared.mutex);
             // A folder removed while it was read is shown as one that is gone.
             shared.progress.state =
@@ -80,11 +196,12 @@ public:
                       nameLess);
             shared.window.wakeUp();
         }
-        typeByContent(shared);
+        m_typer.finish();
     }
 
 private:
-    ListedFile listed(FileFacts facts)
+    // The file as listed; nothing when it waits for its type.
+    std::optional<ListedFile> listed(FileFacts facts)
     {
         ListedFile file;
         file.executable = facts.executable;
@@ -100,7 +217,8 @@ private:
             file.type = *type;
             file.entry.typeName = file.type.typeName;
         } else {
-            m_untyped.push_back(file);
+            m_typer.add(file);
+            return std::nullopt;
         }
         return file;
     }
@@ -112,9 +230,10 @@ private:
             std::optional<FileFacts> facts = m_reader->nextFile();
             if (!facts)
                 break;
-            ListedFile file = listed(std::move(*facts));
+            std::optional<ListedFile> file = listed(std::move(*facts));
             QMutexLocker lock(&shared.mutex);
-            shared.unsorted.push_back(std::move(file));
+            if (file)
+                shared.unsorted.push_back(std::move(*file));
             if (shared.unsorted.size() >= kLargestBatch ||
                 shared.sinceHandedOver.elapsed() >= batchMs) {
                 lock.unlock();
@@ -122,7 +241,9 @@ private:
                 batchMs = kBatchMs;
             }
         }
+        m_typer.readingEnded();
         handOver(shared);
+        m_typer.allHandedOver();
     }
 
     // Sorts what was read since the last hand-over here, off the window's thread, and merges it
@@ -158,27 +279,11 @@ private:
         shared.window.wakeUp();
     }
 
-    // One file at a time, so a file whose content never comes holds up no other row.
-    void typeByContent(ListingShared &shared)
-    {
-        for (ListedFile &file : m_untyped) {
-            if (shared.stopped)
-                return;
-            const QByteArray head =
-                m_reader->head(file.entry.name, platform::FileTypes::kContentBytes);
-            file.type = withLauncherIcon(m_types->typeByContent(head, file.executable), head);
-            file.entry.typeName = file.type.typeName;
-            QMutexLocker lock(&shared.mutex);
-            shared.progress.typed.push_back(std::move(file));
-            shared.window.wakeUp();
-        }
-    }
-
     QString m_folder;
     std::unique_ptr<FolderReader> m_reader;
     std::shared_ptr<platform::FileTypes> m_types;
     SortState m_sort;
-    std::vector<ListedFile> m_untyped;
+    ContentTyper m_typer;
 };
 
 } // namespace
@@ -192,7 +297,8 @@ FolderListing::FolderListing(const QString &folder, std::unique_ptr<FolderReader
     m_shared->window.wake = std::move(wake);
     m_shared->progress.sortedBy = sort;
     m_shared->sinceHandedOver.start();
-    auto worker = std::make_shared<Worker>(folder, std::move(reader), std::move(types), sort);
+    auto worker =
+        std::make_shared<Worker>(folder, std::move(reader), std::move(types), sort, *m_shared);
     // Detached: a thread stuck in a hung mount must not hold up the window or the program's
     // end. It keeps what it needs alive through the shared pointers.
     std::thread([shared = m_shared, worker] {

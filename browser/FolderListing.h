@@ -24,9 +24,10 @@ struct ListedFile
 };
 
 // One folder read on a thread of its own, so the window answers however slow the folder is.
-// Files arrive in sorted batches. Those whose name says nothing of their type come untyped at
-// first and are typed by their content once the whole folder is read. The window's thread picks
-// up what has arrived with take(), when woken or now and then: a folder that stalls wakes no one.
+// Files arrive in sorted batches. Those whose name says nothing of their type are typed by their
+// content on a second thread while the folder is read, and come once typed; those not typed
+// when the reading ends come untyped, and their types follow. The window's thread picks up what
+// has arrived with take(), when woken or now and then: a folder that stalls wakes no one.
 class FolderListing
 {
 public:
@@ -36,7 +37,8 @@ public:
     {
         std::vector<ListedFile> files;    // read since the last take, sorted by sortedBy
         std::vector<ListedFile> unsorted; // read before the folder stalled, in no order
-        std::vector<ListedFile> typed;    // typed by their content since the last take
+        std::vector<ListedFile> typed;    // typed by their content since the last take, each
+                                          // one taken before in files or unsorted
         SortState sortedBy;
         State state = State::Reading;
         int error = 0;          // the system's error number when Failed

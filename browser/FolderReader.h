@@ -35,6 +35,7 @@ public:
     // Whether the folder itself was removed while it was read.
     virtual bool removed() = 0;
     // Up to limit bytes from the start of the folder's file name; empty when it cannot be read.
+    // Asked from a second thread as well, while nextFile() runs on the first.
     virtual QByteArray head(const QString &name, qint64 limit) = 0;
 };
 

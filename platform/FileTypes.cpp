@@ -57,8 +57,12 @@ void FileTypes::loadNamePatterns()
 {
     for (const QMimeType &mime : m_database.allMimeTypes()) {
         for (const QString &pattern : mime.globPatterns()) {
-            if (isSuffixPattern(pattern))
+            if (isSuffixPattern(pattern)) {
+                // "*~" and the like can match a name without a dot.
+                if (pattern.size() > 1 && pattern.at(1) != QLatin1Char('.'))
+                    m_dotlessSuffixes << literalPieces(pattern).constLast();
                 continue;
+            }
             QStringList pieces = literalPieces(pattern);
             NamePattern namePattern;
             if (pieces.size() == 1) {
@@ -104,10 +108,28 @@ bool FileTypes::decidedBySuffix(const QString &lowerName)
     return !anyMatches(m_patternsAnywhere);
 }
 
+// A name without a dot that no whole-name pattern and no pattern such as "*~" can match says
+// nothing: the database need not be asked, which for a folder of many such names would take as
+// long as reading it (the database serves one caller at a time, and a folder's content is typed
+// beside its reading).
+bool FileTypes::saysNothing(const QString &lowerName)
+{
+    if (lowerName.isEmpty() || lowerName.contains(QLatin1Char('.')))
+        return false;
+    // Loads the patterns as well.
+    if (!decidedBySuffix(lowerName))
+        return false;
+    return std::none_of(m_dotlessSuffixes.begin(), m_dotlessSuffixes.end(),
+                        [&lowerName](const QString &tail) { return lowerName.endsWith(tail); });
+}
+
 std::optional<FileType> FileTypes::typeByName(const QString &name, bool executable)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const bool cacheable = dot > 0 && dot + 1 < name.size() && decidedBySuffix(name.toLower());
+    const QString lowerName = name.toLower();
+    if (dot < 0 && saysNothing(lowerName))
+        return std::nullopt;
+    const bool cacheable = dot > 0 && dot + 1 < name.size() && decidedBySuffix(lowerName);
     const QString suffix = cacheable ? name.mid(dot + 1) : QString();
     if (cacheable) {
         QMutexLocker lock(&m_mutex);

@@ -65,6 +65,7 @@ private:
 
     void loadNamePatterns();
     bool decidedBySuffix(const QString &lowerName);
+    bool saysNothing(const QString &lowerName);
     QIcon loadIcon(const FileType &type);
     FileType typeOf(const QMimeType &mime, bool executable);
 
@@ -74,6 +75,8 @@ private:
     QHash<QChar, std::vector<NamePattern>> m_patternsByHead;
     QHash<QChar, std::vector<NamePattern>> m_patternsByTail;
     std::vector<NamePattern> m_patternsAnywhere;
+    // The literal endings of the ending patterns that need no dot, such as "*~".
+    QStringList m_dotlessSuffixes;
     std::once_flag m_patternsLoaded;
     QMutex m_mutex; // guards the two caches
     QHash<QString, QMimeType> m_bySuffix;

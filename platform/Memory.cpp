@@ -4,9 +4,14 @@
 
 namespace platform {
 
-void releaseFreedMemory()
+namespace {
+// The C library's own starting value, kept from then on.
+constexpr int kLargeBlockBytes = 128 * 1024;
+} // namespace
+
+void returnLargeBlocksAtOnce()
 {
-    malloc_trim(0);
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "WidgetDefaults.h"
 
 #include "Beep.h"
+#include "Memory.h"
 #include "WidgetPrompt.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ void useWidgetDefaults()
 {
     setDefaultPrompt(&g_widgetPrompt);
     setDefaultBeep([] { QApplication::beep(); });
+    // Its folder lists hold a million files.
+    returnLargeBlocksAtOnce();
 }
 
 void cancelOpenPrompts()

@@ -3,7 +3,8 @@
 namespace platform {
 
 // For a program with windows: the widget prompt answers every box and dialog that no test
-// answers, and a beep is the window system's. The command line runs without either.
+// answers, a beep is the window system's, and large blocks of memory go back to the system as
+// soon as they are freed. The command line runs without these.
 void useWidgetDefaults();
 
 // Closes every box, file dialog and progress window of the widget prompt that is open now as

@@ -9,6 +9,7 @@
 #include "platform/SerialDevices.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowScale.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Localize.h"
 
 #include <QAbstractItemView>
@@ -97,9 +98,8 @@ void frmOptions::buildControls()
     m_cboDevice->setMinimumContentsLength(24);
     // The devices' names are long: the box keeps its width, its list shows them whole.
     m_cboDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_lblDeviceState = named(new QLabel(fraAnalyzer), "lblDeviceState");
-    m_lblDeviceState->setTextFormat(Qt::PlainText);
-    m_lblDeviceState->setWordWrap(true);
+    // A device's path can be longer than the dialog is wide: one line, cut in the middle.
+    m_lblDeviceState = named(new ElidedLabel(fraAnalyzer), "lblDeviceState");
     m_cmdTest = named(new QPushButton(textNumber(Text::T1351_Test), fraAnalyzer), "cmdTest");
     auto *lblBaud = named(new QLabel(textNumber(Text::T1173_Baud), fraAnalyzer), "lblBaud");
     m_cboBaud = named(new QComboBox(fraAnalyzer), "cboBaud");

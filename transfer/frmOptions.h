@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class ElidedLabel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,7 +66,7 @@ private:
     std::array<QRadioButton *, 2> m_optAnalyzer{};
     QComboBox *m_cboPort = nullptr;
     QComboBox *m_cboDevice = nullptr;
-    QLabel *m_lblDeviceState = nullptr;
+    ElidedLabel *m_lblDeviceState = nullptr;
     QPushButton *m_cmdTest = nullptr;
     QComboBox *m_cboBaud = nullptr;
     QCheckBox *m_chkCompat = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,4 +89,22 @@ TEST_F(FileTypesTest, IconsAreSharedPerTypeAndOwnedPerProgram)
     EXPECT_NE(one.iconIndex, two.iconIndex);
     EXPECT_EQ(icons.count(), stored + 3);
     EXPECT_FALSE(icons.icon(a.iconIndex).isNull());
+}
+
+TEST_F(FileTypesTest, ANameWithoutADotGetsTheDatabasesTypeOrNone)
+{
+    // The database itself is the judge: names it types by a whole-name pattern or an ending
+    // such as "~", and names it has nothing for.
+    const QMimeDatabase database;
+    for (const char *name :
+         {"Makefile", "makefile", "README", "COPYING", "ChangeLog", "core", "notes~", "report,v",
+          "100%", "snapshot", "Data file 000018", "-leading dash", "line\nfeed"}) {
+        const QString shown = QString::fromUtf8(name);
+        const QList<QMimeType> matches = database.mimeTypesForFileName(shown);
+        const std::optional<platform::FileType> type = m_types.typeByName(shown, false);
+        ASSERT_EQ(type.has_value(), !matches.isEmpty()) << name;
+        if (type) {
+            EXPECT_EQ(type->mimeName, matches.first().name()) << name;
+        }
+    }
 }

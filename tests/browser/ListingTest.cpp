@@ -195,6 +195,27 @@ TEST_F(ListingTest, AFolderThatNeverAnswersLeavesTheWindowAnsweringAndAClickElse
     EXPECT_EQ(Config::Files.Current, pathOf("other/kept.txt"));
 }
 
+TEST_F(ListingTest, FilesReadBeforeTheFolderStopsAnsweringShowTypedByTheirContent)
+{
+    for (int i = 0; i < 15; ++i) {
+        makeFile(QStringLiteral("hung/note %1").arg(i), "plain words\n");
+        makeFile(QStringLiteral("hung/f%1.txt").arg(i), "x");
+    }
+    loadDriveTree();
+    ReaderScript hung;
+    hung.filesBeforeGate = 20;
+    script("hung", hung);
+
+    clickWithoutWaiting("hung");
+    EXPECT_LT(longestStall(5000, [this] { return listedNames().size() >= 20; }), kAnswering);
+    EXPECT_TRUE(m_browser.isListing());
+    ASSERT_EQ(listedNames().size(), 20);
+    const QString plain = QMimeDatabase().mimeTypeForName("text/plain").comment();
+    for (int row = 0; row < m_list.model()->rowCount(); ++row)
+        EXPECT_EQ(m_list.model()->entry(row).typeName, plain)
+            << listedNames().at(row).toStdString();
+}
+
 TEST_F(ListingTest, TheLastOfSeveralClicksDuringAListingWins)
 {
     makeFiles("slow", 30);

@@ -147,6 +147,38 @@ TEST(LongListSort, ChangesWhileSortingEndInTheSortedOrder)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(LongListSort, TypesThatComeWhileALongListMergesFindTheirRows)
+{
+    // A listing's batches and the types of its files that were read untyped, while the long list
+    // merges an earlier batch on its thread.
+    std::vector<FileEntry> entries = mixedEntries(30000);
+    std::vector<FileEntry> untyped(entries.end() - 200, entries.end());
+    entries.erase(entries.end() - 200, entries.end());
+    for (FileEntry &entry : untyped)
+        entry.typeName.clear();
+    FileList list;
+    FileListModel &model = *list.model();
+    model.mergeEntries(entries, false);
+    waitUntilSorted(model);
+
+    model.mergeEntries({untyped.begin(), untyped.begin() + 100}, false);
+    ASSERT_TRUE(model.isSorting()) << "a batch joins a list this long on a thread";
+    model.mergeEntries({untyped.begin() + 100, untyped.end()}, false);
+    std::vector<FileEntry> typed = untyped;
+    for (FileEntry &entry : typed)
+        entry.typeName = QStringLiteral("CSV document");
+    model.updateTypes(typed);
+    waitUntilSorted(model);
+
+    entries.insert(entries.end(), typed.begin(), typed.end());
+    expectOrder(model, plainOrder(entries, model.sortState()));
+    for (const FileEntry &entry : typed) {
+        const int row = model.rowOfKey(entry.path());
+        ASSERT_GE(row, 0) << entry.name.toStdString();
+        EXPECT_EQ(model.entry(row).typeName, entry.typeName) << entry.name.toStdString();
+    }
+}
+
 TEST(LongListSort, WindowAnswersWhileALongListIsSorted)
 {
     FileList list;

@@ -109,6 +109,12 @@ bool DesktopSession::startServer(int screenWidth, int screenHeight)
 
 bool DesktopSession::startWindowManager()
 {
+    // openbox claims the display (and says so on the root window) before it has looked at the
+    // windows already there; a window mapped in between can be dropped, never to be managed
+    // (its debug output: "Trying to manage unmapped window. Aborting that."). It runs its
+    // startup command once it manages windows: that command marks the root window.
+    const QString ready = QStringLiteral("_KZ_WINDOW_MANAGER_READY");
+    const QString mark = QStringLiteral("xprop -root -f %1 8s -set %1 yes").arg(ready);
     // A window manager that could not take the display on a loaded machine is started again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         stop(m_windowManager.get());
@@ -117,23 +123,20 @@ bool DesktopSession::startWindowManager()
         m_windowManager->setProcessEnvironment(environment());
         m_windowManager->setStandardOutputFile(QProcess::nullDevice());
         m_windowManager->setStandardErrorFile(QProcess::nullDevice());
-        m_windowManager->start(QStringLiteral("openbox"), {});
+        m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--startup"), mark});
         if (!m_windowManager->waitForStarted(kStartMs)) {
             m_error = QStringLiteral("openbox does not start: ") + m_windowManager->errorString();
             return false;
         }
-        // The window manager is there once it has announced itself on the root window.
-        bool announced = false;
+        bool marked = false;
         waitFor(
             [&] {
-                announced =
-                    tool(QStringLiteral("xprop"),
-                         {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                        .contains(QLatin1String("window id"));
-                return announced || m_windowManager->waitForFinished(0);
+                marked = tool(QStringLiteral("xprop"), {QStringLiteral("-root"), ready})
+                             .contains(QLatin1String("\"yes\""));
+                return marked || m_windowManager->waitForFinished(0);
             },
             kStartMs);
-        if (announced)
+        if (marked)
             return true;
     }
     m_error = QStringLiteral("openbox did not take over the display");

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
+#include "ui/ElidedLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,6 +374,44 @@ TEST_F(OptionsDialogTest, ALinkToAPresentPortIsPresent)
     EXPECT_EQ(state->text(), LoadText(Text::T1487_Present) + ' ' + own);
     ::close(far);
     ::close(terminal);
+}
+
+// A device path longer than the dialog is wide reads on one line, cut in the middle with its
+// start and its end in view, and whole in the tooltip and for a screen reader; a short one reads
+// whole. The dialog keeps the width it opened with.
+TEST_F(OptionsDialogTest, ALongDevicePathIsCutInTheMiddleAndWholeInItsTooltip)
+{
+    QTemporaryDir dev;
+    const QString shortPath = QStringLiteral("/dev/null");
+    const QString longPath = dev.filePath(
+        QStringLiteral("serial/by-id/usb-Korvex_Field_Adapter_With_A_Long_Serial_Number_"
+                       "FA0420000000000000000042-if00-port0"));
+    ASSERT_TRUE(QDir().mkpath(dev.filePath(QStringLiteral("serial/by-id"))));
+    QFile device(longPath);
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    Config::Serial.Analyzer = KelAnalyzer;
+    Config::Serial.PortDevices[1] = shortPath;
+
+    auto dialog = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto *state = child<ElidedLabel>(dialog.get(), "lblDeviceState");
+    const int width = dialog->width();
+    const QString shortText = LoadText(Text::T1487_Present) + ' ' + shortPath;
+    EXPECT_EQ(state->shownText(), shortText);
+
+    auto *devices = child<QComboBox>(dialog.get(), "cboDevice");
+    devices->setEditText(longPath);
+    const QString longText = LoadText(Text::T1487_Present) + ' ' + longPath;
+    EXPECT_EQ(state->text(), longText);
+    EXPECT_EQ(state->toolTip(), longText);
+    EXPECT_EQ(state->accessibleName(), longText);
+    const QString shown = state->shownText();
+    EXPECT_NE(shown, longText);
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(LoadText(Text::T1487_Present))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("-port0"))) << shown.toStdString();
+    EXPECT_LE(state->fontMetrics().horizontalAdvance(shown), state->contentsRect().width());
+    EXPECT_EQ(dialog->width(), width);
 }
 
 } // namespace

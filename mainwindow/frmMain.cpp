@@ -1,8 +1,11 @@
 #include "frmMain.h"
 
+#include "FrameLayout.h"
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 #include "core/Config.h"
+#include "core/FileSystem.h"
+#include "core/Twips.h"
 #include "help/frmSplash.h"
 #include "ui/Localize.h"
 
@@ -11,6 +14,8 @@
 #include "platform/Prompt.h"
 #include "platform/WidgetDefaults.h"
 #include "platform/WindowFrame.h"
+#include "transfer/ToolbarRouter.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/TransferController.h"
 
 #include <QAbstractItemView>
@@ -66,7 +71,9 @@ Qt::WindowStates windowStateOf(qint16 state)
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(this))
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent), m_fileSystem(std::make_unique<FileSystem>()),
+      m_client(new QWidget(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("1060"));

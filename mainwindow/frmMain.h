@@ -1,17 +1,15 @@
 #pragma once
 
-#include "FrameLayout.h"
-#include "core/FileSystem.h"
-#include "core/Twips.h"
-
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 
 class AdapterWatch;
 class FileBrowser;
 class FileList;
+class FileSystem;
 class FolderTree;
 class PathLabel;
 class SplitterGrip;
@@ -26,6 +24,13 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class TransferController;
+class TwipsScale;
+struct FrameGeometry;
+struct FrameMetrics;
+namespace Transfer {
+class ToolbarRouter;
+class TransferCommands;
+} // namespace Transfer
 
 constexpr int kKelReceiveCount = 5;
 constexpr int kDaxReceiveCount = 8;
@@ -98,7 +103,7 @@ public:
     bool FocusInTree = false;
 
     // The program-wide file-system service; the route template wizard keeps its own.
-    const FileSystem &fileSystem() const { return m_fileSystem; }
+    const FileSystem &fileSystem() const { return *m_fileSystem; }
 
     // The session ends (logout, shutdown, a kill): the shut-down of the window's close without
     // a question. The boxes and dialogs open now close as cancelled, what a receive got is kept
@@ -274,7 +279,7 @@ private:
     QPushButton *m_cmdDesktop = nullptr;
     QPushButton *m_cmdMyDocuments = nullptr;
 
-    FileSystem m_fileSystem;
+    std::unique_ptr<FileSystem> m_fileSystem;
     QWidget *m_client = nullptr;
     FileBrowser *m_browser = nullptr;
     QPointer<frmSplash> m_splash;
@@ -294,8 +299,10 @@ private:
     void startUpTransfer();
     void startAdapterWatch();
     void shutDownTransfer();
-    void sendSelectedFile();
+    void routeToolbar();
     void tbToolBar_ButtonClick(const QString &key);
     void tbToolBar_ButtonMenuClick(const QString &key);
     TransferController *m_transfer = nullptr;
+    std::unique_ptr<Transfer::TransferCommands> m_transferCommands;
+    std::unique_ptr<Transfer::ToolbarRouter> m_toolbarRouter;
 };

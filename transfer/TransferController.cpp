@@ -127,22 +127,6 @@ void TransferController::InitCommX()
     m_port.ResetLine();
 }
 
-bool TransferController::TestPort(int portNumber)
-{
-    if (Transfer::transferRunning()) {
-        showMessage(MessageIcon::Critical, LoadText(Text::T1174_CanNotCallTestPort),
-                    LoadText(Text::T1109_ProgramError));
-        return false;
-    }
-    const QString remembered = m_port.device();
-    m_port.setDevice(deviceFor(portNumber));
-    const bool opened = m_port.OpenPort();
-    if (opened)
-        m_port.ClosePort();
-    m_port.setDevice(remembered);
-    return opened;
-}
-
 void TransferController::RequestData(quint8 code)
 {
     if (Transfer::transferRunning()) {

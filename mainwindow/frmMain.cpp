@@ -9,6 +9,7 @@
 #include "help/frmSplash.h"
 #include "ui/Localize.h"
 
+#include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "platform/Prompt.h"
@@ -72,8 +73,7 @@ Qt::WindowStates windowStateOf(qint16 state)
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent), m_fileSystem(std::make_unique<FileSystem>()),
-      m_client(new QWidget(this))
+    : QMainWindow(parent), m_fileSystem(std::make_unique<FileSystem>()), m_client(new QWidget(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("1060"));
@@ -130,7 +130,7 @@ void frmMain::startUpToShow()
 void frmMain::finishStartUp()
 {
     LoadDriveTree();
-    showFirstFolder();
+    m_browser->ShowFirstFolder();
     setFocusInList();
     startUpTransfer();
     endBusyPointer();

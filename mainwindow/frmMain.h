@@ -175,7 +175,6 @@ private:
     // The browser's start-up steps and commands (frmMainBrowser.cpp).
     void connectBrowser();
     void setUpListColumns();
-    void showFirstFolder();
     void showToolbar(bool visible);
 
     // The file commands (frmMainFileOps.cpp).

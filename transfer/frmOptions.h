@@ -23,8 +23,9 @@ struct OptionsHooks
     std::function<void()> initCommX;
     // Whether the port with this number, mapped to this device, can be opened; the device is
     // tried on a port of its own unless a test answers instead.
-    std::function<bool(int port, const QString &device)> testPort =
-        [](int, const QString &device) { return Transfer::deviceOpens(device); };
+    std::function<bool(int port, const QString &device)> testPort = [](int, const QString &device) {
+        return Transfer::deviceOpens(device);
+    };
 };
 
 // The options dialog: start-up folder, analyzer model, its port and baud rate, the device behind

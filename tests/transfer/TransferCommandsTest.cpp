@@ -108,7 +108,8 @@ TEST_F(TransferCommandsTest, ReceiveCommandsRequestTheirKind)
         {DaxAnalyzer, [](TransferCommands &c) { c.receiveItem(DaxAnalyzer, 2); }, 21},
         {KelAnalyzer, [](TransferCommands &c) { c.getDefaultKind(); }, 4},
         {DaxAnalyzer, [](TransferCommands &c) { c.getDefaultKind(); }, 9},
-        {KelAnalyzer, [](TransferCommands &c) { c.getKind(QStringLiteral("GetKelRoute_New")); }, 14},
+        {KelAnalyzer, [](TransferCommands &c) { c.getKind(QStringLiteral("GetKelRoute_New")); },
+         14},
         {DaxAnalyzer, [](TransferCommands &c) { c.getKind(QStringLiteral("GetDaxSupLoc")); }, 16},
     };
     for (const auto &c : cases) {

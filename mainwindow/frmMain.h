@@ -182,9 +182,6 @@ private:
 
     // The route template wizard (frmMainRoute.cpp).
     void connectRoute();
-    // A fresh template, or the route template file at path.
-    void showRouteBuilder(const QString &path);
-    void openSelectedRoute();
 
     // Help, the About box and the splash (frmMainHelp.cpp).
     void connectHelp();

@@ -3,38 +3,19 @@
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"
-#include "platform/Beep.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAction>
 
 void frmMain::connectRoute()
 {
-    connect(m_mnuBuild, &QAction::triggered, this, [this] { showRouteBuilder({}); });
-    connect(m_mnuOpenRoute, &QAction::triggered, this, &frmMain::openSelectedRoute);
-}
-
-// The file selected in the list; a file that is not a route template is refused by the wizard
-// with a box naming its first line.
-void frmMain::openSelectedRoute()
-{
-    const QString path = m_browser ? m_browser->SelectedFilePath() : QString();
-    if (path.isEmpty()) {
-        platform::beep();
-        return;
-    }
-    showRouteBuilder(path);
-}
-
-// Every opening starts a fresh template or the file's; the main window waits until the wizard
-// is closed.
-void frmMain::showRouteBuilder(const QString &path)
-{
-    route::frmRouteBuild wizard(this);
-    wizard.setSelectedFolder(
-        [this] { return m_browser ? m_browser->SelectedFolder() : QString(); });
-    wizard.setShowFile([this](const QString &saved) { SetFilePath(saved); });
-    if (!path.isEmpty() && !wizard.openTemplateFile(path))
-        return;
-    wizard.exec();
+    const auto selectedFolder = [this] { return m_browser->SelectedFolder(); };
+    const auto showFile = [this](const QString &saved) { SetFilePath(saved); };
+    connect(m_mnuBuild, &QAction::triggered, this, [this, selectedFolder, showFile] {
+        route::frmRouteBuild::build(this, selectedFolder, showFile);
+    });
+    connect(m_mnuOpenRoute, &QAction::triggered, this, [this, selectedFolder, showFile] {
+        route::frmRouteBuild::openSelected(this, m_browser->SelectedFilePath(), selectedFolder,
+                                           showFile);
+    });
 }

@@ -167,6 +167,30 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     m_fileContents = m_template->contents();
 }
 
+void frmRouteBuild::build(QWidget *owner, std::function<QString()> selectedFolder,
+                          std::function<void(const QString &)> showFile)
+{
+    frmRouteBuild wizard(owner);
+    wizard.setSelectedFolder(std::move(selectedFolder));
+    wizard.setShowFile(std::move(showFile));
+    wizard.exec();
+}
+
+void frmRouteBuild::openSelected(QWidget *owner, const QString &selectedFile,
+                                 std::function<QString()> selectedFolder,
+                                 std::function<void(const QString &)> showFile)
+{
+    if (selectedFile.isEmpty()) {
+        platform::beep();
+        return;
+    }
+    frmRouteBuild wizard(owner);
+    wizard.setSelectedFolder(std::move(selectedFolder));
+    wizard.setShowFile(std::move(showFile));
+    if (wizard.openTemplateFile(selectedFile))
+        wizard.exec();
+}
+
 void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)
 {
     m_selectedFolder = std::move(selectedFolder);

@@ -36,6 +36,16 @@ class frmRouteBuild : public QDialog
 public:
     explicit frmRouteBuild(QWidget *parent = nullptr);
 
+    // The wizard as Edit opens it over the main window, which waits until it is closed. Every
+    // opening starts afresh: Build with a new template, Open Selected with the file selected
+    // in the list (a beep when none is; a file that does not read is refused, see
+    // openTemplateFile, and no wizard opens). selectedFolder and showFile as set below.
+    static void build(QWidget *owner, std::function<QString()> selectedFolder,
+                      std::function<void(const QString &)> showFile);
+    static void openSelected(QWidget *owner, const QString &selectedFile,
+                             std::function<QString()> selectedFolder,
+                             std::function<void(const QString &)> showFile);
+
     // The folder the save dialog starts in: the one selected in the main window's tree.
     void setSelectedFolder(std::function<QString()> selectedFolder);
     // Shows a saved file in the main window's tree and list.

@@ -61,9 +61,8 @@ void store(DisplaySettings &display, qint16 state, const QRect &frame, const Twi
 
 QRect onAScreen(const QRect &frame, const QList<QRect> &screens, const QRect &home)
 {
-    if (screens.isEmpty() || std::any_of(screens.begin(), screens.end(), [&frame](const QRect &s) {
-            return s.intersects(frame);
-        }))
+    if (screens.isEmpty() || std::any_of(screens.begin(), screens.end(),
+                                         [&frame](const QRect &s) { return s.intersects(frame); }))
         return frame;
     QRect centred = frame;
     centred.moveCenter(home.center());

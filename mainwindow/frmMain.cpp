@@ -18,7 +18,6 @@
 #include "platform/WindowFrame.h"
 #include "transfer/ToolbarRouter.h"
 #include "transfer/TransferCommands.h"
-#include "transfer/TransferController.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -152,11 +151,6 @@ QRect frmMain::onAScreen(const QRect &frame) const
     for (const QScreen *each : QGuiApplication::screens())
         screens.append(each->geometry());
     return WindowPlace::onAScreen(frame, screens, screen()->geometry());
-}
-
-void frmMain::setTransferIdle()
-{
-    m_transfer->SetIdle();
 }
 
 void frmMain::enablePanes()

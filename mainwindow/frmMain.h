@@ -40,8 +40,10 @@ constexpr int kViewModeCount = 4;
 // between them, the toolbar on top, and at the bottom the "Current file:" strip, the progress
 // bar and the status bar. It lives from start-up to the end of the program and owns the
 // long-lived objects. The controls are private, named as the window's design names them:
-// m_mnuFileOpen, whose objectName() is "mnuFileOpen". Other subsystems connect to them in their
-// own frmMain<Topic>.cpp files.
+// m_mnuFileOpen, whose objectName() is "mnuFileOpen". The window shows state and forwards
+// events: what a command does is decided where its subsystem lives (the transfer commands and
+// the toolbar's routing in transfer/, the panes in FileBrowser, the file commands in fileops/,
+// the wizard in route/), and each subsystem's frmMain<Topic>.cpp connects the controls to it.
 //
 // Menu captions, tool tips and the strip's label hold text numbers until start-up replaces them
 // from the catalogue.

@@ -132,6 +132,11 @@ void frmMain::routeToolbar()
         m_toolbarRouter->route(command, [item = item] { item->trigger(); });
 }
 
+void frmMain::setTransferIdle()
+{
+    m_transfer->SetIdle();
+}
+
 void frmMain::startUpTransfer()
 {
     m_transfer->InitCommX();

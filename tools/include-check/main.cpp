@@ -215,11 +215,18 @@ std::vector<std::string> foldersInHacking(const fs::path &root)
     return folders;
 }
 
+std::vector<std::string> layerFolders()
+{
+    std::vector<std::string> folders;
+    folders.reserve(kLayers.size());
+    for (const Layer &layer : kLayers)
+        folders.push_back(layer.folder);
+    return folders;
+}
+
 int hackingDisagrees(const fs::path &root)
 {
-    std::vector<std::string> layers;
-    for (const Layer &layer : kLayers)
-        layers.push_back(layer.folder);
+    const std::vector<std::string> layers = layerFolders();
     if (foldersInHacking(root) == layers)
         return 0;
     std::cerr << "HACKING.md: its table of layers does not list, bottom to top,";
@@ -232,9 +239,8 @@ int hackingDisagrees(const fs::path &root)
 // The sources of the layers and the tools, as paths from the root, sorted.
 std::vector<std::string> sourcesUnder(const fs::path &root)
 {
-    std::vector<std::string> folders{"tools/"};
-    for (const Layer &layer : kLayers)
-        folders.push_back(layer.folder);
+    std::vector<std::string> folders = layerFolders();
+    folders.emplace_back("tools/");
     std::vector<std::string> files;
     for (const std::string &folder : folders) {
         if (!fs::exists(root / folder))

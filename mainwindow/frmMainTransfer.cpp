@@ -115,21 +115,19 @@ void frmMain::routeToolbar()
     m_toolbarRouter->route(ToolbarCommand::Abort,
                            [transfer = m_transfer] { transfer->AbortTransfer(); });
     const std::pair<ToolbarCommand, QAction *> items[] = {
-        {ToolbarCommand::New, m_mnuFileNew},
-        {ToolbarCommand::Open, m_mnuFileOpen},
-        {ToolbarCommand::Print, m_mnuFilePrint},
-        {ToolbarCommand::Mendalo, m_mnuFileOpenMD},
-        {ToolbarCommand::Copy, m_mnuEditCopy},
-        {ToolbarCommand::Paste, m_mnuEditPaste},
-        {ToolbarCommand::Delete, m_mnuFileDelete},
-        {ToolbarCommand::ViewLargeIcons, m_mnuListViewMode[0]},
-        {ToolbarCommand::ViewSmallIcons, m_mnuListViewMode[1]},
-        {ToolbarCommand::ViewList, m_mnuListViewMode[2]},
-        {ToolbarCommand::ViewDetails, m_mnuListViewMode[3]},
-        {ToolbarCommand::Help, m_mnuHelpContents},
+        {ToolbarCommand::New, m_mnuFileNew},       {ToolbarCommand::Open, m_mnuFileOpen},
+        {ToolbarCommand::Print, m_mnuFilePrint},   {ToolbarCommand::Mendalo, m_mnuFileOpenMD},
+        {ToolbarCommand::Copy, m_mnuEditCopy},     {ToolbarCommand::Paste, m_mnuEditPaste},
+        {ToolbarCommand::Delete, m_mnuFileDelete}, {ToolbarCommand::Help, m_mnuHelpContents},
     };
     for (const auto &[command, item] : items)
         m_toolbarRouter->route(command, [item = item] { item->trigger(); });
+    for (const ToolbarCommand command :
+         {ToolbarCommand::ViewLargeIcons, ToolbarCommand::ViewSmallIcons, ToolbarCommand::ViewList,
+          ToolbarCommand::ViewDetails}) {
+        QAction *item = m_mnuListViewMode[std::size_t(Transfer::viewModeFor(command))];
+        m_toolbarRouter->route(command, [item] { item->trigger(); });
+    }
 }
 
 void frmMain::setTransferIdle()

@@ -35,10 +35,10 @@ TEST(ToolbarRouter, AClickRunsTheCommandRoutedToItsKey)
     EXPECT_TRUE(ran.empty());
 
     // Routed again, a button runs its new command only.
-    int printed = 0;
-    router.route(ToolbarCommand::Send, [&printed] { ++printed; });
+    int sent = 0;
+    router.route(ToolbarCommand::Send, [&sent] { ++sent; });
     router.click(QStringLiteral("Send"));
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(sent, 1);
     EXPECT_TRUE(ran.empty());
 }
 

@@ -231,7 +231,8 @@ void SerialPort::ResetLine()
 // line until the gather time has passed, and then reads everything that gathered at once
 // (PtyLine.SlowLineArrivesWholeInGatheredBlocksAndALoneByteAfterAPause). The library alone
 // wakes the program at every few bytes, and a paced receive then costs some three times the
-// CPU of a plain read() loop (bench_transfer BM_Receive).
+// CPU of a plain read() loop (bench_transfer BM_Receive). This is the one batching between the
+// line and a receive's file: the receive writes each block it reads here in one write.
 void SerialPort::onReadyRead()
 {
     if (m_gather.isActive())

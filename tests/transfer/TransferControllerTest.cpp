@@ -418,7 +418,8 @@ TEST_F(TransferTest, AbortFromEitherSideDuringAReceive)
 }
 
 // A slow receive keeps its bytes on disk as they come, not in memory until the end: the
-// temporary file grows while the analyzer still talks.
+// temporary file grows while the analyzer still talks, and between events it holds every byte
+// counted so far.
 TEST_F(TransferTest, ReceivedBytesReachTheTemporaryFileWhileTheReceiveRuns)
 {
     const QByteArray data = randomData(3000);
@@ -428,8 +429,11 @@ TEST_F(TransferTest, ReceivedBytesReachTheTemporaryFileWhileTheReceiveRuns)
     m_controller.RequestData(4);
     QSignalSpy status(&m_controller, &TransferController::statusText);
     qint64 onDisk = 0;
-    while (Transfer::TransferMode == TransferState::Receiving && onDisk < 500 && status.wait(2000))
+    while (Transfer::TransferMode == TransferState::Receiving && onDisk < 500 &&
+           status.wait(2000)) {
         onDisk = contentsOf(Transfer::RxFile.Path).size();
+        EXPECT_EQ(onDisk, Transfer::RxFile.Count);
+    }
     EXPECT_GE(onDisk, 500);
     EXPECT_EQ(Transfer::TransferMode, TransferState::Receiving);
     ASSERT_TRUE(waitForEnd());

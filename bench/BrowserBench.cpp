@@ -141,9 +141,11 @@ void waitUntilIdle(const FileBrowser &browser)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The second argument is the view mode the list shows the files in (FileList::ViewMode).
 void BM_NodeClick(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
+    const int viewMode = static_cast<int>(state.range(1));
     const QString folder = listingRoot() + QStringLiteral("/files%1").arg(count);
     makeMixedFolder(folder, count);
     const QString startFolder = listingRoot() + QStringLiteral("/start");
@@ -161,6 +163,7 @@ void BM_NodeClick(benchmark::State &state)
     });
     tree.resize(300, 600);
     list.resize(700, 600);
+    list.setViewMode(viewMode);
     tree.show();
     list.show();
     browser.LoadDriveTree();
@@ -175,7 +178,7 @@ void BM_NodeClick(benchmark::State &state)
     browser.SetFilePath(startFolder);
     waitUntilIdle(browser);
 
-    PaintWatch paints(list.detailView()->viewport(), list.model());
+    PaintWatch paints(list.currentView()->viewport(), list.model());
     TickWatch ticks;
     std::vector<double> complete;
     std::vector<double> firstRows;
@@ -297,10 +300,11 @@ BENCHMARK(BM_HeaderClick)
     ->Iterations(8);
 
 BENCHMARK(BM_NodeClick)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->Args({1000, FileList::Details})
+    ->Args({10000, FileList::Details})
+    ->Args({100000, FileList::Details})
+    ->Args({100000, FileList::ListView})
+    ->Args({1000000, FileList::Details})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -1,4 +1,5 @@
 #include "FileList.h"
+#include "IconViewModel.h"
 #include "NavigationKey.h"
 #include "RenameDelegate.h"
 
@@ -41,9 +42,12 @@ FileList::FileList(QWidget *parent)
       m_iconView(new QListView(this)), m_detailView(new QTreeView(this))
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
+    auto *iconModel = new IconViewModel(this);
+    iconModel->setSourceModel(m_model);
+    m_iconView->setModel(iconModel);
+    m_detailView->setModel(m_model);
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_iconView),
                                     static_cast<QAbstractItemView *>(m_detailView)}) {
-        view->setModel(m_model);
         // A delegate per view: an editor reports its commit to every view of its delegate.
         view->setItemDelegate(new RenameDelegate(
             [this](const QPersistentModelIndex &index, const QString &name) {
@@ -165,7 +169,7 @@ void FileList::selectRow(int row)
         view->selectionModel()->clearSelection();
         return;
     }
-    const QModelIndex index = m_model->index(row, browser::NameColumn);
+    const QModelIndex index = view->model()->index(row, browser::NameColumn);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                        QItemSelectionModel::Rows);
     view->scrollTo(index);
@@ -189,7 +193,7 @@ void FileList::startRename()
 {
     const int row = selectedRow();
     if (row >= 0)
-        currentView()->edit(m_model->index(row, browser::NameColumn));
+        currentView()->edit(currentView()->model()->index(row, browser::NameColumn));
 }
 
 void FileList::headerClicked(int section)
@@ -204,7 +208,7 @@ void FileList::showSelectedRow()
 {
     const int row = selectedRow();
     if (row >= 0)
-        currentView()->scrollTo(m_model->index(row, browser::NameColumn));
+        currentView()->scrollTo(currentView()->model()->index(row, browser::NameColumn));
 }
 
 void FileList::showSortIndicator()

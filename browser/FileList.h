@@ -11,7 +11,8 @@ class QStackedLayout;
 class QTreeView;
 
 // The file list of the selected folder, shown in one of four views that share one model:
-// large icons, small icons, list, and details with a column per field.
+// large icons, small icons, list, and details with a column per field. The first three show
+// it through an IconViewModel, one item a file.
 class FileList : public QWidget
 {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
 
     void setViewMode(int mode);
     int viewMode() const { return m_viewMode; }
-    // The details view's columns: widths in twips, the two sort columns hidden.
+    // The details view's columns: widths in twips.
     void setUpColumns();
 
     // The row of the selected item, or -1.

@@ -46,9 +46,12 @@ void FatalError(const QString &where, const PendingError &error)
 {
     if (!error.isPending())
         return;
-    platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                               reportText(error),
-                               LoadText(Text::T1217_RunTimeErrorIn) + QLatin1Char(' ') + where);
+    platform::MessageRequest request;
+    request.icon = platform::MessageIcon::Critical;
+    request.text = reportText(error);
+    request.title = LoadText(Text::T1217_RunTimeErrorIn) + QLatin1Char(' ') + where;
+    request.waitForClose = true; // the program ends once it is read
+    platform::prompt().ask(request);
     if (fatalExitHandler())
         fatalExitHandler()();
     std::_Exit(EXIT_FAILURE);

@@ -21,6 +21,10 @@ struct MessageRequest
     QString title; // empty: the program's title
     QString text;
     std::optional<Answer> defaultAnswer; // empty: the first button
+    // A box with only OK is shown without waiting for it where a window system shows it (the
+    // caller goes on while it is open); true: the caller goes on only once it is closed, for a
+    // last word before the program ends.
+    bool waitForClose = false;
 };
 
 // A text that may be long (a log): shown in a box that fits the screen and scrolls.

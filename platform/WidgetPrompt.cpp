@@ -12,10 +12,12 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace platform {
 
@@ -133,6 +135,45 @@ private:
     int m_number;
 };
 
+// Keeps a window shown without waiting in openWindows() for as long as the window lives.
+class OpenWhileAlive : public QObject
+{
+public:
+    explicit OpenWhileAlive(QDialog &dialog) : QObject(&dialog), m_open(dialog) {}
+
+private:
+    OpenWindow m_open;
+};
+
+// A box that asks nothing needs no loop of its own once the program's loop runs: the command
+// that raised it returns at once, so a screen reader that chose the command gets its answer
+// while the box is there; with a loop of its own it would wait until the box is closed. Before
+// the program's loop runs (start-up), nothing else would keep the box on the screen.
+bool showsWithoutWaiting(bool waitForClose)
+{
+    return !waitForClose && QThread::currentThread()->loopLevel() > 0;
+}
+
+// The window a box shown without waiting belongs to: the outermost owner of the active window,
+// so that the box stays when the dialog that raised it closes right after (OK in the options).
+QWidget *boxOwner()
+{
+    QWidget *owner = QApplication::activeWindow();
+    while (owner && owner->parentWidget())
+        owner = owner->parentWidget()->window();
+    return owner;
+}
+
+// Shows the box, made on the heap, modal over the whole program as a loop of its own would
+// make it; it goes when closed.
+void showWithoutWaiting(QDialog *box)
+{
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    new OpenWhileAlive(*box);
+    box->show();
+}
+
 // A message box is only as wide as its text, and the window manager cuts a title that is wider
 // than its box ("Errors Du... Transfer"). A spacer as wide as the title in the title bar's bold
 // face, with room for the title bar's icon and buttons, widens the box; never beyond the screen.
@@ -192,20 +233,33 @@ private:
     }};
 };
 
+// The box of the request, its default button set and as wide as its title.
+std::unique_ptr<QMessageBox> makeBox(const MessageRequest &request, QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(
+        boxIcon(request.icon), request.title.isEmpty() ? programTitle() : request.title,
+        request.text, QMessageBox::NoButton, parent);
+    const QList<Answer> answers = answersOf(request.buttons);
+    for (Answer answer : answers)
+        box->addButton(boxButton(answer));
+    box->setDefaultButton(boxButton(request.defaultAnswer.value_or(answers.first())));
+    fitTitle(*box);
+    return box;
+}
+
 } // namespace
 
 Answer WidgetPrompt::ask(const MessageRequest &request)
 {
-    QMessageBox box(boxIcon(request.icon), request.title.isEmpty() ? programTitle() : request.title,
-                    request.text, QMessageBox::NoButton, QApplication::activeWindow());
-    const QList<Answer> answers = answersOf(request.buttons);
-    for (Answer answer : answers)
-        box.addButton(boxButton(answer));
-    box.setDefaultButton(boxButton(request.defaultAnswer.value_or(answers.first())));
-    fitTitle(box);
-    const OpenWindow open(box);
-    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (Answer answer : answers) {
+    if (request.buttons == MessageButtons::Ok && showsWithoutWaiting(request.waitForClose)) {
+        showWithoutWaiting(makeBox(request, boxOwner()).release());
+        return Answer::Ok;
+    }
+    // A question: the caller goes on with the answer.
+    const std::unique_ptr<QMessageBox> box = makeBox(request, QApplication::activeWindow());
+    const OpenWindow open(*box);
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box->exec());
+    for (Answer answer : answersOf(request.buttons)) {
         if (boxButton(answer) == clicked)
             return answer;
     }
@@ -222,6 +276,10 @@ void WidgetPrompt::showText(const TextRequest &request)
     // The message box's own pixmap for the icon, at its own size.
     QMessageBox iconSource;
     iconSource.setIcon(boxIcon(request.icon));
+    if (showsWithoutWaiting(false)) {
+        showWithoutWaiting(new TextBox(request, iconSource.iconPixmap(), boxOwner()));
+        return;
+    }
     TextBox box(request, iconSource.iconPixmap(), QApplication::activeWindow());
     const OpenWindow open(box);
     box.exec();

@@ -170,10 +170,7 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
 void frmRouteBuild::build(QWidget *owner, std::function<QString()> selectedFolder,
                           std::function<void(const QString &)> showFile)
 {
-    frmRouteBuild wizard(owner);
-    wizard.setSelectedFolder(std::move(selectedFolder));
-    wizard.setShowFile(std::move(showFile));
-    wizard.exec();
+    showOver(owner, QString(), std::move(selectedFolder), std::move(showFile));
 }
 
 void frmRouteBuild::openSelected(QWidget *owner, const QString &selectedFile,
@@ -184,11 +181,23 @@ void frmRouteBuild::openSelected(QWidget *owner, const QString &selectedFile,
         platform::beep();
         return;
     }
-    frmRouteBuild wizard(owner);
-    wizard.setSelectedFolder(std::move(selectedFolder));
-    wizard.setShowFile(std::move(showFile));
-    if (wizard.openTemplateFile(selectedFile))
-        wizard.exec();
+    showOver(owner, selectedFile, std::move(selectedFolder), std::move(showFile));
+}
+
+void frmRouteBuild::showOver(QWidget *owner, const QString &path,
+                             std::function<QString()> selectedFolder,
+                             std::function<void(const QString &)> showFile)
+{
+    auto *wizard = new frmRouteBuild(owner);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->setSelectedFolder(std::move(selectedFolder));
+    wizard->setShowFile(std::move(showFile));
+    if (!path.isEmpty() && !wizard->openTemplateFile(path)) {
+        delete wizard;
+        return;
+    }
+    wizard->setWindowModality(Qt::ApplicationModal);
+    wizard->show();
 }
 
 void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)

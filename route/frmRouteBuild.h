@@ -36,10 +36,12 @@ class frmRouteBuild : public QDialog
 public:
     explicit frmRouteBuild(QWidget *parent = nullptr);
 
-    // The wizard as Edit opens it over the main window, which waits until it is closed. Every
-    // opening starts afresh: Build with a new template, Open Selected with the file selected
-    // in the list (a beep when none is; a file that does not read is refused, see
-    // openTemplateFile, and no wizard opens). selectedFolder and showFile as set below.
+    // The wizard as Edit opens it over owner: modal over the whole program, as a nested loop
+    // would make it, but shown without one, so the command returns at once and a screen reader
+    // that chose it is not left waiting for its answer until the wizard closes; it is deleted
+    // when it closes. Every opening starts afresh: Build with a new template, Open Selected with
+    // the file selected in the list (a beep when none is; a file that does not read is refused,
+    // see openTemplateFile, and no wizard opens). selectedFolder and showFile as set below.
     static void build(QWidget *owner, std::function<QString()> selectedFolder,
                       std::function<void(const QString &)> showFile);
     static void openSelected(QWidget *owner, const QString &selectedFile,
@@ -66,6 +68,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static void showOver(QWidget *owner, const QString &path,
+                         std::function<QString()> selectedFolder,
+                         std::function<void(const QString &)> showFile);
+
     // The controls of one slot of the Route Fields page, cmbType(k) to txtLabel(k).
     struct SlotRow
     {

@@ -489,7 +489,7 @@ TEST_F(FileListTest, MenuKeyOpensThePopupAtTheCurrentRow)
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
         QApplication::sendEvent(view, &menuKey);
         ASSERT_EQ(popup.count(), 1);
-        const QRect current = view->visualRect(m_list.model()->index(1, 0));
+        const QRect current = view->visualRect(view->model()->index(1, 0));
         EXPECT_TRUE(current.contains(view->viewport()->mapFromGlobal(popup[0][0].toPoint())));
         EXPECT_EQ(Config::Files.Current, pathOf("data/b.txt"));
     }
@@ -522,5 +522,10 @@ TEST_F(FileListTest, FourViewsShareTheItemsAndTheSelection)
         }
         EXPECT_EQ(selectedName(), QStringLiteral("b.dat"));
     }
-    EXPECT_EQ(m_list.iconView()->model(), m_list.detailView()->model());
+    // The icon views show the same rows, one item a file.
+    const QAbstractItemModel *icons = m_list.iconView()->model();
+    ASSERT_EQ(icons->rowCount(), m_list.model()->rowCount());
+    EXPECT_EQ(icons->columnCount(), 1);
+    for (int row = 0; row < icons->rowCount(); ++row)
+        EXPECT_EQ(icons->index(row, 0).data(), m_list.model()->index(row, 0).data());
 }

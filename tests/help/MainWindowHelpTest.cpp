@@ -20,7 +20,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -90,21 +89,15 @@ TEST_F(MainWindowHelp, MenuAndWizardOpenTheirTopicsInTheOneHelpWindow)
     EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::IndexTab);
     EXPECT_EQ(help->currentPage(), QStringLiteral("main-window.html"));
 
-    bool wizardAsked = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *wizard = QApplication::activeModalWidget();
-        ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
-        QTest::mouseClick(child<QPushButton>(wizard, "cmdHelp"), Qt::LeftButton);
-        wizardAsked = true;
-        EXPECT_EQ(Help::Window(), help.data());
-        EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(),
-                  HelpWindow::ContentsTab);
-        EXPECT_EQ(help->currentPage(), QStringLiteral("route-wizard.html"));
-        prompt.answer(platform::Answer::Yes); // close the wizard
-        wizard->close();
-    });
     child<QAction>(window, "mnuBuild")->trigger();
-    EXPECT_TRUE(wizardAsked);
+    QWidget *wizard = QApplication::activeModalWidget();
+    ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
+    QTest::mouseClick(child<QPushButton>(wizard, "cmdHelp"), Qt::LeftButton);
+    EXPECT_EQ(Help::Window(), help.data());
+    EXPECT_EQ(child<QTabWidget>(help, "tabNavigation")->currentIndex(), HelpWindow::ContentsTab);
+    EXPECT_EQ(help->currentPage(), QStringLiteral("route-wizard.html"));
+    prompt.answer(platform::Answer::Yes); // close the wizard
+    wizard->close();
     ASSERT_EQ(prompt.messages.size(), 1u) << "only the wizard's question on closing";
 
     window.close();
@@ -134,16 +127,12 @@ TEST_F(MainWindowHelp, F1OpensTheHelpAtTheTopicOfTheFocusedWindow)
     EXPECT_EQ(pressF1(options()), QStringLiteral("options.html"));
     options()->reject();
 
-    QString wizardPage;
-    QTimer::singleShot(0, [&] {
-        QWidget *wizard = QApplication::activeModalWidget();
-        ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
-        wizardPage = pressF1(wizard);
-        prompt.answer(platform::Answer::Yes); // close the wizard
-        wizard->close();
-    });
     child<QAction>(window, "mnuBuild")->trigger();
-    EXPECT_EQ(wizardPage, QStringLiteral("route-wizard.html"));
+    QWidget *wizard = QApplication::activeModalWidget();
+    ASSERT_NE(qobject_cast<route::frmRouteBuild *>(wizard), nullptr);
+    EXPECT_EQ(pressF1(wizard), QStringLiteral("route-wizard.html"));
+    prompt.answer(platform::Answer::Yes); // close the wizard
+    wizard->close();
     delete Help::Window();
 }
 

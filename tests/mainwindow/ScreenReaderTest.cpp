@@ -3,22 +3,30 @@
 #include "support/ScreenReader.h"
 #include "../route/RouteFixtures.h"
 #include "support/Controls.h"
+#include "support/ListingWait.h"
 #include "support/ScriptedPrompt.h"
 
 #include "browser/FileList.h"
+#include "core/Config.h"
 #include "help/Help.h"
 #include "help/HelpWindow.h"
 #include "mainwindow/frmMain.h"
 #include "route/frmRouteBuild.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -148,6 +156,119 @@ TEST_F(ScreenReader, DetailsTableHasTheShownColumnsAndGetOffersItsMenu)
     const AccessibleObject get = named(read, "Get");
     EXPECT_TRUE(get.actions.contains(QLatin1String("ShowMenu")))
         << get.actions.join(QLatin1Char(' ')).toStdString();
+}
+
+// A reader hears each file once in the icon and list views, and in the details view the four
+// shown columns of each file: never the keys the list sorts by.
+TEST_F(ScreenReader, EachViewReadsEachFileOnceWithTheShownColumns)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"b b.txt", "a.txt", "c.dat"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1234");
+    }
+    m_window.SetFilePath(folder.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
+    const QStringList names = {"a.txt", "b b.txt", "c.dat"};
+    for (int mode = 0; mode <= 2; ++mode) {
+        SCOPED_TRACE(mode);
+        m_window.SetViewMode(mode);
+        QString error;
+        const AccessibleWindow read = readAccessibleWindow(m_window.windowTitle(), &error);
+        ASSERT_EQ(error, QString());
+        EXPECT_EQ(named(read, "Files").items, names);
+    }
+    m_window.SetViewMode(3);
+    QString error;
+    const AccessibleWindow read = readAccessibleWindow(m_window.windowTitle(), &error);
+    ASSERT_EQ(error, QString());
+    const AccessibleObject table = named(read, "Files");
+    EXPECT_EQ(table.columns, 4);
+    const FileListModel &model = *child<FileList>(m_window, "lvListView")->model();
+    QStringList cells;
+    for (int column = 0; column < 4; ++column)
+        cells << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < 4; ++column)
+            cells << model.index(row, column).data().toString();
+    }
+    EXPECT_EQ(table.items, cells);
+}
+
+// A command chosen through a screen reader returns at once, the window it opens being there:
+// a command that waited for its window to close would leave the reader without an answer (a
+// nested loop answers nothing until it ends) for as long as the window is open. Chooses the
+// menu command as a reader does; should it wait all the same, its windows are hidden in the
+// end, so that the test fails instead of waiting for ever.
+QString chooseThroughReader(QAction *command)
+{
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(window))
+                window->hide();
+        }
+    });
+    closer.start(60000);
+    return doAccessibleAction("menu item", command->text().remove(QLatin1Char('&')), "Press");
+}
+
+// The menus of the model that has the route wizard.
+void showWizardMenus(frmMain &window)
+{
+    Config::Serial.Analyzer = KelAnalyzer;
+    window.UpdateMenusButtons();
+}
+
+TEST_F(ScreenReader, CommandThatOpensTheWizardReturnsWithTheWizardShown)
+{
+    showWizardMenus(m_window);
+    EXPECT_EQ(chooseThroughReader(child<QAction>(m_window, "mnuBuild")), QString());
+    auto *wizard = m_window.findChild<route::frmRouteBuild *>();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->windowModality(), Qt::ApplicationModal);
+    QString error;
+    EXPECT_FALSE(readAccessibleWindow(wizard->windowTitle(), &error).objects.empty());
+    EXPECT_EQ(error, QString());
+    m_prompt.answer(platform::Answer::Yes);
+    wizard->close();
+}
+
+// A box that asks nothing is there, modal, once the command returns; a question still waits
+// for its answer, which its command needs.
+TEST_F(ScreenReader, CommandWhoseBoxAsksNothingReturnsWithTheBoxShown)
+{
+    showWizardMenus(m_window);
+    QTemporaryDir folder;
+    QFile note(folder.filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("Just a note\r\n");
+    note.close();
+    m_window.SetFilePath(note.fileName());
+    ASSERT_TRUE(waitForListing(*m_window.browser()));
+    platform::setPrompt(nullptr); // the real boxes
+    const QString error = chooseThroughReader(child<QAction>(m_window, "mnuOpenRoute"));
+    QMessageBox *box = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QMessageBox *>(window))
+            box = qobject_cast<QMessageBox *>(window);
+    }
+    platform::setPrompt(&m_prompt);
+    EXPECT_EQ(error, QString());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Just a note"))) << box->text().toStdString();
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), box);
+    QString readError;
+    EXPECT_FALSE(readAccessibleWindow(box->windowTitle(), &readError).objects.empty());
+    EXPECT_EQ(readError, QString());
+    const QPointer<QMessageBox> closed(box);
+    box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull()) << "the box goes once closed";
 }
 
 // The Menu key as the X server delivers it, to the file list with the focus.

@@ -6,11 +6,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QEventLoop>
 
 #include <deque>
 #include <functional>
@@ -61,6 +65,92 @@ TEST(MessageBox, IsAtLeastAsWideAsItsTitleAndNoWiderThanTheScreen)
     const Shown endless = showBox(QString(400, QLatin1Char('W')), QStringLiteral("Overflow"));
     ASSERT_GT(endless.width, 0);
     EXPECT_LE(endless.width, endless.screenWidth);
+}
+
+// Runs body from the event loop, as a command runs in the program.
+void fromEventLoop(const std::function<void()> &body)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        body();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// From the event loop, a box that asks nothing is shown without waiting for it, modal over the
+// whole program; a question waits for the answer its caller needs, and so does a box that
+// must be read before the program ends.
+TEST(MessageBox, OnlyABoxThatAsksNothingIsShownWithoutWaiting)
+{
+    const struct
+    {
+        platform::MessageButtons buttons;
+        bool waitForClose;
+        bool waits;
+    } cases[] = {
+        {platform::MessageButtons::Ok, false, false},
+        {platform::MessageButtons::Ok, true, true},
+        {platform::MessageButtons::YesNo, false, true},
+        {platform::MessageButtons::RetryCancel, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + c.waitForClose);
+        bool returned = false;
+        bool shown = false;
+        bool returnedWhileShown = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || shown)
+                return;
+            shown = true;
+            returnedWhileShown = returned;
+            EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+            box->buttons().first()->click();
+        });
+        answer.start(10);
+        platform::WidgetPrompt prompt;
+        platform::MessageRequest request;
+        request.buttons = c.buttons;
+        request.text = QStringLiteral("Overflow");
+        request.waitForClose = c.waitForClose;
+        fromEventLoop([&] {
+            prompt.ask(request);
+            returned = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }));
+        EXPECT_EQ(returnedWhileShown, !c.waits);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// A box that does not wait belongs to the window the dialog that raised it belongs to, so that
+// it stays when the dialog closes right after; the end of a session closes it.
+TEST(MessageBox, ABoxThatDoesNotWaitOutlivesTheDialogThatRaisedIt)
+{
+    QWidget main;
+    main.show();
+    auto *dialog = new QDialog(&main);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    platform::WidgetPrompt prompt;
+    QPointer<QMessageBox> box;
+    fromEventLoop([&] {
+        EXPECT_EQ(prompt.message(platform::MessageIcon::Warning, platform::MessageButtons::Ok,
+                                 QStringLiteral("The port does not open")),
+                  platform::Answer::Ok);
+        box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        delete dialog;
+    });
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->parentWidget(), &main);
+    platform::WidgetPrompt::cancelOpenWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
 }
 
 // Runs the save dialog of the prompt in folder, and answers each window it brings up in turn:

@@ -18,7 +18,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -80,20 +79,16 @@ TEST_F(MainWindowRouteOpen, SelectedTemplateOpensAndIsSavedOverWithAnItemMore)
         SCOPED_TRACE(name.toStdString());
         m_prompt.saves.clear();
         const QString path = select(name, workedExampleFile());
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
-            ASSERT_NE(wizard, nullptr);
-            opened = true;
-            route::RouteTemplate &t = wizard->routeTemplate();
-            EXPECT_EQ(t.runId(), "0042");
-            addItems(t, 2, {QStringLiteral("C3")});
-            m_prompt.chooseFile(path);
-            m_prompt.answer(Answer::Yes); // close the wizard
-            QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
-        });
+        // The wizard is there, modal, once the command has returned.
         child<QAction>(m_window, "mnuOpenRoute")->trigger();
-        ASSERT_TRUE(opened);
+        auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        route::RouteTemplate &t = wizard->routeTemplate();
+        EXPECT_EQ(t.runId(), "0042");
+        addItems(t, 2, {QStringLiteral("C3")});
+        m_prompt.chooseFile(path);
+        m_prompt.answer(Answer::Yes); // close the wizard
+        QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
         ASSERT_EQ(m_prompt.saves.size(), 1u);
         EXPECT_EQ(m_prompt.saves[0].fileName, NativeName::decode(name));
         EXPECT_EQ(contentsOf(path), expected);
@@ -104,10 +99,8 @@ TEST_F(MainWindowRouteOpen, SelectedTemplateOpensAndIsSavedOverWithAnItemMore)
 TEST_F(MainWindowRouteOpen, SelectedFileThatIsNoTemplateIsRefused)
 {
     const QString path = select(HardName::Blank, "Just a note\r\n");
-    QTimer::singleShot(0, [] {
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no wizard waits
-    });
     child<QAction>(m_window, "mnuOpenRoute")->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no wizard waits
     ASSERT_EQ(m_prompt.messages.size(), 1u);
     EXPECT_TRUE(m_prompt.messages[0].text.contains(LoadText(Text::T1504_Line).arg(1) +
                                                    QStringLiteral(" Just a note")));
@@ -133,25 +126,20 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
     prompt.messages.clear();
 
     const QString path = start.path() + QStringLiteral("/route.txt");
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
-        ASSERT_NE(wizard, nullptr);
-        opened = true;
-        route::RouteTemplate &t = wizard->routeTemplate();
-        EXPECT_EQ(t.runId(), "");
-        t.setRunId(QStringLiteral("R1"));
-        t.setWidthText(0, QStringLiteral("4"));
-        t.setLabelText(0, QStringLiteral("Tag"));
-        prompt.answer(Answer::Yes); // no display data: go on
-        prompt.chooseFile(path);
-        prompt.answer(Answer::Yes); // close the wizard
-        QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
-    });
     child<QAction>(window, "mnuBuild")->trigger();
+    auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
+    ASSERT_NE(wizard, nullptr);
+    route::RouteTemplate &t = wizard->routeTemplate();
+    EXPECT_EQ(t.runId(), "");
+    t.setRunId(QStringLiteral("R1"));
+    t.setWidthText(0, QStringLiteral("4"));
+    t.setLabelText(0, QStringLiteral("Tag"));
+    prompt.answer(Answer::Yes); // no display data: go on
+    prompt.chooseFile(path);
+    prompt.answer(Answer::Yes); // close the wizard
+    QTest::mouseClick(child<QPushButton>(wizard, "cmdSave"), Qt::LeftButton);
     ASSERT_TRUE(waitForListing(*window.browser()));
 
-    ASSERT_TRUE(opened);
     ASSERT_EQ(prompt.saves.size(), 1u);
     EXPECT_EQ(QDir(prompt.saves[0].startFolder), QDir(start.path()));
     EXPECT_TRUE(QFile::exists(path));

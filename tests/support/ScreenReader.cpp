@@ -29,34 +29,42 @@ AccessibleObject objectFrom(const QJsonObject &json)
     object.actions = strings(json.value(QLatin1String("actions")));
     object.labelled = json.value(QLatin1String("labelled")).toBool();
     object.columns = json.value(QLatin1String("columns")).toInt(-1);
+    object.items = strings(json.value(QLatin1String("items")));
     object.depth = json.value(QLatin1String("depth")).toInt();
     object.path = json.value(QLatin1String("path")).toString();
     return object;
+}
+
+// Runs a reader script on this process and returns what it wrote. The reader asks this process
+// over D-Bus: the process keeps answering on its event loop until the reader is done.
+QByteArray runReader(const QString &script, const QStringList &arguments, QString *error)
+{
+    QProcess reader;
+    QEventLoop loop;
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&reader, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{script, QString::number(QCoreApplication::applicationPid())} +
+                     arguments);
+    loop.exec();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        *error = QStringLiteral("the reader failed: %1 %2")
+                     .arg(reader.errorString(), QString::fromUtf8(reader.readAllStandardError()));
+        return {};
+    }
+    return reader.readAllStandardOutput();
 }
 
 } // namespace
 
 std::vector<AccessibleWindow> readAccessibleWindows(QString *error)
 {
-    // The reader asks this process over D-Bus: the process keeps answering on its event loop
-    // until the reader is done.
-    QProcess reader;
-    QEventLoop loop;
-    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&reader, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    reader.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(KZ_ATSPI_TREE), QString::number(QCoreApplication::applicationPid())});
-    loop.exec();
     std::vector<AccessibleWindow> windows;
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        *error = QStringLiteral("the reader failed: %1 %2")
-                     .arg(reader.errorString(), QString::fromUtf8(reader.readAllStandardError()));
+    const QByteArray output = runReader(QStringLiteral(KZ_ATSPI_TREE), {}, error);
+    if (!error->isEmpty())
         return windows;
-    }
     QJsonParseError parseError{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(reader.readAllStandardOutput(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(output, &parseError);
     if (!document.isArray()) {
         *error = QStringLiteral("the reader wrote no list: ") + parseError.errorString();
         return windows;
@@ -85,6 +93,19 @@ AccessibleWindow readAccessibleWindow(const QString &title, QString *error)
     if (error->isEmpty())
         *error = QStringLiteral("no showing window is called ") + title;
     return {};
+}
+
+QString doAccessibleAction(const QString &role, const QString &name, const QString &action)
+{
+    QString error;
+    const QByteArray output =
+        runReader(QStringLiteral(KZ_ATSPI_ACTION), {role, name, action}, &error);
+    if (!error.isEmpty())
+        return error;
+    const QJsonDocument document = QJsonDocument::fromJson(output);
+    if (!document.isObject())
+        return QStringLiteral("the reader wrote no answer: ") + QString::fromUtf8(output);
+    return document.object().value(QLatin1String("error")).toString();
 }
 
 QStringList namelessControls(const AccessibleWindow &window)

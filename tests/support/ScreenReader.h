@@ -17,6 +17,7 @@ struct AccessibleObject
     QStringList actions;
     bool labelled = false; // another object is its label
     int columns = -1;      // a table's column count; -1 for what is not a table
+    QStringList items;     // a list's, a tree's or a table's items by name, in a reader's order
     int depth = 0;         // 0 for the window itself
     QString path;          // its ancestors, for a message
 
@@ -35,6 +36,11 @@ std::vector<AccessibleWindow> readAccessibleWindows(QString *error);
 // The showing window with that title, read as above, waiting for it to show up to 15 seconds;
 // the objects are empty when none is.
 AccessibleWindow readAccessibleWindow(const QString &title, QString *error);
+
+// Performs the action of that name of the first object with that role and name, as a screen
+// reader does for its user (tests/support/atspi-action.py); the call's error, empty when this
+// process answered it. An action that waits for a window it opens to close is not answered.
+QString doAccessibleAction(const QString &role, const QString &name, const QString &action);
 
 // Each object a user can reach that has neither a name nor a label, as its role and path.
 QStringList namelessControls(const AccessibleWindow &window);

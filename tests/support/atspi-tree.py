@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Prints, as JSON, what a screen reader sees of one program through AT-SPI: every showing window
 # of the program with the process id given, and in each every showing object with its role,
-# name, description, states, label relations, actions and, for a table, its column count.
+# name, description, states, label relations, actions and, for a table, its column count; for a
+# list, a tree or a table, the names of its items as a reader reaches them, showing or not.
 import json
 import sys
 import time
@@ -35,6 +36,17 @@ def columns(accessible):
         return None
 
 
+VIEWS = (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST, pyatspi.ROLE_TREE)
+
+
+def items(accessible):
+    out = []
+    for i in range(accessible.childCount):
+        child = accessible.getChildAtIndex(i)
+        out.append((child.name or "") if child is not None else "")
+    return out
+
+
 def node(accessible, depth, path):
     entry = {
         "path": path,
@@ -49,6 +61,8 @@ def node(accessible, depth, path):
     count = columns(accessible)
     if count is not None:
         entry["columns"] = count
+    if accessible.getRole() in VIEWS:
+        entry["items"] = items(accessible)
     return entry
 
 
@@ -61,8 +75,7 @@ def walk(accessible, depth, path, out):
     out.append(node(accessible, depth, path))
     # The items of a list, a tree or a table are read through it: the view is judged, not
     # each of its rows.
-    if accessible.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST,
-                                pyatspi.ROLE_TREE):
+    if accessible.getRole() in VIEWS:
         return
     for i in range(accessible.childCount):
         child = accessible.getChildAtIndex(i)

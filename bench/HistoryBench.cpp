@@ -2,7 +2,8 @@
 // its table, and until every file is checked, for records of 5 000 and 50 000 lines naming files
 // that are gone. Time that grows with the length, not its square, shows as a tenfold figure
 // beside the shorter record's of the same run. The longest the event loop went without a turn
-// meanwhile is how long the window could not answer.
+// meanwhile is how long the window could not answer. Reading the same record with no window is
+// the peer of each.
 #include "transfer/TransferHistoryModel.h"
 #include "transfer/frmTransferHistory.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -50,7 +52,9 @@ void writeRecord(const TransferRecord &record, int lines)
     file.write(text);
 }
 
-void BM_HistoryOfMissingFiles(benchmark::State &state)
+// The table filled under its newest-first sort, or sorted by a column first, as a user who clicks
+// a heading while it fills.
+void fillHistory(benchmark::State &state, std::optional<int> sortColumn)
 {
     const int lines = int(state.range(0));
     for (auto _ : state) {
@@ -60,14 +64,19 @@ void BM_HistoryOfMissingFiles(benchmark::State &state)
         const Clock::time_point start = Clock::now();
         frmTransferHistory history(record, nullptr, nullptr);
         history.show();
-        const QAbstractItemModel *table =
-            history.findChild<QTableView *>(QStringLiteral("tblHistory"))->model();
+        auto *view = history.findChild<QTableView *>(QStringLiteral("tblHistory"));
+        if (sortColumn)
+            view->sortByColumn(*sortColumn, Qt::AscendingOrder);
+        const QAbstractItemModel *table = view->model();
+        // Until the last rows are in, and in their places.
         double filled = 0;
         QEventLoop loop;
-        QObject::connect(table, &QAbstractItemModel::rowsInserted, &loop, [&] {
+        const auto whenFull = [&] {
             if (table->rowCount() == lines)
                 filled = secondsSince(start);
-        });
+        };
+        QObject::connect(table, &QAbstractItemModel::rowsInserted, &loop, whenFull);
+        QObject::connect(table, &QAbstractItemModel::layoutChanged, &loop, whenFull);
         QObject::connect(&history, &frmTransferHistory::checkDone, &loop, &QEventLoop::quit);
         // Ticks as often as the loop lets it; a late tick is a window that did not answer.
         QTimer tick;
@@ -90,9 +99,50 @@ void BM_HistoryOfMissingFiles(benchmark::State &state)
     }
 }
 
+void BM_HistoryOfMissingFiles(benchmark::State &state)
+{
+    fillHistory(state, std::nullopt);
+}
+
+// The folders "route 0", "route 1", "route 10"... interleave the batches.
+void BM_HistoryOfMissingFilesByFolder(benchmark::State &state)
+{
+    fillHistory(state, TransferHistoryModel::Folder);
+}
+
+// The peer: reading and parsing the same record, with no window, which filling the table cannot
+// beat.
+void BM_ReadRecord(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    QTemporaryDir folder;
+    const TransferRecord record(folder.filePath(QStringLiteral("transfers.log")));
+    writeRecord(record, lines);
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const QList<TransferRecordEntry> entries = record.read();
+        state.SetIterationTime(secondsSince(start));
+        state.counters["rows"] = double(entries.size());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadRecord)
+    ->ArgName("lines")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryOfMissingFiles)
+    ->ArgName("lines")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryOfMissingFilesByFolder)
     ->ArgName("lines")
     ->Arg(5000)
     ->Arg(50000)

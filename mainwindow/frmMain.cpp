@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -103,6 +104,8 @@ void frmMain::finishStartUp()
     endBusyPointer();
     splashMainLoaded();
     startAdapterWatch();
+    // After the start, in the window's own turn: the box waits for an answer.
+    QTimer::singleShot(0, this, &frmMain::tellKeptRoutes);
 }
 
 void frmMain::beginBusyPointer()
@@ -195,6 +198,7 @@ void frmMain::endWithoutDisplay()
 {
     platform::stopAsking();
     shutDownTransfer();
+    keepUnsavedRoute();
     storeDisplaySettings();
     saveAllSettings();
 }

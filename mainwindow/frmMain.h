@@ -14,6 +14,9 @@ class FolderTree;
 class PathLabel;
 class SplitterGrip;
 class frmSplash;
+namespace route {
+class frmRouteBuild;
+}
 class QAction;
 class QFrame;
 class QLabel;
@@ -184,6 +187,11 @@ private:
 
     // The route template wizard (frmMainRoute.cpp).
     void connectRoute();
+    // The display is gone: the open wizard's template, not saved, is kept for the next start.
+    void keepUnsavedRoute();
+    // Tells where templates kept at the end of the last session are, and selects the first.
+    void tellKeptRoutes();
+    QPointer<route::frmRouteBuild> m_routeBuilder;
 
     // Help, the About box and the splash (frmMainHelp.cpp).
     void connectHelp();

@@ -1,14 +1,26 @@
 #include "RouteFieldTypes.h"
 
+#include <algorithm>
+#include <array>
+
 namespace route {
+
+namespace {
+
+// Literals with nothing to destroy: a template is still written when the display is lost and
+// the program is ended by exit(), after which statics first made once the program had started
+// are gone (SessionEnd.XServerGoneWithTheWizardOpenKeepsTheUnsavedTemplate wrote "?" for every
+// type letter while this was a static list).
+constexpr std::array<QLatin1String, 8> kSlotTypeNames = {
+    QLatin1String("None"),           QLatin1String("String"),         QLatin1String("Pick List"),
+    QLatin1String("Number"),         QLatin1String("Hidden Key"),     QLatin1String("Leak Rate"),
+    QLatin1String("Dead Band Rate"), QLatin1String("Response Factor")};
+
+} // namespace
 
 const QStringList &slotTypeChoices()
 {
-    static const QStringList choices = {
-        QStringLiteral("None"),           QStringLiteral("String"),
-        QStringLiteral("Pick List"),      QStringLiteral("Number"),
-        QStringLiteral("Hidden Key"),     QStringLiteral("Leak Rate"),
-        QStringLiteral("Dead Band Rate"), QStringLiteral("Response Factor")};
+    static const QStringList choices(kSlotTypeNames.begin(), kSlotTypeNames.end());
     return choices;
 }
 
@@ -21,8 +33,9 @@ FieldType fieldTypeOf(const QString &name)
 {
     if (name == tagTypeName())
         return FieldType::Tag;
-    const qsizetype position = slotTypeChoices().indexOf(name);
-    return position < 0 ? FieldType::Unknown : static_cast<FieldType>(position);
+    const auto named = std::find(kSlotTypeNames.begin(), kSlotTypeNames.end(), name);
+    return named == kSlotTypeNames.end() ? FieldType::Unknown
+                                         : static_cast<FieldType>(named - kSlotTypeNames.begin());
 }
 
 bool isUsedType(const QString &name)

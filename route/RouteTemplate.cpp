@@ -726,14 +726,26 @@ CheckResult RouteTemplate::CheckTemplate()
             return result;
     }
 
-    // 11. Every placed row complete.
+    // 11. Every placed row complete, and on a field the file lists: the label of a field of
+    // type "None" is offered too, but a row on it would name a field the file does not hold,
+    // and the file would not open again.
     for (int row = 0; row < kDisplayRowCount; ++row) {
         const DisplayEntry &entry = m_rows[row];
-        if (entry.hasField() &&
-            (entry.line.isEmpty() || entry.start.isEmpty() || entry.length.isEmpty()))
+        if (!entry.hasField())
+            continue;
+        if (entry.line.isEmpty() || entry.start.isEmpty() || entry.length.isEmpty())
             return failCheck(Text::T1299_RequiredFieldsNotFilled, {BoxKind::DisplayLine, row});
+        if (!isUsedLabel(entry.field))
+            return failCheck(Text::T2600_ThisDisplayRowShows, {BoxKind::DisplayField, row});
     }
     return {};
+}
+
+bool RouteTemplate::isUsedLabel(const QString &label) const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(), [&label](const RouteField &f) {
+        return isUsedType(f.type) && f.label == label;
+    });
 }
 
 QString paddedRunId(const QString &runId)

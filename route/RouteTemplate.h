@@ -246,6 +246,8 @@ private:
     bool showCheck(const Box &box, bool passed, const QString &message, bool focusBack);
     void resetDisplayRow(int row);
     bool anyFieldItems() const;
+    // Whether a field the file lists has that label.
+    bool isUsedLabel(const QString &label) const;
     CheckResult failCheck(int message, const Box &box, int titleText = 0);
     CheckResult askToGoOn(int question);
     // The message of the check that fails, or an empty text when the box passes.

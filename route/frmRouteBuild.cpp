@@ -5,6 +5,7 @@
 #include "RouteTemplateFile.h"
 #include "RouteTemplateReader.h"
 #include "SpinButton.h"
+#include "TemplateRecovery.h"
 
 #include "core/AppError.h"
 #include "core/Catalogue.h"
@@ -167,26 +168,26 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     m_fileContents = m_template->contents();
 }
 
-void frmRouteBuild::build(QWidget *owner, std::function<QString()> selectedFolder,
-                          std::function<void(const QString &)> showFile)
+frmRouteBuild *frmRouteBuild::build(QWidget *owner, std::function<QString()> selectedFolder,
+                                    std::function<void(const QString &)> showFile)
 {
-    showOver(owner, QString(), std::move(selectedFolder), std::move(showFile));
+    return showOver(owner, QString(), std::move(selectedFolder), std::move(showFile));
 }
 
-void frmRouteBuild::openSelected(QWidget *owner, const QString &selectedFile,
-                                 std::function<QString()> selectedFolder,
-                                 std::function<void(const QString &)> showFile)
+frmRouteBuild *frmRouteBuild::openSelected(QWidget *owner, const QString &selectedFile,
+                                           std::function<QString()> selectedFolder,
+                                           std::function<void(const QString &)> showFile)
 {
     if (selectedFile.isEmpty()) {
         platform::beep();
-        return;
+        return nullptr;
     }
-    showOver(owner, selectedFile, std::move(selectedFolder), std::move(showFile));
+    return showOver(owner, selectedFile, std::move(selectedFolder), std::move(showFile));
 }
 
-void frmRouteBuild::showOver(QWidget *owner, const QString &path,
-                             std::function<QString()> selectedFolder,
-                             std::function<void(const QString &)> showFile)
+frmRouteBuild *frmRouteBuild::showOver(QWidget *owner, const QString &path,
+                                       std::function<QString()> selectedFolder,
+                                       std::function<void(const QString &)> showFile)
 {
     auto *wizard = new frmRouteBuild(owner);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
@@ -194,10 +195,11 @@ void frmRouteBuild::showOver(QWidget *owner, const QString &path,
     wizard->setShowFile(std::move(showFile));
     if (!path.isEmpty() && !wizard->openTemplateFile(path)) {
         delete wizard;
-        return;
+        return nullptr;
     }
     wizard->setWindowModality(Qt::ApplicationModal);
     wizard->show();
+    return wizard;
 }
 
 void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)
@@ -982,8 +984,23 @@ void frmRouteBuild::openFromDialog()
         openTemplateFile(*path);
 }
 
+void frmRouteBuild::keepUnsaved()
+{
+    if (m_template->contents() == m_fileContents)
+        return;
+    if (keepUnsavedTemplate(m_fileSystem, FormatTemplate(*m_template)))
+        m_fileContents = m_template->contents();
+}
+
 void frmRouteBuild::reject()
 {
+    // The session is ending and nobody answers: what has not been saved is kept for the next
+    // start, and the wizard closes.
+    if (platform::askingStopped()) {
+        keepUnsaved();
+        QDialog::reject();
+        return;
+    }
     const platform::Answer answer = platform::prompt().message(
         platform::MessageIcon::Question, platform::MessageButtons::YesNo,
         LoadText(Text::T1283_CloseWizardUnsavedData), LoadText(Text::T1284_ConfirmClose));

@@ -42,11 +42,12 @@ public:
     // when it closes. Every opening starts afresh: Build with a new template, Open Selected with
     // the file selected in the list (a beep when none is; a file that does not read is refused,
     // see openTemplateFile, and no wizard opens). selectedFolder and showFile as set below.
-    static void build(QWidget *owner, std::function<QString()> selectedFolder,
-                      std::function<void(const QString &)> showFile);
-    static void openSelected(QWidget *owner, const QString &selectedFile,
-                             std::function<QString()> selectedFolder,
-                             std::function<void(const QString &)> showFile);
+    // Each returns the wizard shown, or null.
+    static frmRouteBuild *build(QWidget *owner, std::function<QString()> selectedFolder,
+                                std::function<void(const QString &)> showFile);
+    static frmRouteBuild *openSelected(QWidget *owner, const QString &selectedFile,
+                                       std::function<QString()> selectedFolder,
+                                       std::function<void(const QString &)> showFile);
 
     // The folder the save dialog starts in: the one selected in the main window's tree.
     void setSelectedFolder(std::function<QString()> selectedFolder);
@@ -60,17 +61,22 @@ public:
     // expected; the template then stays as it was.
     bool openTemplateFile(const QString &path);
 
+    // A template changed since it was opened or last saved is kept as a file for the next start
+    // (the session is ending); nothing is asked.
+    void keepUnsaved();
+
 public slots:
-    // Every way of closing asks first; No keeps the wizard as it is.
+    // Every way of closing asks first; No keeps the wizard as it is. At the end of the session
+    // it closes without asking, keeping what has not been saved.
     void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static void showOver(QWidget *owner, const QString &path,
-                         std::function<QString()> selectedFolder,
-                         std::function<void(const QString &)> showFile);
+    static frmRouteBuild *showOver(QWidget *owner, const QString &path,
+                                   std::function<QString()> selectedFolder,
+                                   std::function<void(const QString &)> showFile);
 
     // The controls of one slot of the Route Fields page, cmbType(k) to txtLabel(k).
     struct SlotRow

@@ -18,9 +18,10 @@
 namespace {
 
 constexpr qint64 kBlock = 1024 * 1024; // read at a time, between looks at whether to go on
-constexpr int kBatch = 500;   // record entries handed over at a time: each costs the window a merge
+constexpr int kBatch = 500;   // record entries handed over at a time, in one turn of the window
 constexpr int kPostMs = 50;   // results are handed over at least this often
 constexpr int kWatchMs = 250; // how often the window's side looks whether a file hangs
+constexpr int kTurnMs = 20;   // pieces handed over in one turn of the window's event loop
 
 qint64 readFile(int fd, char *buffer, qint64 size)
 {
@@ -143,15 +144,19 @@ void FileMatchCheck::queue(std::function<void()> delivery)
     m_deliver.start();
 }
 
+// As many pieces as fit in a short turn: the window answers between turns, and paints once a
+// turn rather than once a piece.
 void FileMatchCheck::deliverNext()
 {
-    if (m_deliveries.empty()) {
-        m_deliver.stop();
-        return;
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_deliveries.empty() && turn.elapsed() < kTurnMs) {
+        const std::function<void()> next = std::move(m_deliveries.front());
+        m_deliveries.pop_front();
+        next();
     }
-    const std::function<void()> next = std::move(m_deliveries.front());
-    m_deliveries.pop_front();
-    next();
+    if (m_deliveries.empty())
+        m_deliver.stop();
 }
 
 void FileMatchCheck::take(int job, const QList<Result> &results, bool done)
@@ -169,8 +174,11 @@ void FileMatchCheck::run(const std::shared_ptr<Job> &job)
     int from = job->from;
     if (job->readRecord) {
         const QList<TransferRecordEntry> entries = job->record.read();
-        for (int first = 0; first < entries.size(); first += kBatch) {
-            const QList<TransferRecordEntry> batch = entries.mid(first, kBatch);
+        // Newest first, as the window shows them: each batch goes in after the rows already
+        // there, and those in sight stay as they are.
+        for (qsizetype end = entries.size(); end > 0; end -= kBatch) {
+            const int first = int(std::max<qsizetype>(0, end - kBatch));
+            const QList<TransferRecordEntry> batch = entries.mid(first, end - first);
             job->post(
                 [first, batch](FileMatchCheck &owner) { emit owner.entriesRead(first, batch); });
         }

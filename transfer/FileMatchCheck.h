@@ -45,7 +45,8 @@ public:
     void start(const TransferRecord &record);
 
 signals:
-    // The record's entries, oldest first, a batch at a time; index is the first one's place.
+    // The record's entries a batch at a time, the newest batch first, each in the record's
+    // order; index is the place of the batch's first entry in the record.
     void entriesRead(int index, const QList<TransferRecordEntry> &entries);
     // Every entry has been read.
     void recordRead(int count);
@@ -57,8 +58,8 @@ private:
     using Result = std::pair<int, Match>;
 
     void startJob(const std::shared_ptr<Job> &job);
-    // Hands over what the thread sent, one piece a turn of the event loop, so the window
-    // answers between them.
+    // Hands over what the thread sent, a few pieces a short turn of the event loop, so the
+    // window answers between turns.
     void queue(std::function<void()> delivery);
     void deliverNext();
     void watch();

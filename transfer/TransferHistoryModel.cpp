@@ -5,7 +5,6 @@
 #include "platform/NativeName.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -19,59 +18,80 @@ QString nameOf(const QString &path)
 
 TransferHistoryModel::TransferHistoryModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-// The new entries are sorted among themselves and merged into the rows. When they all fall in
-// one place, as entries of the record do under the newest-first sort, they are inserted there;
-// else they come in at the end and the rows are laid out again.
-void TransferHistoryModel::append(const QList<TransferRecordEntry> &entries)
+// The new entries are sorted among themselves and go in at the end they fall at; when they fall
+// among the rows, or rows are still out of the sort, they go in at the end.
+void TransferHistoryModel::append(int first, const QList<TransferRecordEntry> &entries)
 {
-    if (entries.isEmpty())
+    if (first < 0 || entries.isEmpty())
         return;
-    const int first = entryCount();
-    const int count = int(entries.size());
-    m_entries.append(entries);
-    m_matches.resize(m_entries.size());
-    m_rowOf.resize(m_entries.size());
-    addKeys(first);
-    std::vector<int> added(static_cast<std::size_t>(count));
-    std::iota(added.begin(), added.end(), first);
-    const auto inOrder = [this](int a, int b) { return before(a, b); };
-    std::sort(added.begin(), added.end(), inOrder);
-    const auto at = [&](int entry) {
-        return int(std::lower_bound(m_order.begin(), m_order.end(), entry, inOrder) -
-                   m_order.begin());
-    };
-    const int place = at(added.front());
-    if (place == at(added.back())) {
-        beginInsertRows({}, place, place + count - 1);
-        m_order.insert(m_order.begin() + place, added.begin(), added.end());
-        rowsMoved(place);
-        endInsertRows();
-        return;
+    const std::size_t end = std::size_t(first) + std::size_t(entries.size());
+    if (m_entries.size() < end) {
+        m_entries.resize(end);
+        m_matches.resize(end);
+        m_in.resize(end);
+        m_rowOf.resize(end);
+        m_numbers.resize(end);
+        m_texts.resize(end);
     }
-    beginInsertRows({}, first, first + count - 1);
-    m_order.insert(m_order.end(), added.begin(), added.end());
-    rowsMoved(first);
-    endInsertRows();
-    reorder();
+    std::vector<int> added;
+    added.reserve(std::size_t(entries.size()));
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const int place = first + i;
+        if (m_in[std::size_t(place)])
+            continue;
+        m_entries[std::size_t(place)] = entries[i];
+        m_in[std::size_t(place)] = true;
+        setKey(place);
+        added.push_back(place);
+    }
+    if (added.empty())
+        return;
+    std::sort(added.begin(), added.end(), [this](int a, int b) { return before(a, b); });
+    if (m_unsorted == 0 && (m_order.empty() || before(m_order.back(), added.front()))) {
+        insertLast(added);
+    } else if (m_unsorted == 0 && before(added.back(), m_order.front())) {
+        insertFirst(added);
+    } else {
+        insertLast(added);
+        m_unsorted += int(added.size());
+        if (m_unsorted >= rowCount() - m_unsorted)
+            reorder();
+    }
+}
+
+void TransferHistoryModel::recordRead()
+{
+    if (m_unsorted > 0)
+        reorder();
 }
 
 void TransferHistoryModel::setMatch(int entry, FileMatchCheck::Match match)
 {
-    if (entry < 0 || entry >= entryCount())
+    if (entry < 0 || std::size_t(entry) >= m_entries.size())
         return;
     m_matches[std::size_t(entry)] = match;
-    const QModelIndex cell = index(rowOf(entry), Now);
+    const int row = rowOf(entry);
+    if (row < 0)
+        return;
+    const QModelIndex cell = index(row, Now);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+int TransferHistoryModel::rowOf(int entry) const
+{
+    if (entry < 0 || std::size_t(entry) >= m_entries.size() || !m_in[std::size_t(entry)])
+        return -1;
+    return m_rowOf[std::size_t(entry)] + m_shift;
 }
 
 const TransferRecordEntry &TransferHistoryModel::entryAt(int row) const
 {
-    return m_entries[m_order[std::size_t(row)]];
+    return m_entries[std::size_t(m_order[std::size_t(row)])];
 }
 
 int TransferHistoryModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : entryCount();
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int TransferHistoryModel::columnCount(const QModelIndex &parent) const
@@ -86,7 +106,7 @@ QVariant TransferHistoryModel::data(const QModelIndex &index, int role) const
     const int entry = m_order[std::size_t(index.row())];
     // A name or folder cut to fit shows the whole path when pointed at.
     if (role == Qt::ToolTipRole && (index.column() == File || index.column() == Folder))
-        return NativeName::displayed(m_entries[entry].file);
+        return NativeName::displayed(m_entries[std::size_t(entry)].file);
     return text(entry, index.column());
 }
 
@@ -106,9 +126,10 @@ void TransferHistoryModel::sort(int column, Qt::SortOrder order)
 {
     m_sortColumn = column;
     m_sortOrder = order;
-    m_numbers.clear();
-    m_texts.clear();
-    addKeys(0);
+    for (int entry = 0; entry < int(m_entries.size()); ++entry) {
+        if (m_in[std::size_t(entry)])
+            setKey(entry);
+    }
     reorder();
 }
 
@@ -135,7 +156,7 @@ QString TransferHistoryModel::matchText(std::optional<FileMatchCheck::Match> mat
 
 QString TransferHistoryModel::text(int entry, int column) const
 {
-    const TransferRecordEntry &shown = m_entries[entry];
+    const TransferRecordEntry &shown = m_entries[std::size_t(entry)];
     switch (column) {
     case When:
         return shown.when.toString(Qt::ISODate);
@@ -171,19 +192,17 @@ bool TransferHistoryModel::numericSort() const
     return m_sortColumn == When || m_sortColumn == Bytes || m_sortColumn == Port;
 }
 
-void TransferHistoryModel::addKeys(int first)
+void TransferHistoryModel::setKey(int entry)
 {
-    for (int entry = first; entry < entryCount(); ++entry) {
-        const TransferRecordEntry &shown = m_entries[entry];
-        if (!numericSort())
-            m_texts.push_back(m_sortColumn == File     ? nameOf(shown.file)
-                              : m_sortColumn == Folder ? ParentPath(shown.file)
-                                                       : text(entry, m_sortColumn));
-        else
-            m_numbers.push_back(m_sortColumn == When    ? shown.when.toMSecsSinceEpoch()
-                                : m_sortColumn == Bytes ? shown.bytes
-                                                        : shown.port);
-    }
+    const TransferRecordEntry &shown = m_entries[std::size_t(entry)];
+    if (!numericSort())
+        m_texts[std::size_t(entry)] = m_sortColumn == File     ? nameOf(shown.file)
+                                      : m_sortColumn == Folder ? ParentPath(shown.file)
+                                                               : text(entry, m_sortColumn);
+    else
+        m_numbers[std::size_t(entry)] = m_sortColumn == When    ? shown.when.toMSecsSinceEpoch()
+                                        : m_sortColumn == Bytes ? shown.bytes
+                                                                : shown.port;
 }
 
 // Equal keys keep the record's order, reversed with the sort.
@@ -199,10 +218,27 @@ bool TransferHistoryModel::before(int a, int b) const
     return m_sortOrder == Qt::AscendingOrder ? less : greater;
 }
 
-void TransferHistoryModel::rowsMoved(int first)
+void TransferHistoryModel::insertFirst(const std::vector<int> &added)
 {
-    for (std::size_t row = std::size_t(first); row < m_order.size(); ++row)
-        m_rowOf[std::size_t(m_order[row])] = int(row);
+    const int count = int(added.size());
+    beginInsertRows({}, 0, count - 1);
+    for (auto entry = added.rbegin(); entry != added.rend(); ++entry)
+        m_order.push_front(*entry);
+    m_shift += count;
+    for (int row = 0; row < count; ++row)
+        m_rowOf[std::size_t(added[std::size_t(row)])] = row - m_shift;
+    endInsertRows();
+}
+
+void TransferHistoryModel::insertLast(const std::vector<int> &added)
+{
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(added.size()) - 1);
+    for (const int entry : added) {
+        m_rowOf[std::size_t(entry)] = int(m_order.size()) - m_shift;
+        m_order.push_back(entry);
+    }
+    endInsertRows();
 }
 
 void TransferHistoryModel::reorder()
@@ -215,12 +251,15 @@ void TransferHistoryModel::reorder()
         keptEntries.push_back(m_order[std::size_t(cell.row())]);
 
     std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return before(a, b); });
-    rowsMoved(0);
+    m_shift = 0;
+    m_unsorted = 0;
+    for (std::size_t row = 0; row < m_order.size(); ++row)
+        m_rowOf[std::size_t(m_order[row])] = int(row);
 
     QModelIndexList after;
     after.reserve(kept.size());
     for (qsizetype i = 0; i < kept.size(); ++i)
-        after << index(m_rowOf[std::size_t(keptEntries[std::size_t(i)])], kept[i].column());
+        after << index(rowOf(keptEntries[std::size_t(i)]), kept[i].column());
     changePersistentIndexList(kept, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

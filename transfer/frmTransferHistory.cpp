@@ -72,7 +72,9 @@ frmTransferHistory::frmTransferHistory(const TransferRecord &record,
     connect(m_tblHistory, &QWidget::customContextMenuRequested, this,
             &frmTransferHistory::showRowMenu);
     connect(&m_check, &FileMatchCheck::entriesRead, this,
-            [this](int, const QList<TransferRecordEntry> &entries) { showEntries(entries); });
+            [this](int first, const QList<TransferRecordEntry> &entries) {
+                showEntries(first, entries);
+            });
     connect(&m_check, &FileMatchCheck::recordRead, this, &frmTransferHistory::recordRead);
     connect(&m_check, &FileMatchCheck::checked, this, &frmTransferHistory::showMatch);
     connect(&m_check, &FileMatchCheck::finished, this, &frmTransferHistory::checkDone);
@@ -125,9 +127,9 @@ int frmTransferHistory::historyRow(const QModelIndex &index) const
     return index.isValid() ? m_filter.mapToSource(index).row() : -1;
 }
 
-void frmTransferHistory::showEntries(const QList<TransferRecordEntry> &entries)
+void frmTransferHistory::showEntries(int first, const QList<TransferRecordEntry> &entries)
 {
-    m_model.append(entries);
+    m_model.append(first, entries);
     addChoices(entries);
     // Sized once, to the first entries: the window does not jump while the rest come in.
     if (!m_fitted) {
@@ -138,6 +140,7 @@ void frmTransferHistory::showEntries(const QList<TransferRecordEntry> &entries)
 
 void frmTransferHistory::recordRead(int count)
 {
+    m_model.recordRead();
     if (count > 0)
         return;
     m_lblSummary->setText(LoadText(Text::T1480_NoTransferHasBeen));
@@ -182,7 +185,7 @@ void frmTransferHistory::showMatch(int entry, FileMatchCheck::Match match)
     m_model.setMatch(entry, match);
     if (match != FileMatchCheck::Match::Changed || m_changedShown > kChangedNamed)
         return;
-    const QString file = NativeName::displayed(m_model.entryAt(m_model.rowOf(entry)).file);
+    const QString file = NativeName::displayed(m_model.entry(entry).file);
     if (m_changedShown == 0)
         m_lblSummary->setText(LoadText(Text::T1464_FilesThatNoLonger) + QLatin1Char(' ') + file);
     else if (m_changedShown < kChangedNamed)

@@ -36,7 +36,7 @@ signals:
     void fileChosen(const QString &path);
 
 private:
-    void showEntries(const QList<TransferRecordEntry> &entries);
+    void showEntries(int first, const QList<TransferRecordEntry> &entries);
     void recordRead(int count);
     void fitToColumns();
     void showMatch(int entry, FileMatchCheck::Match match);

@@ -3,6 +3,7 @@
 // away. Each time what the close saves is saved, a running transfer is aborted on the line, and
 // what a receive got is kept byte for byte in a file that the record names. Judged from outside:
 // the exit code, the simulated analyzer's report of the line, the files and the settings.
+#include "../route/RouteFixtures.h"
 #include "core/Config.h"
 #include "support/DesktopSession.h"
 #include "support/FileContents.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -220,6 +222,45 @@ protected:
         EXPECT_TRUE(first->savedFrom.isEmpty());
     }
 
+    // The program started with a route template file selected, opened in the wizard from the
+    // keyboard, and its run ID changed from 0042 to 0047 without saving.
+    void startEditingTemplate(const QString &path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(workedExampleFile());
+        file.close();
+        store("Files", "Current", path);
+        store("Files", "UseDir", QStringLiteral("True"));
+        ASSERT_FALSE(start().isEmpty()) << session.programOutput().toStdString();
+        // Edit > Open Selected Route File Template, once the window shows the file selected.
+        ASSERT_TRUE(session.waitForStillScreen());
+        const QImage beforeMenu = session.screenshot();
+        session.keys({QStringLiteral("alt+e")});
+        ASSERT_TRUE(DesktopSession::waitFor([&] { return session.screenshot() != beforeMenu; }));
+        ASSERT_TRUE(session.waitForStillScreen());
+        session.keys({QStringLiteral("f")});
+        const QString wizard =
+            session.waitForWindow(QStringLiteral("^Build Route File Template$"), kEndMs);
+        ASSERT_FALSE(wizard.isEmpty()) << session.programOutput().toStdString();
+        ASSERT_TRUE(session.activate(wizard));
+        session.keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("7")});
+        ASSERT_TRUE(session.waitForStillScreen());
+        session.keepScreenshot(QStringLiteral("wizard-edited-before-the-end"));
+    }
+
+    // The changed template is in a new file of the start-up folder, as the wizard would have
+    // saved it; the file it was opened from is as it was.
+    void expectTemplateKept(const QString &opened)
+    {
+        const QStringList kept =
+            QDir(m_startup.path()).entryList({QStringLiteral("Unsaved route template *.txt")});
+        ASSERT_EQ(kept.size(), 1) << QDir(m_startup.path()).entryList().join(' ').toStdString();
+        EXPECT_EQ(contentsOf(m_startup.filePath(kept[0])),
+                  QByteArray(workedExampleFile()).replace("RUN ID=0042", "RUN ID=0047"));
+        EXPECT_EQ(contentsOf(opened), workedExampleFile());
+    }
+
     // What the close saves is saved: the window's place among it.
     void expectSettingsSaved()
     {
@@ -294,6 +335,15 @@ TEST_P(SessionEndBySignal, WhileTheSaveDialogIsOpenTheDataIsKeptWhole)
     expectSettingsSaved();
 }
 
+TEST_P(SessionEndBySignal, WithTheWizardOpenTheUnsavedTemplateIsKept)
+{
+    const QString opened = m_startup.filePath(QStringLiteral("route 42.txt"));
+    ASSERT_NO_FATAL_FAILURE(startEditingTemplate(opened));
+    endBy(GetParam().signalNumber);
+    expectTemplateKept(opened);
+    expectSettingsSaved();
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEndBySignal, ::testing::Values(kTerm, kHangup),
                          [](const auto &run) { return std::string(run.param.name); });
 
@@ -318,6 +368,17 @@ TEST_F(SessionEnd, XServerGoneDuringAReceiveAbortsItAndKeepsWhatCame)
     EXPECT_FALSE(m_analyzer.waitForLine(QStringLiteral("abort"), kEndMs).isEmpty())
         << "the analyzer got 01h";
     expectReceiveKept(data, "aborted at the PC");
+    expectSettingsSaved();
+}
+
+TEST_F(SessionEnd, XServerGoneWithTheWizardOpenKeepsTheUnsavedTemplate)
+{
+    const QString opened = m_startup.filePath(QStringLiteral("route 42.txt"));
+    ASSERT_NO_FATAL_FAILURE(startEditingTemplate(opened));
+    session.killServer();
+    ASSERT_TRUE(session.waitForProgramEnd(kEndMs)) << "still running without a display";
+    EXPECT_TRUE(session.programExitedNormally()) << session.programOutput().toStdString();
+    expectTemplateKept(opened);
     expectSettingsSaved();
 }
 

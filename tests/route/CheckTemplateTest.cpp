@@ -51,6 +51,10 @@ TEST(CheckTemplate, WorkedExamplePassesWithoutQuestions)
 TEST(CheckTemplate, EarlierStepsAreReportedFirst)
 {
     const std::vector<FailingCase> cases = {
+        {"a row on a field typed over as None",
+         [](auto &t) { t.editTypeText(1, QStringLiteral("None")); },
+         2600,
+         {BoxKind::DisplayField, 1}},
         {"the only field list emptied",
          [](auto &t) {
              t.selectPickList(2);

@@ -7,12 +7,18 @@
 
 #include "core/Catalogue.h"
 #include "core/Config.h"
+#include "core/Paths.h"
 #include "mainwindow/frmMain.h"
+#include "platform/NativeName.h"
+#include "route/RouteTemplateFile.h"
+#include "route/RouteTemplateReader.h"
+#include "route/TemplateRecovery.h"
 #include "route/frmRouteBuild.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -20,7 +26,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::Answer;
@@ -145,4 +156,125 @@ TEST(MainWindowRoute, BuildOpensTheWizardAndTheSavedFileIsShown)
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(Config::Files.Current, path);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+namespace {
+
+// The main window started with its start-up folder named with a line feed and bytes that are
+// not UTF-8, its listing read.
+class MainWindowRouteKept : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_startup = m_folder.filePath(HardName::LineFeed + HardName::Latin1);
+        ASSERT_EQ(::mkdir(NativeName::encode(m_startup).constData(), 0755), 0);
+        Config::Display = {};
+        Config::Files = {};
+        // Stored as the program stores a path, which keeps bytes that are not UTF-8.
+        Config::Files.StartupDir = m_startup;
+        Config::SaveFiles();
+    }
+
+    // Opens the wizard, lets edit change its template, then ends the session as a logout
+    // does: nobody answers any more, and the main window closes the windows above it.
+    void endSessionInWizard(frmMain &window,
+                            const std::function<void(route::RouteTemplate &)> &edit)
+    {
+        // The wizard is there, modal, once the command has returned.
+        child<QAction>(window, "mnuBuild")->trigger();
+        auto *wizard = qobject_cast<route::frmRouteBuild *>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        edit(wizard->routeTemplate());
+        m_built = route::FormatTemplate(wizard->routeTemplate());
+        platform::stopAsking();
+        window.close();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The files the start-up folder holds now, read by their bytes.
+    QStringList kept() const
+    {
+        QStringList files;
+        DIR *folder = ::opendir(NativeName::encode(m_startup).constData());
+        EXPECT_NE(folder, nullptr);
+        while (const dirent *entry = folder ? ::readdir(folder) : nullptr) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                files << m_startup + QLatin1Char('/') + NativeName::decode(name);
+        }
+        if (folder)
+            ::closedir(folder);
+        return files;
+    }
+
+    ScratchFolder m_folder;
+    QString m_startup;
+    ScriptedPrompt m_prompt;
+    QByteArray m_built;
+};
+
+} // namespace
+
+// At the end of the session a template that was changed is kept in the start-up folder as the
+// wizard would have saved it, and the next start says where and selects it; a fresh template
+// that was not touched leaves nothing.
+TEST_F(MainWindowRouteKept, UnsavedTemplateIsKeptAtTheEndOfTheSessionAndToldAtTheNextStart)
+{
+    {
+        frmMain window;
+        window.startUp();
+        ASSERT_TRUE(waitForListing(*window.browser()));
+        m_prompt.messages.clear(); // the help folder is not where the program is
+        ASSERT_NO_FATAL_FAILURE(endSessionInWizard(window, [](route::RouteTemplate &) {}));
+    }
+    EXPECT_EQ(kept(), QStringList());
+    EXPECT_TRUE(m_prompt.messages.empty());
+
+    platform::resumeAsking();
+    {
+        frmMain window;
+        window.startUp();
+        ASSERT_TRUE(waitForListing(*window.browser()));
+        m_prompt.messages.clear(); // the help folder is not where the program is
+        ASSERT_NO_FATAL_FAILURE(endSessionInWizard(window, [](route::RouteTemplate &t) {
+            t.setRunId(QStringLiteral("R1"));
+            fillField(t, 0, QStringLiteral("Tag"), QStringLiteral("4"), QStringLiteral("Tag"));
+            addItems(t, 0, {QStringLiteral("Valve")});
+        }));
+    }
+    EXPECT_TRUE(m_prompt.messages.empty()) << "nothing is asked at the end of a session";
+    const QStringList files = kept();
+    ASSERT_EQ(files.size(), 1);
+    const QString file = files.front();
+    EXPECT_TRUE(FileNamePart(file).startsWith(LoadText(Text::T2601_UnsavedRouteTemplate) + ' '))
+        << file.toStdString();
+    EXPECT_EQ(contentsOf(file), m_built);
+    EXPECT_TRUE(m_built.contains("RUN ID=00R1\r\n"));
+    ASSERT_TRUE(route::ReadTemplate(m_built).contents);
+
+    platform::resumeAsking();
+    frmMain next;
+    next.startUp();
+    ASSERT_TRUE(waitForListing(*next.browser()));
+    // The box comes in a turn of the window after the start.
+    const auto told = [this] {
+        return std::find_if(m_prompt.messages.begin(), m_prompt.messages.end(), [](auto &box) {
+            return box.text.endsWith(LoadText(Text::T2603_ToGoOnWith));
+        });
+    };
+    if (told() == m_prompt.messages.end()) {
+        QEventLoop loop;
+        m_prompt.whileAsking = [&loop] { loop.quit(); };
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_NE(told(), m_prompt.messages.end());
+    EXPECT_EQ(told()->icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(told()->text.contains(NativeName::displayed(file)));
+    ASSERT_TRUE(waitForListing(*next.browser()));
+    EXPECT_EQ(next.browser()->SelectedFilePath(), file);
+    // Told once.
+    EXPECT_EQ(route::takeKeptTemplates(next.fileSystem()), QStringList());
 }

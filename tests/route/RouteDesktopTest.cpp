@@ -78,20 +78,6 @@ protected:
         return found;
     }
 
-    // Until two looks at the screen a moment apart see the same.
-    bool waitForStillScreen() const
-    {
-        QImage last = session.screenshot();
-        return DesktopSession::waitFor(
-            [&] {
-                QImage now = session.screenshot();
-                const bool still = now == last;
-                last = std::move(now);
-                return still;
-            },
-            30000);
-    }
-
     // Whether some pixel of the window is pure red, the colour of display row 0.
     bool showsRed(const QString &window) const
     {
@@ -131,11 +117,11 @@ TEST_F(RouteDesktop, SelectedTemplateOpensGetsAnItemAndIsSavedOver)
     ASSERT_TRUE(session.activate(mainWindow));
     // The menu's letter goes in once the menu is on the screen, and that once the window has
     // listed its folder and shows the selected file: a slow start must not take the keys.
-    ASSERT_TRUE(waitForStillScreen());
+    ASSERT_TRUE(session.waitForStillScreen());
     const QImage beforeMenu = session.screenshot();
     session.keys({QStringLiteral("alt+e")});
     ASSERT_TRUE(DesktopSession::waitFor([&] { return session.screenshot() != beforeMenu; }));
-    ASSERT_TRUE(waitForStillScreen());
+    ASSERT_TRUE(session.waitForStillScreen());
     session.keys({QStringLiteral("f")});
     m_wizard = session.waitForWindow(QStringLiteral("^Build Route File Template$"), 30000);
     ASSERT_FALSE(m_wizard.isEmpty()) << session.programOutput().toStdString();

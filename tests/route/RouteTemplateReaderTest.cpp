@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -105,6 +107,94 @@ TEST(ReadTemplate, ListsOfFieldsSharingALabelRoundTrip)
     addItems(t, 0, {QStringLiteral("Valve")});
     const QByteArray text = FormatTemplate(t);
     EXPECT_EQ(rewritten(text, prompt), text);
+}
+
+namespace {
+
+// The worked example with a field of another type put in slot 4, then its field list and
+// display rows made again, as the visit to the field's boxes cleared them.
+void exampleWithSlot4(RouteTemplate &t, const QString &type, const QString &label,
+                      const QString &placed)
+{
+    buildWorkedExample(t);
+    fillField(t, 4, type, QStringLiteral("3"), label);
+    addItems(t, 2, {QStringLiteral("A1")});
+    placeField(t, 0, QStringLiteral("Tag"), QStringLiteral("1"), QStringLiteral("1"),
+               QStringLiteral("6"));
+    placeField(t, 1, placed, QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("3"), true);
+}
+
+struct WizardCase
+{
+    const char *name;
+    std::function<void(RouteTemplate &)> build;
+    bool saved; // else the checks refuse it
+};
+
+} // namespace
+
+// Whatever the wizard lets the user save reads back as it was built; what would not read back,
+// the wizard refuses to save.
+TEST(ReadTemplate, WhatTheWizardSavesReadsBackAsBuilt)
+{
+    const QString none = QStringLiteral("None");
+    const std::vector<WizardCase> cases = {
+        {"worked example", buildWorkedExample, true},
+        {"a None slot with width and label, not on the display",
+         [&](auto &t) { exampleWithSlot4(t, none, QStringLiteral("Spare"), "Area"); }, true},
+        {"a None slot sharing the label of a used field that is on the display",
+         [&](auto &t) { exampleWithSlot4(t, none, QStringLiteral("Area"), "Area"); }, true},
+        {"a row on the label of a None slot",
+         [&](auto &t) { exampleWithSlot4(t, none, QStringLiteral("Spare"), "Spare"); }, false},
+        {"a row on a field whose type was then typed over as None",
+         [](auto &t) {
+             buildWorkedExample(t);
+             t.editTypeText(1, QStringLiteral("None"));
+         },
+         false},
+        {"a row on a field whose type was then deleted",
+         [](auto &t) {
+             buildWorkedExample(t);
+             t.editTypeText(1, QString());
+         },
+         false},
+        {"a Pick List field named as the LeakSource list, both with items",
+         [](auto &t) {
+             t.setRunId(QStringLiteral("7"));
+             fillField(t, 0, QStringLiteral("Tag"), QStringLiteral("16"), QStringLiteral("Tag"));
+             fillField(t, 1, QStringLiteral("Pick List"), QStringLiteral("60"),
+                       QStringLiteral("LeakSource"));
+             addItems(t, 0, {QStringLiteral("Valve")});
+             addItems(t, 2, {QStringLiteral("A 1"), QStringLiteral(".")});
+             placeField(t, 0, QStringLiteral("LeakSource"), QStringLiteral("3"),
+                        QStringLiteral("1"), QStringLiteral("9"));
+         },
+         true},
+        {"a tag alone and nothing on the display",
+         [](auto &t) {
+             t.setRunId(QStringLiteral("ABCD"));
+             fillField(t, 0, QStringLiteral("Tag"), QStringLiteral("01"), QStringLiteral("T"),
+                       false);
+         },
+         true},
+    };
+    for (const WizardCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        YesPrompt prompt;
+        RouteTemplate built{prompt};
+        c.build(built);
+        const bool passed = built.CheckTemplate().passed;
+        ASSERT_EQ(passed, c.saved);
+        if (!passed)
+            continue;
+        const QByteArray text = FormatTemplate(built);
+        const ReadResult read = ReadTemplate(text);
+        ASSERT_TRUE(read.contents)
+            << read.failure.line << ": " << read.failure.expected.toStdString() << "\n"
+            << text.toStdString();
+        EXPECT_TRUE(*read.contents == built.contents()) << text.toStdString();
+        EXPECT_EQ(rewritten(text, prompt), text);
+    }
 }
 
 // A file changed by hand in its headings reads, says where, and saving writes them anew.

@@ -241,6 +241,19 @@ bool DesktopSession::waitFor(const std::function<bool()> &condition, int timeout
     return true;
 }
 
+bool DesktopSession::waitForStillScreen(int timeoutMs) const
+{
+    QImage last = screenshot();
+    return waitFor(
+        [&] {
+            QImage now = screenshot();
+            const bool still = now == last;
+            last = std::move(now);
+            return still;
+        },
+        timeoutMs);
+}
+
 QString DesktopSession::waitForWindow(const QString &namePattern, int timeoutMs) const
 {
     QString found;

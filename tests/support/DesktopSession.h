@@ -87,6 +87,9 @@ public:
     // What the screen shows, or the window's part of it.
     QImage screenshot() const;
     QImage windowImage(const QString &window) const;
+    // Until two looks at the screen a moment apart see the same: the program has painted what
+    // it was doing, so keys sent now go where the screen shows they would.
+    bool waitForStillScreen(int timeoutMs = 30000) const;
     bool saveScreenshot(const QString &path) const;
     // Saves the screen as <name>.png in the folder that KZ_DESKTOP_SHOTS names, if it names
     // one, for a person to look at what a test saw.

@@ -65,10 +65,10 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@git ls-files '*.c' '*.cpp' '*.h' | xargs clang-format -i
 
 format-check: deps
-	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	@git ls-files '*.c' '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # The checks in .clang-tidy over the program, the tools and the benchmarks; any finding fails.
 # Not the tests: clang-tidy 14 cannot read std::source_location, which their helpers use.

@@ -1,8 +1,14 @@
 // Whether the program keeps growing over many transfers in one process: the main window as the
 // user has it, receiving from the simulated analyzer and saving over one of two files in the
 // folder it shows (so that the folder, and what the list rightly holds, stays the same), then
-// sending that file back, a few hundred times. The growth a transfer
-// after the first ones stands beside the same run's growth a transfer over the first ones.
+// sending that file back, a few hundred times. The growth a transfer after the first ones, and
+// over the second half of the run, stands beside the same run's growth a transfer over the first
+// ones.
+//
+// Each real Save dialog leaves a few KB of its own icons in Qt's pixmap cache, under keys no
+// later dialog asks for, until the cache reaches its limit (10 MB of pixels by default) and
+// drops the oldest: a few thousand transfers. The run with a small limit shows the growth once
+// the cache is full, as a long session has it.
 #include "ProcessMemory.h"
 
 #include "core/Config.h"
@@ -21,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,6 +39,8 @@
 namespace {
 
 constexpr int kFirst = 20;
+// Less than the pixmaps the window and the first dialogs put in the cache.
+constexpr int kSmallPixmapCacheKB = 256;
 
 // Answers every box with its first button and the Save dialog with one of two names in turn.
 class BenchPrompt : public platform::Prompt
@@ -60,7 +69,9 @@ public:
     int boxes = 0;
 };
 
-// The program's own folders for the run: its settings, data and temporary files.
+// The program's own folders for the run: its settings, data and temporary files. They sit
+// beside the bench, not in /tmp: each receive's walk to the saved file reads every folder above
+// it, and the folders other programs make in /tmp would grow the tree by their own count.
 class PrivateFolders
 {
 public:
@@ -79,7 +90,8 @@ public:
     QString path(const QString &name) const { return m_root.filePath(name); }
 
 private:
-    QTemporaryDir m_root;
+    QTemporaryDir m_root{QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/mainwindow-transfers-XXXXXX")};
 };
 
 // Answers the program's own Save dialogs and boxes as a user would, as soon as each is up: the
@@ -118,6 +130,23 @@ private:
     QString m_folder;
     QList<QPointer<QWidget>> m_answered; // answered, and perhaps not closed yet
     QTimer m_look;
+};
+
+// Qt's pixmap cache limit for one run (0: Qt's own), and the limit it had after the run.
+class PixmapCacheLimit
+{
+public:
+    explicit PixmapCacheLimit(int limitKB) : m_before(QPixmapCache::cacheLimit())
+    {
+        if (limitKB != 0)
+            QPixmapCache::setCacheLimit(limitKB);
+    }
+    ~PixmapCacheLimit() { QPixmapCache::setCacheLimit(m_before); }
+    PixmapCacheLimit(const PixmapCacheLimit &) = delete;
+    PixmapCacheLimit &operator=(const PixmapCacheLimit &) = delete;
+
+private:
+    int m_before;
 };
 
 // Counts the transfers that have ended; a transfer may end before its command returns.
@@ -182,6 +211,7 @@ void BM_MainWindowTransfers(benchmark::State &state)
         store("Ports", "COM1", line);
         store("Files", "StartupDir", received);
         const bool dialogs = state.range(1) != 0;
+        const PixmapCacheLimit cacheLimit(int(state.range(2)));
         std::optional<BenchPrompt> prompt;
         if (!dialogs) {
             prompt.emplace();
@@ -203,7 +233,7 @@ void BM_MainWindowTransfers(benchmark::State &state)
         QAction *send = window.findChild<QAction *>(QStringLiteral("mnuTransferSend"));
         Endings endings(controller);
 
-        TransferGrowth growth(kFirst);
+        TransferGrowth growth(kFirst, transfers);
         const auto began = std::chrono::steady_clock::now();
         for (int transfer = 0; transfer < transfers; ++transfer) {
             // A receive saved over one of two files, which becomes the selected file, then sent.
@@ -224,7 +254,7 @@ void BM_MainWindowTransfers(benchmark::State &state)
         }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        growth.report(state, transfers);
+        growth.report(state);
         state.counters["boxes"] = dialogs ? answerer.boxes : prompt->boxes;
         state.counters["saved"] = dialogs ? answerer.saved : prompt->saved;
         window.close();
@@ -234,9 +264,10 @@ void BM_MainWindowTransfers(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_MainWindowTransfers)
-    ->ArgNames({"transfers", "dialogs"})
-    ->Args({300, 0})
-    ->Args({300, 1})
+    ->ArgNames({"transfers", "dialogs", "pixmap_cache_KB"})
+    ->Args({600, 0, 0})
+    ->Args({600, 1, 0})
+    ->Args({600, 1, kSmallPixmapCacheKB})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -46,27 +46,39 @@ qint64 heapInUseBytes()
     return static_cast<qint64>(info.uordblks) + static_cast<qint64>(info.hblkhd);
 }
 
-TransferGrowth::TransferGrowth(int first)
-    : m_first(first), m_start(residentKiB()), m_heapStart(heapInUseBytes()), m_afterFirst(m_start),
-      m_heapAfterFirst(m_heapStart)
+TransferGrowth::TransferGrowth(int first, int transfers)
+    : m_first(first), m_transfers(transfers), m_firstHalf(transfers / 2), m_start(now()),
+      m_afterFirst(m_start), m_halfway(m_start)
 {
+}
+
+TransferGrowth::Sizes TransferGrowth::now()
+{
+    return {residentKiB(), heapInUseBytes()};
 }
 
 void TransferGrowth::transferDone(int transfer)
 {
-    if (transfer + 1 != m_first)
-        return;
-    m_afterFirst = residentKiB();
-    m_heapAfterFirst = heapInUseBytes();
+    if (transfer + 1 == m_first)
+        m_afterFirst = now();
+    if (transfer + 1 == m_firstHalf)
+        m_halfway = now();
 }
 
-void TransferGrowth::report(benchmark::State &state, int transfers) const
+void TransferGrowth::report(benchmark::State &state) const
 {
-    const qint64 end = residentKiB();
-    const qint64 heapEnd = heapInUseBytes();
-    const double rest = double(transfers - m_first);
-    state.counters["first_growth_KB_per_transfer"] = double(m_afterFirst - m_start) / m_first;
-    state.counters["growth_KB_per_transfer"] = double(end - m_afterFirst) / rest;
-    state.counters["first_heap_B_per_transfer"] = double(m_heapAfterFirst - m_heapStart) / m_first;
-    state.counters["heap_B_per_transfer"] = double(heapEnd - m_heapAfterFirst) / rest;
+    const Sizes end = now();
+    const double rest = double(m_transfers - m_first);
+    const double secondHalf = double(m_transfers - m_firstHalf);
+    state.counters["first_growth_KB_per_transfer"] =
+        double(m_afterFirst.residentKiB - m_start.residentKiB) / m_first;
+    state.counters["growth_KB_per_transfer"] =
+        double(end.residentKiB - m_afterFirst.residentKiB) / rest;
+    state.counters["late_growth_KB_per_transfer"] =
+        double(end.residentKiB - m_halfway.residentKiB) / secondHalf;
+    state.counters["first_heap_B_per_transfer"] =
+        double(m_afterFirst.heapBytes - m_start.heapBytes) / m_first;
+    state.counters["heap_B_per_transfer"] = double(end.heapBytes - m_afterFirst.heapBytes) / rest;
+    state.counters["late_heap_B_per_transfer"] =
+        double(end.heapBytes - m_halfway.heapBytes) / secondHalf;
 }

@@ -16,19 +16,30 @@ class State;
 }
 
 // What a run of transfers leaves behind, in the resident size and the heap. The first transfers
-// fill caches once and are counted apart; the rest show what each transfer keeps.
+// fill caches once and are counted apart; the rest show what each transfer keeps. The second half
+// of the run is also counted alone: what keeps growing grows there as much, while a cache that
+// fills to a bound (Qt's thread pool gaining a thread and its malloc arena, the pixmap cache)
+// levels off.
 class TransferGrowth
 {
 public:
-    explicit TransferGrowth(int first);
+    TransferGrowth(int first, int transfers);
     // Call after each transfer, counted from 0.
     void transferDone(int transfer);
-    void report(benchmark::State &state, int transfers) const;
+    void report(benchmark::State &state) const;
 
 private:
+    struct Sizes
+    {
+        qint64 residentKiB;
+        qint64 heapBytes;
+    };
+    static Sizes now();
+
     int m_first;
-    qint64 m_start;
-    qint64 m_heapStart;
-    qint64 m_afterFirst;
-    qint64 m_heapAfterFirst;
+    int m_transfers;
+    int m_firstHalf; // the transfers of the first half
+    Sizes m_start;
+    Sizes m_afterFirst;
+    Sizes m_halfway;
 };

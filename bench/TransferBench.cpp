@@ -434,7 +434,7 @@ void BM_ManyTransfers(benchmark::State &state)
             state.SkipWithError("the simulated analyzer did not start");
             return;
         }
-        TransferGrowth growth(kFirst);
+        TransferGrowth growth(kFirst, transfers);
         const Clock::time_point began = Clock::now();
         for (int transfer = 0; transfer < transfers; ++transfer) {
             if (transfer % 2 == 0) {
@@ -452,7 +452,7 @@ void BM_ManyTransfers(benchmark::State &state)
             growth.transferDone(transfer);
         }
         state.SetIterationTime(secondsBetween(began, Clock::now()));
-        growth.report(state, transfers);
+        growth.report(state);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
@@ -134,9 +135,17 @@ void FolderTree::readInBackground(QTreeWidgetItem *node, std::optional<QStringLi
     // A folder that does not answer is asked once: its answer serves every later opening.
     if (!names && m_reading.contains(keyOf(node)))
         return;
+    // Only a read of the folder itself tells which of the folders held now are gone.
+    QSet<QString> held;
+    if (!names) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (!isReadingRow(node->child(i)))
+                held.insert(folderNameOf(node->child(i)));
+        }
+    }
     browser::SubfolderRequest request = requestFor(node, std::move(names));
     request.ticket = ++m_lastTicket;
-    m_reading.insert(request.key, Reading{request.ticket, false});
+    m_reading.insert(request.key, Reading{request.ticket, false, std::move(held)});
     showReadingLater(request.key, request.ticket);
     m_reads.read(std::move(request), m_reader, kQuickEntries);
 }
@@ -176,6 +185,8 @@ void FolderTree::takeReads()
         }
         if (answer.names) {
             reading->namesIn = true;
+            const QSet<QString> held = std::exchange(reading->held, {});
+            removeGoneChildren(node, *answer.names, held);
             addChildren(node, *answer.names);
             // The children whose marks are still being read a second from now say so.
             showReadingLater(answer.key, answer.ticket);
@@ -263,6 +274,31 @@ void FolderTree::addChildren(QTreeWidgetItem *node, const QStringList &names)
         if (!hasFolderNodes(child) && names.contains(folderNameOf(child)))
             m_marksPending.insert(keyOf(child));
     }
+}
+
+// A folder that another program removed or renamed leaves the tree when its parent is read again,
+// so that a folder such as /tmp, where folders come and go all day, does not grow the tree for
+// good. A folder that came in while the read was under way waits for the next read, and the
+// selected folder, and those above it, stay until the user leaves them: the list shows it.
+void FolderTree::removeGoneChildren(QTreeWidgetItem *node, const QStringList &names,
+                                    const QSet<QString> &held)
+{
+    const QSet<QString> read(names.cbegin(), names.cend());
+    for (int i = node->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *child = node->child(i);
+        const QString name = folderNameOf(child);
+        if (held.contains(name) && !read.contains(name) && !holdsSelection(child))
+            removeNode(child);
+    }
+}
+
+bool FolderTree::holdsSelection(const QTreeWidgetItem *node) const
+{
+    for (const QTreeWidgetItem *up = selectedItems().value(0); up; up = up->parent()) {
+        if (up == node)
+            return true;
+    }
+    return false;
 }
 
 void FolderTree::addMarks(QTreeWidgetItem *node, const QHash<QString, std::optional<bool>> &opens)

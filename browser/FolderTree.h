@@ -105,6 +105,9 @@ private:
                                          std::optional<QStringList> names = std::nullopt) const;
     void readInBackground(QTreeWidgetItem *node, std::optional<QStringList> names = std::nullopt);
     void takeReads();
+    void removeGoneChildren(QTreeWidgetItem *node, const QStringList &names,
+                            const QSet<QString> &held);
+    bool holdsSelection(const QTreeWidgetItem *node) const;
     void addChildren(QTreeWidgetItem *node, const QStringList &names);
     void addMarks(QTreeWidgetItem *node, const QHash<QString, std::optional<bool>> &opens);
     void showReadingLater(const QString &key, quint64 ticket);
@@ -125,12 +128,14 @@ private:
     QHash<QString, QTreeWidgetItem *> m_nodes;
     std::shared_ptr<browser::SubfolderReader> m_reader;
     browser::SubfolderReads m_reads;
-    // A node's read: the ticket that tells it from an earlier or a later one, and whether its
-    // folders are in the tree yet.
+    // A node's read: the ticket that tells it from an earlier or a later one, whether its
+    // folders are in the tree yet and, of a read of the folder itself, the names of the folders
+    // the node held when it began.
     struct Reading
     {
         quint64 ticket = 0;
         bool namesIn = false;
+        QSet<QString> held;
     };
     QHash<QString, Reading> m_reading; // the nodes being read, by key
     QSet<QString> m_marksPending;      // nodes not known yet to open or not, by key

@@ -39,14 +39,21 @@ QPixmap logo(const QWidget &window)
     return icon.pixmap(size);
 }
 
+// Above the main window, which the window manager raises when it maps it after the splash.
+// It never takes the focus: given it by a click, the focus would not find its way back to the
+// main window, whose keys would then be dead until it is clicked.
+Qt::WindowFlags flagsFor(frmSplash::Placement placement)
+{
+    if (placement == frmSplash::Placement::InsideOwner)
+        return Qt::Widget;
+    return Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+           Qt::WindowDoesNotAcceptFocus;
+}
+
 } // namespace
 
-frmSplash::frmSplash(QWidget *owner, int minimumMs)
-    // Above the main window, which the window manager raises when it maps it after the splash.
-    // It never takes the focus: given it by a click, the focus would not find its way back to
-    // the main window, whose keys would then be dead until it is clicked.
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus),
+frmSplash::frmSplash(QWidget *owner, int minimumMs, Placement placement)
+    : QWidget(owner, flagsFor(placement)),
       m_schedule([] { return Config::SerialSettingsStored(); }, minimumMs)
 {
     setObjectName(QStringLiteral("frmSplash"));
@@ -56,7 +63,13 @@ frmSplash::frmSplash(QWidget *owner, int minimumMs)
     m_lblVersion->setText(VersionText(m_lblVersion->text()));
     m_lblLegalNotice->setText(LegalNotice());
     setAcceptDrops(true);
-    setFocusPolicy(Qt::StrongFocus);
+    if (isWindow()) {
+        setFocusPolicy(Qt::StrongFocus);
+    } else {
+        // Inside the main window it covers the panes but never takes their keys.
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
 
     qApp->installEventFilter(this);
     connect(&m_schedule, &SplashSchedule::closeSplash, this, &frmSplash::unload);
@@ -137,8 +150,17 @@ void frmSplash::MainLoaded()
 void frmSplash::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (const QScreen *screen = this->screen())
+    if (!isWindow()) {
+        centreOverOwner();
+        raise();
+    } else if (const QScreen *screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void frmSplash::centreOverOwner()
+{
+    move(parentWidget()->rect().center() - rect().center());
 }
 
 void frmSplash::mousePressEvent(QMouseEvent *event)
@@ -172,6 +194,9 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && !m_mainLoaded && qobject_cast<QDialog *>(watched) &&
         isVisible())
         m_schedule.Dismiss();
+    // The main window takes its stored size or state after the splash is placed in it.
+    if (event->type() == QEvent::Resize && !isWindow() && watched == parentWidget())
+        centreOverOwner();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -14,12 +14,18 @@ class QLabel;
 // still starting, which it would hide: it stays above the other windows. On a first start without
 // stored serial settings it then asks for the options dialog (optionsWanted), which the main window
 // opens.
+//
+// Where the window system keeps no window above another on request and places every window
+// itself (Wayland), the splash is drawn inside the main window instead, centred over it.
 class frmSplash : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit frmSplash(QWidget *owner, int minimumMs = SplashSchedule::kMinimumMs);
+    enum class Placement { OwnWindow, InsideOwner };
+
+    explicit frmSplash(QWidget *owner, int minimumMs = SplashSchedule::kMinimumMs,
+                       Placement placement = Placement::OwnWindow);
 
     // Called by the main window at the very end of its start-up.
     void MainLoaded();
@@ -41,6 +47,7 @@ private:
     void placeControls();
     void unload();
     void openOptions();
+    void centreOverOwner();
 
     SplashSchedule m_schedule;
     bool m_mainLoaded = false;

@@ -5,6 +5,7 @@
 #include "help/Help.h"
 #include "help/frmAbout.h"
 #include "help/frmSplash.h"
+#include "platform/WindowFrame.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,10 +25,16 @@ void frmMain::connectHelp()
 void frmMain::showSplash()
 {
     // The splash is a window of its own, kept above the others, and the main window deletes it
-    // at the end. Made a child, it would have the main window's native window made at once,
-    // before the stored place and state are known, and the window system would then take the
-    // place as the client area's and ignore a minimized start.
-    m_splash = new frmSplash(nullptr);
+    // at the end. Made its transient, it would have the main window's native window made at
+    // once, before the stored place and state are known, and the window system would then take
+    // the place as the client area's and ignore a minimized start.
+    // A Wayland compositor would stack and place a window of its own as it likes, often under
+    // the main window: there the splash is drawn inside the main window, centred over it.
+    if (platform::windowSystemPlacesWindows())
+        m_splash =
+            new frmSplash(this, SplashSchedule::kMinimumMs, frmSplash::Placement::InsideOwner);
+    else
+        m_splash = new frmSplash(nullptr);
     // A first start asks for the port settings with the options dialog, as Edit > Options does.
     connect(m_splash, &frmSplash::optionsWanted, m_mnuEditOptions, &QAction::trigger);
     m_splash->show();

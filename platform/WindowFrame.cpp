@@ -147,4 +147,9 @@ QMargins frameMargins(const QWidget *window)
     return native ? native->frameMargins() : QMargins();
 }
 
+bool windowSystemPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace platform

@@ -30,4 +30,8 @@ QRect fittedFrame(const QRect &frame, const QRect &area);
 // window manager has framed the window).
 QMargins frameMargins(const QWidget *window);
 
+// Whether the window system alone decides where a window goes and what lies above it, as a
+// Wayland compositor does: it honours neither a move nor keep-on-top of a window of its own.
+bool windowSystemPlacesWindows();
+
 } // namespace platform

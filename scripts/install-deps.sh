@@ -22,6 +22,9 @@ packages=(
   # The guest machine of the real serial driver tests: QEMU, the kernel it boots (with the
   # modules of the 8250 and ftdi_sio drivers), the initramfs's busybox and udev in the guest.
   qemu-system-x86 linux-image-amd64 busybox-static udev
+  # A Wayland desktop: headless weston, the seat the tests build for it (libweston's headers),
+  # Qt's wayland plugin, the keyboard's layouts and the clipboard's judges wl-copy and wl-paste.
+  weston libweston-10-dev qt6-wayland xkb-data wl-clipboard
   # A screen reader's view: the accessibility bus and registry, and the reader's Python side.
   at-spi2-core python3-pyatspi
   # make fuzz: clang and its libFuzzer runtime.

@@ -153,6 +153,41 @@ TEST_F(FolderTreeTest, RootShowsItsFoldersSortedAndEachFolderWhetherItOpens)
     EXPECT_TRUE(opens("beta/inner/deep"));
 }
 
+// Folders come and go in a folder such as /tmp all day: the tree follows the folder, and holds
+// nodes only of folders that are there.
+TEST_F(FolderTreeTest, FoldersGoneOutsideLeaveTheTreeAtTheNextReadButTheSelectedOneStays)
+{
+    makeFolder("data/gone/inner");
+    makeFolder("data/moved");
+    makeFolder("data/kept");
+    makeFolder("data/selected");
+    loadDriveTree();
+    expand(node("data"));
+    expand(node("data/gone"));
+    ASSERT_NE(node("data/gone/inner"), nullptr);
+    // As a click does: the node is selected, then its folder listed.
+    m_tree.setCurrentItem(node("data/selected"));
+    clickFolder("data/selected");
+
+    ASSERT_TRUE(QDir(pathOf("data/gone")).removeRecursively());
+    ASSERT_TRUE(QDir().rename(pathOf("data/moved"), pathOf("data/renamed")));
+    ASSERT_TRUE(QDir(pathOf("data/selected")).removeRecursively());
+    node("data")->setExpanded(false);
+    expand(node("data"));
+
+    EXPECT_EQ(childNames("data"), QStringList({"kept", "renamed", "selected"}));
+    // What was below a gone folder is forgotten with it.
+    EXPECT_EQ(node("data/gone/inner"), nullptr);
+    EXPECT_EQ(node("data/moved"), nullptr);
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data/selected")));
+    // Left for another folder, it goes at the next read.
+    m_tree.setCurrentItem(node("data/kept"));
+    clickFolder("data/kept");
+    node("data")->setExpanded(false);
+    expand(node("data"));
+    EXPECT_EQ(childNames("data"), QStringList({"kept", "renamed"}));
+}
+
 TEST_F(FolderTreeTest, FolderImageOpensAndClosesButDriveImagesStay)
 {
     makeFolder("data/logs");

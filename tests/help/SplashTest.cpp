@@ -166,4 +166,32 @@ TEST_F(SplashWindow, TimerClosesItAfterTheMainWindowLoadedAndStoredSettingsAskFo
     EXPECT_EQ(options.count(), 0);
 }
 
+// Where the compositor places and stacks windows itself, the splash is drawn inside the main
+// window: centred over it whatever size the window takes after it, above the panes, and never
+// taking their keys.
+TEST_F(SplashWindow, InsideItsOwnerItStaysCentredAboveThePanesWithoutTakingTheFocus)
+{
+    m_owner.resize(800, 600);
+    auto *pane = new QLabel(QStringLiteral("pane"), &m_owner);
+    pane->setGeometry(m_owner.rect());
+    m_owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_owner));
+    QPointer<frmSplash> splash =
+        new frmSplash(&m_owner, SplashSchedule::kMinimumMs, frmSplash::Placement::InsideOwner);
+    splash->show();
+    EXPECT_FALSE(splash->isWindow());
+    EXPECT_EQ(splash->geometry().center(), m_owner.rect().center());
+    EXPECT_TRUE(splash->isAncestorOf(m_owner.childAt(m_owner.rect().center())) ||
+                m_owner.childAt(m_owner.rect().center()) == splash)
+        << "the pane is drawn over it";
+    EXPECT_EQ(splash->focusPolicy(), Qt::NoFocus);
+
+    m_owner.resize(1000, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return m_owner.width() == 1000 && splash->geometry().center() == m_owner.rect().center();
+    }));
+    QTest::mouseClick(child<QLabel>(splash, "lblVersion"), Qt::LeftButton);
+    EXPECT_FALSE(splash->isVisible());
+}
+
 } // namespace

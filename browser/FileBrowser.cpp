@@ -401,6 +401,54 @@ QString FileBrowser::SelectedFolder() const
     return m_tree->selectedKey();
 }
 
+void FileBrowser::ShowFirstFolder()
+{
+    SetFilePath(Config::Files.UseDir ? Config::Files.Current : Config::Files.StartupDir);
+}
+
+int FileBrowser::SetViewMode(int mode)
+{
+    m_list->setViewMode(mode);
+    // Read back: a stored mode the list does not know has become the details view.
+    const int shown = m_list->viewMode();
+    Config::Display.ViewMode = static_cast<qint16>(shown);
+    return shown;
+}
+
+void FileBrowser::SelectListItem(const QString &path)
+{
+    m_list->selectRow(m_list->model()->rowOfKey(PathKey(path)));
+}
+
+void FileBrowser::RemoveSelectedNode()
+{
+    m_tree->removeNode(m_tree->currentItem());
+    if (QTreeWidgetItem *now = m_tree->currentItem()) {
+        m_tree->setCurrentItem(now);
+        NodeClick(now);
+    }
+}
+
+void FileBrowser::RemoveSelectedItem()
+{
+    const int row = m_list->selectedRow();
+    if (row < 0)
+        return;
+    m_list->model()->removeEntry(row);
+    m_list->selectRow(qMin(row, m_list->model()->rowCount() - 1));
+}
+
+void FileBrowser::StartRename(bool inTree)
+{
+    if (inTree) {
+        m_tree->startRename();
+        m_tree->update();
+    } else {
+        m_list->startRename();
+        m_list->update();
+    }
+}
+
 void FileBrowser::setPanesEnabled(bool enabled)
 {
     m_tree->setEnabled(enabled);

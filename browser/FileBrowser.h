@@ -74,6 +74,22 @@ public:
     QString SelectedFilePath() const;
     // The key of the folder selected in the tree (its path), or "".
     QString SelectedFolder() const;
+    // The start-up's first folder: the current file's when the settings say to start there,
+    // else the start-up folder.
+    void ShowFirstFolder();
+    // Shows the list in that view mode (0 large icons ... 3 details) and keeps it in the
+    // settings; a mode the list does not know becomes the details view. Returns the mode shown.
+    int SetViewMode(int mode);
+
+    // What the file commands do to the panes. Selects the list's row of that file, if listed.
+    void SelectListItem(const QString &path);
+    // Removes the tree's selected node; the node then selected is listed.
+    void RemoveSelectedNode();
+    // Removes the list's selected row; the row after it is selected, or the last one.
+    void RemoveSelectedItem();
+    // Starts editing the name of the selected node (inTree) or the selected file.
+    void StartRename(bool inTree);
+
     // Transfers disable both panes while they run.
     void setPanesEnabled(bool enabled);
     // The current file changed: show it.

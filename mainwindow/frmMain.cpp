@@ -1,17 +1,23 @@
 #include "frmMain.h"
 
+#include "FrameLayout.h"
 #include "PathLabel.h"
 #include "SplitterGrip.h"
+#include "WindowPlace.h"
 #include "core/Config.h"
+#include "core/FileSystem.h"
+#include "core/Twips.h"
 #include "help/frmSplash.h"
 #include "ui/Localize.h"
 
+#include "browser/FileBrowser.h"
 #include "browser/FileList.h"
 #include "browser/FolderTree.h"
 #include "platform/Prompt.h"
 #include "platform/WidgetDefaults.h"
 #include "platform/WindowFrame.h"
-#include "transfer/TransferController.h"
+#include "transfer/ToolbarRouter.h"
+#include "transfer/TransferCommands.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -32,42 +38,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
-namespace {
-
-// The stored geometry is 16-bit; a value that does not fit keeps what the store had.
-void storeInt16(qint16 &field, int value)
-{
-    if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max())
-        field = static_cast<qint16>(value);
-}
-
-qint16 stateOf(const QWidget &window)
-{
-    if (window.isMinimized())
-        return 1;
-    if (window.isMaximized())
-        return 2;
-    return 0;
-}
-
-Qt::WindowStates windowStateOf(qint16 state)
-{
-    switch (state) {
-    case 1:
-        return Qt::WindowMinimized;
-    case 2:
-        return Qt::WindowMaximized;
-    default:
-        return Qt::WindowNoState;
-    }
-}
-
-} // namespace
-
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_client(new QWidget(this))
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent), m_fileSystem(std::make_unique<FileSystem>()), m_client(new QWidget(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("1060"));
@@ -124,7 +98,7 @@ void frmMain::startUpToShow()
 void frmMain::finishStartUp()
 {
     LoadDriveTree();
-    showFirstFolder();
+    m_browser->ShowFirstFolder();
     setFocusInList();
     startUpTransfer();
     endBusyPointer();
@@ -168,29 +142,18 @@ void frmMain::applyDisplaySettings()
     platform::placeFrame(
         this, onAScreen(QRect(QPoint(scale.toPixelsX(display.Left), scale.toPixelsY(display.Top)),
                               size)));
-    setWindowState(windowStateOf(display.State));
+    setWindowState(WindowPlace::windowStateOf(display.State));
     m_splitterLeft = display.Split;
     m_imgSplitter->move(scale.toPixelsX(m_splitterLeft), m_imgSplitter->y());
     SizeControls();
 }
 
-// A place on a screen that is no longer there (a monitor unplugged, an edited settings file)
-// would open the window out of reach: it is centred on its screen instead.
 QRect frmMain::onAScreen(const QRect &frame) const
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty() ||
-        std::any_of(screens.begin(), screens.end(),
-                    [&frame](const QScreen *s) { return s->geometry().intersects(frame); }))
-        return frame;
-    QRect centred = frame;
-    centred.moveCenter(screen()->geometry().center());
-    return centred;
-}
-
-void frmMain::setTransferIdle()
-{
-    m_transfer->SetIdle();
+    QList<QRect> screens;
+    for (const QScreen *each : QGuiApplication::screens())
+        screens.append(each->geometry());
+    return WindowPlace::onAScreen(frame, screens, screen()->geometry());
 }
 
 void frmMain::enablePanes()
@@ -256,27 +219,8 @@ void frmMain::closeOtherWindows()
 
 void frmMain::storeDisplaySettings()
 {
-    DisplaySettings &display = Config::Display;
-    display.State = stateOf(*this);
-    // A minimised window has no geometry worth keeping: the values loaded at start-up stay.
-    if (isMinimized())
-        return;
-    const TwipsScale scale = twipsScale();
-    // The window's place is its outer frame. A value whose pixels did not change keeps its
-    // twips, so a window that was not moved does not creep by a pixel's rounding at every start.
-    const QRect frame = frameGeometry();
-    const auto store = [](qint16 &field, int storedPixels, int pixels, int twips) {
-        if (storedPixels != pixels)
-            storeInt16(field, twips);
-    };
-    store(display.Top, scale.toPixelsY(display.Top), frame.y(), scale.toTwipsY(frame.y()));
-    store(display.Height, scale.toPixelsY(display.Height), frame.height(),
-          scale.toTwipsY(frame.height()));
-    store(display.Left, scale.toPixelsX(display.Left), frame.x(), scale.toTwipsX(frame.x()));
-    store(display.Width, scale.toPixelsX(display.Width), frame.width(),
-          scale.toTwipsX(frame.width()));
-    storeInt16(display.Split, static_cast<int>(std::lround(m_splitterLeft)));
-    storeInt16(display.ViewMode, m_lvListView->viewMode());
+    WindowPlace::store(Config::Display, WindowPlace::stateOf(isMinimized(), isMaximized()),
+                       frameGeometry(), twipsScale(), m_splitterLeft, m_lvListView->viewMode());
 }
 
 void frmMain::saveAllSettings()

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "FrameLayout.h"
-#include "core/FileSystem.h"
-#include "core/Twips.h"
-
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 
 class AdapterWatch;
 class FileBrowser;
 class FileList;
+class FileSystem;
 class FolderTree;
 class PathLabel;
 class SplitterGrip;
@@ -29,6 +27,13 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class TransferController;
+class TwipsScale;
+struct FrameGeometry;
+struct FrameMetrics;
+namespace Transfer {
+class ToolbarRouter;
+class TransferCommands;
+} // namespace Transfer
 
 constexpr int kKelReceiveCount = 5;
 constexpr int kDaxReceiveCount = 8;
@@ -38,8 +43,10 @@ constexpr int kViewModeCount = 4;
 // between them, the toolbar on top, and at the bottom the "Current file:" strip, the progress
 // bar and the status bar. It lives from start-up to the end of the program and owns the
 // long-lived objects. The controls are private, named as the window's design names them:
-// m_mnuFileOpen, whose objectName() is "mnuFileOpen". Other subsystems connect to them in their
-// own frmMain<Topic>.cpp files.
+// m_mnuFileOpen, whose objectName() is "mnuFileOpen". The window shows state and forwards
+// events: what a command does is decided where its subsystem lives (the transfer commands and
+// the toolbar's routing in transfer/, the panes in FileBrowser, the file commands in fileops/,
+// the wizard in route/), and each subsystem's frmMain<Topic>.cpp connects the controls to it.
 //
 // Menu captions, tool tips and the strip's label hold text numbers until start-up replaces them
 // from the catalogue.
@@ -101,7 +108,7 @@ public:
     bool FocusInTree = false;
 
     // The program-wide file-system service; the route template wizard keeps its own.
-    const FileSystem &fileSystem() const { return m_fileSystem; }
+    const FileSystem &fileSystem() const { return *m_fileSystem; }
 
     // The session ends (logout, shutdown, a kill): the shut-down of the window's close without
     // a question. The boxes and dialogs open now close as cancelled, what a receive got is kept
@@ -173,7 +180,6 @@ private:
     // The browser's start-up steps and commands (frmMainBrowser.cpp).
     void connectBrowser();
     void setUpListColumns();
-    void showFirstFolder();
     void showToolbar(bool visible);
 
     // The file commands (frmMainFileOps.cpp).
@@ -181,9 +187,6 @@ private:
 
     // The route template wizard (frmMainRoute.cpp).
     void connectRoute();
-    // A fresh template, or the route template file at path.
-    void showRouteBuilder(const QString &path);
-    void openSelectedRoute();
     // The display is gone: the open wizard's template, not saved, is kept for the next start.
     void keepUnsavedRoute();
     // Tells where templates kept at the end of the last session are, and selects the first.
@@ -282,7 +285,7 @@ private:
     QPushButton *m_cmdDesktop = nullptr;
     QPushButton *m_cmdMyDocuments = nullptr;
 
-    FileSystem m_fileSystem;
+    std::unique_ptr<FileSystem> m_fileSystem;
     QWidget *m_client = nullptr;
     FileBrowser *m_browser = nullptr;
     QPointer<frmSplash> m_splash;
@@ -302,8 +305,10 @@ private:
     void startUpTransfer();
     void startAdapterWatch();
     void shutDownTransfer();
-    void sendSelectedFile();
+    void routeToolbar();
     void tbToolBar_ButtonClick(const QString &key);
     void tbToolBar_ButtonMenuClick(const QString &key);
     TransferController *m_transfer = nullptr;
+    std::unique_ptr<Transfer::TransferCommands> m_transferCommands;
+    std::unique_ptr<Transfer::ToolbarRouter> m_toolbarRouter;
 };

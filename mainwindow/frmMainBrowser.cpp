@@ -71,10 +71,7 @@ void frmMain::showToolbar(bool visible)
 
 void frmMain::SetViewMode(int mode)
 {
-    m_lvListView->setViewMode(mode);
-    // Read back: a stored mode the list does not know has become the details view.
-    const int view = m_lvListView->viewMode();
-    Config::Display.ViewMode = static_cast<qint16>(view);
+    const int view = m_browser->SetViewMode(mode);
     for (int i = 0; i < kViewModeCount; ++i) {
         m_mnuListViewMode[static_cast<size_t>(i)]->setChecked(i == view);
         toolbarButton(kViewButtons[static_cast<size_t>(i)])->setChecked(i == view);
@@ -89,11 +86,6 @@ void frmMain::setUpListColumns()
 void frmMain::LoadDriveTree()
 {
     m_browser->LoadDriveTree();
-}
-
-void frmMain::showFirstFolder()
-{
-    SetFilePath(Config::Files.UseDir ? Config::Files.Current : Config::Files.StartupDir);
 }
 
 void frmMain::SetFilePath(const QString &path)

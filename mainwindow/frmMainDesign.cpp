@@ -2,10 +2,12 @@
 // the order of the menus and the toolbar. Captions, tool tips, the drop-down entries and the
 // strip's label hold their text numbers; start-up replaces them by the catalogue's texts. The
 // receive items and the "Get" button's list show the kinds of data of AnalyzerModels.h.
+#include "FrameLayout.h"
 #include "PathLabel.h"
 #include "SplitterGrip.h"
 #include "ToolbarIcons.h"
 #include "core/Catalogue.h"
+#include "core/Twips.h"
 #include "frmMain.h"
 #include "ui/FocusFrame.h"
 

@@ -6,7 +6,6 @@
 
 #include "browser/FileBrowser.h"
 #include "browser/FileList.h"
-#include "browser/FolderTree.h"
 #include "fileops/BrowserView.h"
 #include "fileops/ClipboardCommands.h"
 #include "fileops/DropCommands.h"
@@ -37,42 +36,10 @@ public:
 
     void AddFileToList(const QString &path) override { browser().AddFileToList(path); }
 
-    void SelectListItem(const QString &path) override
-    {
-        FileList *list = m_window.fileList();
-        list->selectRow(list->model()->rowOfKey(PathKey(path)));
-    }
-
-    void RemoveSelectedNode() override
-    {
-        FolderTree *tree = m_window.folderTree();
-        tree->removeNode(tree->currentItem());
-        if (QTreeWidgetItem *now = tree->currentItem()) {
-            tree->setCurrentItem(now);
-            browser().NodeClick(now);
-        }
-    }
-
-    void RemoveSelectedItem() override
-    {
-        FileList *list = m_window.fileList();
-        const int row = list->selectedRow();
-        if (row < 0)
-            return;
-        list->model()->removeEntry(row);
-        list->selectRow(qMin(row, list->model()->rowCount() - 1));
-    }
-
-    void StartRename(bool inTree) override
-    {
-        if (inTree) {
-            m_window.folderTree()->startRename();
-            m_window.folderTree()->update();
-        } else {
-            m_window.fileList()->startRename();
-            m_window.fileList()->update();
-        }
-    }
+    void SelectListItem(const QString &path) override { browser().SelectListItem(path); }
+    void RemoveSelectedNode() override { browser().RemoveSelectedNode(); }
+    void RemoveSelectedItem() override { browser().RemoveSelectedItem(); }
+    void StartRename(bool inTree) override { browser().StartRename(inTree); }
 
 private:
     FileBrowser &browser() const { return *m_window.browser(); }

@@ -4,7 +4,6 @@
 
 #include "browser/FileBrowser.h"
 #include "core/Catalogue.h"
-#include "platform/Beep.h"
 #include "platform/NativeName.h"
 #include "platform/Prompt.h"
 #include "route/TemplateRecovery.h"
@@ -14,39 +13,16 @@
 
 void frmMain::connectRoute()
 {
-    connect(m_mnuBuild, &QAction::triggered, this, [this] { showRouteBuilder({}); });
-    connect(m_mnuOpenRoute, &QAction::triggered, this, &frmMain::openSelectedRoute);
-}
-
-// The file selected in the list; a file that is not a route template is refused by the wizard
-// with a box naming its first line.
-void frmMain::openSelectedRoute()
-{
-    const QString path = m_browser ? m_browser->SelectedFilePath() : QString();
-    if (path.isEmpty()) {
-        platform::beep();
-        return;
-    }
-    showRouteBuilder(path);
-}
-
-// Every opening starts a fresh template or the file's. The wizard is modal over the whole
-// program, as a nested loop would make it, but shown without one: the command returns at once,
-// so a screen reader that chose it is not left waiting for its answer until the wizard closes.
-void frmMain::showRouteBuilder(const QString &path)
-{
-    auto *wizard = new route::frmRouteBuild(this);
-    wizard->setAttribute(Qt::WA_DeleteOnClose);
-    m_routeBuilder = wizard;
-    wizard->setSelectedFolder(
-        [this] { return m_browser ? m_browser->SelectedFolder() : QString(); });
-    wizard->setShowFile([this](const QString &saved) { SetFilePath(saved); });
-    if (!path.isEmpty() && !wizard->openTemplateFile(path)) {
-        delete wizard;
-        return;
-    }
-    wizard->setWindowModality(Qt::ApplicationModal);
-    wizard->show();
+    const auto selectedFolder = [this] { return m_browser->SelectedFolder(); };
+    const auto showFile = [this](const QString &saved) { SetFilePath(saved); };
+    // The wizard shown is kept, so that the end of a session can keep its template.
+    connect(m_mnuBuild, &QAction::triggered, this, [this, selectedFolder, showFile] {
+        m_routeBuilder = route::frmRouteBuild::build(this, selectedFolder, showFile);
+    });
+    connect(m_mnuOpenRoute, &QAction::triggered, this, [this, selectedFolder, showFile] {
+        m_routeBuilder = route::frmRouteBuild::openSelected(this, m_browser->SelectedFilePath(),
+                                                            selectedFolder, showFile);
+    });
 }
 
 void frmMain::keepUnsavedRoute()
@@ -57,7 +33,7 @@ void frmMain::keepUnsavedRoute()
 
 void frmMain::tellKeptRoutes()
 {
-    const QStringList kept = route::takeKeptTemplates(m_fileSystem);
+    const QStringList kept = route::takeKeptTemplates(*m_fileSystem);
     if (kept.isEmpty())
         return;
     QString text = LoadText(Text::T2602_ARouteTemplateThat);

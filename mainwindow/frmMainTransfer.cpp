@@ -4,15 +4,14 @@
 #include "frmMain.h"
 
 #include "browser/FileBrowser.h"
-#include "core/AppError.h"
 #include "core/Catalogue.h"
 #include "core/Config.h"
-#include "platform/Beep.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
 #include "transfer/AdapterWatch.h"
-#include "transfer/AnalyzerModels.h"
 #include "transfer/CommandState.h"
+#include "transfer/ToolbarRouter.h"
+#include "transfer/TransferCommands.h"
 #include "transfer/TransferController.h"
 #include "transfer/TransferNotifier.h"
 #include "transfer/TransferPace.h"
@@ -34,12 +33,11 @@ namespace {
 // Connects each receive item of one model's menu to the request of its kind.
 template <std::size_t N>
 void connectReceiveItems(const std::array<QAction *, N> &items, AnalyzerModel model,
-                         TransferController *transfer)
+                         Transfer::TransferCommands *commands)
 {
     for (std::size_t index = 0; index < N; ++index) {
-        const quint8 code = *codeForMenuIndex(model, int(index));
-        QObject::connect(items[index], &QAction::triggered, transfer,
-                         [transfer, code] { transfer->RequestData(code); });
+        QObject::connect(items[index], &QAction::triggered, items[index],
+                         [commands, model, index] { commands->receiveItem(model, int(index)); });
     }
 }
 
@@ -72,13 +70,17 @@ void frmMain::createTransfer()
     m_transfer->setSelectedFolder([this] { return m_browser->SelectedFolder(); });
     m_transfer->setSelectedFile([this] { return m_browser->SelectedFilePath(); });
     m_transfer->setFilePathHandler([this](const QString &path) { SetFilePath(path); });
+    m_transferCommands = std::make_unique<Transfer::TransferCommands>(
+        *m_transfer, Transfer::FileSelection{[this] { return m_browser->SelectedFilePath(); },
+                                             [this] { return m_browser->SelectedFileGone(); }});
 
-    connectReceiveItems(m_mnuTransferKEL, KelAnalyzer, m_transfer);
-    connectReceiveItems(m_mnuPopupKEL, KelAnalyzer, m_transfer);
-    connectReceiveItems(m_mnuTransferDax, DaxAnalyzer, m_transfer);
-    connectReceiveItems(m_mnuPopupDax, DaxAnalyzer, m_transfer);
-    connect(m_mnuTransferSend, &QAction::triggered, this, &frmMain::sendSelectedFile);
-    connect(m_mnuPopupSend, &QAction::triggered, this, &frmMain::sendSelectedFile);
+    Transfer::TransferCommands *commands = m_transferCommands.get();
+    connectReceiveItems(m_mnuTransferKEL, KelAnalyzer, commands);
+    connectReceiveItems(m_mnuPopupKEL, KelAnalyzer, commands);
+    connectReceiveItems(m_mnuTransferDax, DaxAnalyzer, commands);
+    connectReceiveItems(m_mnuPopupDax, DaxAnalyzer, commands);
+    for (QAction *send : {m_mnuTransferSend, m_mnuPopupSend})
+        connect(send, &QAction::triggered, this, [commands] { commands->sendSelectedFile(); });
     connect(m_mnuTransferAbort, &QAction::triggered, m_transfer,
             &TransferController::AbortTransfer);
     connect(m_mnuTransferErrors, &QAction::triggered, m_transfer,
@@ -98,8 +100,39 @@ void frmMain::createTransfer()
             m_adapterOffer->close();
     });
     connect(m_adapters, &AdapterWatch::portsChanged, m_transfer, &TransferController::InitCommX);
+    routeToolbar();
     connect(this, &frmMain::toolbarButtonClicked, this, &frmMain::tbToolBar_ButtonClick);
     connect(this, &frmMain::toolbarButtonMenuClicked, this, &frmMain::tbToolBar_ButtonMenuClick);
+}
+
+void frmMain::routeToolbar()
+{
+    using Transfer::ToolbarCommand;
+    m_toolbarRouter = std::make_unique<Transfer::ToolbarRouter>();
+    Transfer::TransferCommands *commands = m_transferCommands.get();
+    m_toolbarRouter->route(ToolbarCommand::Send, [commands] { commands->sendSelectedFile(); });
+    m_toolbarRouter->route(ToolbarCommand::Get, [commands] { commands->getDefaultKind(); });
+    m_toolbarRouter->route(ToolbarCommand::Abort,
+                           [transfer = m_transfer] { transfer->AbortTransfer(); });
+    const std::pair<ToolbarCommand, QAction *> items[] = {
+        {ToolbarCommand::New, m_mnuFileNew},       {ToolbarCommand::Open, m_mnuFileOpen},
+        {ToolbarCommand::Print, m_mnuFilePrint},   {ToolbarCommand::Mendalo, m_mnuFileOpenMD},
+        {ToolbarCommand::Copy, m_mnuEditCopy},     {ToolbarCommand::Paste, m_mnuEditPaste},
+        {ToolbarCommand::Delete, m_mnuFileDelete}, {ToolbarCommand::Help, m_mnuHelpContents},
+    };
+    for (const auto &[command, item] : items)
+        m_toolbarRouter->route(command, [item = item] { item->trigger(); });
+    for (const ToolbarCommand command :
+         {ToolbarCommand::ViewLargeIcons, ToolbarCommand::ViewSmallIcons, ToolbarCommand::ViewList,
+          ToolbarCommand::ViewDetails}) {
+        QAction *item = m_mnuListViewMode[std::size_t(Transfer::viewModeFor(command))];
+        m_toolbarRouter->route(command, [item] { item->trigger(); });
+    }
+}
+
+void frmMain::setTransferIdle()
+{
+    m_transfer->SetIdle();
 }
 
 void frmMain::startUpTransfer()
@@ -141,24 +174,12 @@ void frmMain::UpdateMenusButtons()
 
 void frmMain::showOptions()
 {
-    if (Transfer::transferRunning())
-        return;
     OptionsHooks hooks;
     hooks.selectedFolder = [this] { return m_browser->SelectedFolder(); };
     hooks.initCommX = [this] { m_transfer->InitCommX(); };
-    hooks.testPort = [this](int port, const QString &device) {
-        // The dialog may show a device that is not applied yet: test that one.
-        QString &stored = Config::Serial.PortDevices[std::size_t(port - 1)];
-        const QString applied = std::exchange(stored, device);
-        const bool opens = m_transfer->TestPort(port);
-        stored = applied;
-        return opens;
-    };
-    auto *options = new frmOptions(std::move(hooks), this);
-    options->setAttribute(Qt::WA_DeleteOnClose);
     // However the dialog closes, the menus follow the model it leaves selected.
-    connect(options, &QDialog::finished, this, &frmMain::UpdateMenusButtons);
-    options->open();
+    if (frmOptions *options = frmOptions::showFor(std::move(hooks), this))
+        connect(options, &QDialog::finished, this, &frmMain::UpdateMenusButtons);
 }
 
 void frmMain::showTransferHistory()
@@ -189,76 +210,12 @@ void frmMain::showAdapterOffer(const QString &question)
     m_adapterOffer->show();
 }
 
-void frmMain::sendSelectedFile()
-{
-    if (Transfer::transferRunning()) {
-        platform::beep();
-        return;
-    }
-    if (m_browser->SelectedFileGone())
-        return;
-    Config::SetCurrentFile(m_browser->SelectedFilePath(), true);
-    if (Config::Files.Current.isEmpty())
-        platform::beep();
-    else
-        m_transfer->TxStart(Config::Files.Current);
-}
-
 void frmMain::tbToolBar_ButtonClick(const QString &key)
 {
-    using Transfer::ToolbarCommand;
-    const ToolbarCommand command = Transfer::toolbarCommand(key);
-    try {
-        switch (command) {
-        case ToolbarCommand::Send:
-            sendSelectedFile();
-            break;
-        case ToolbarCommand::Get:
-            m_transfer->RequestData(getButtonCode(Config::Serial.Analyzer));
-            break;
-        case ToolbarCommand::Abort:
-            m_transfer->AbortTransfer();
-            break;
-        case ToolbarCommand::New:
-            m_mnuFileNew->trigger();
-            break;
-        case ToolbarCommand::Open:
-            m_mnuFileOpen->trigger();
-            break;
-        case ToolbarCommand::Print:
-            m_mnuFilePrint->trigger();
-            break;
-        case ToolbarCommand::Mendalo:
-            m_mnuFileOpenMD->trigger();
-            break;
-        case ToolbarCommand::Copy:
-            m_mnuEditCopy->trigger();
-            break;
-        case ToolbarCommand::Paste:
-            m_mnuEditPaste->trigger();
-            break;
-        case ToolbarCommand::Delete:
-            m_mnuFileDelete->trigger();
-            break;
-        case ToolbarCommand::ViewLargeIcons:
-        case ToolbarCommand::ViewSmallIcons:
-        case ToolbarCommand::ViewList:
-        case ToolbarCommand::ViewDetails:
-            m_mnuListViewMode[std::size_t(Transfer::viewModeFor(command))]->trigger();
-            break;
-        case ToolbarCommand::Help:
-            m_mnuHelpContents->trigger();
-            break;
-        case ToolbarCommand::None:
-            break;
-        }
-    } catch (const std::exception &) {
-        // A toolbar button's command that fails leaves the window as it was.
-    }
+    m_toolbarRouter->click(key);
 }
 
 void frmMain::tbToolBar_ButtonMenuClick(const QString &key)
 {
-    if (const std::optional<quint8> code = codeForButtonKey(key))
-        m_transfer->RequestData(*code);
+    m_transferCommands->getKind(key);
 }

@@ -168,6 +168,40 @@ frmRouteBuild::frmRouteBuild(QWidget *parent)
     m_fileContents = m_template->contents();
 }
 
+frmRouteBuild *frmRouteBuild::build(QWidget *owner, std::function<QString()> selectedFolder,
+                                    std::function<void(const QString &)> showFile)
+{
+    return showOver(owner, QString(), std::move(selectedFolder), std::move(showFile));
+}
+
+frmRouteBuild *frmRouteBuild::openSelected(QWidget *owner, const QString &selectedFile,
+                                           std::function<QString()> selectedFolder,
+                                           std::function<void(const QString &)> showFile)
+{
+    if (selectedFile.isEmpty()) {
+        platform::beep();
+        return nullptr;
+    }
+    return showOver(owner, selectedFile, std::move(selectedFolder), std::move(showFile));
+}
+
+frmRouteBuild *frmRouteBuild::showOver(QWidget *owner, const QString &path,
+                                       std::function<QString()> selectedFolder,
+                                       std::function<void(const QString &)> showFile)
+{
+    auto *wizard = new frmRouteBuild(owner);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->setSelectedFolder(std::move(selectedFolder));
+    wizard->setShowFile(std::move(showFile));
+    if (!path.isEmpty() && !wizard->openTemplateFile(path)) {
+        delete wizard;
+        return nullptr;
+    }
+    wizard->setWindowModality(Qt::ApplicationModal);
+    wizard->show();
+    return wizard;
+}
+
 void frmRouteBuild::setSelectedFolder(std::function<QString()> selectedFolder)
 {
     m_selectedFolder = std::move(selectedFolder);

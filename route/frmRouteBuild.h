@@ -36,6 +36,19 @@ class frmRouteBuild : public QDialog
 public:
     explicit frmRouteBuild(QWidget *parent = nullptr);
 
+    // The wizard as Edit opens it over owner: modal over the whole program, as a nested loop
+    // would make it, but shown without one, so the command returns at once and a screen reader
+    // that chose it is not left waiting for its answer until the wizard closes; it is deleted
+    // when it closes. Every opening starts afresh: Build with a new template, Open Selected with
+    // the file selected in the list (a beep when none is; a file that does not read is refused,
+    // see openTemplateFile, and no wizard opens). selectedFolder and showFile as set below.
+    // Each returns the wizard shown, or null.
+    static frmRouteBuild *build(QWidget *owner, std::function<QString()> selectedFolder,
+                                std::function<void(const QString &)> showFile);
+    static frmRouteBuild *openSelected(QWidget *owner, const QString &selectedFile,
+                                       std::function<QString()> selectedFolder,
+                                       std::function<void(const QString &)> showFile);
+
     // The folder the save dialog starts in: the one selected in the main window's tree.
     void setSelectedFolder(std::function<QString()> selectedFolder);
     // Shows a saved file in the main window's tree and list.
@@ -61,6 +74,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static frmRouteBuild *showOver(QWidget *owner, const QString &path,
+                                   std::function<QString()> selectedFolder,
+                                   std::function<void(const QString &)> showFile);
+
     // The controls of one slot of the Route Fields page, cmbType(k) to txtLabel(k).
     struct SlotRow
     {

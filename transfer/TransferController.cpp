@@ -87,24 +87,6 @@ void TransferController::InitCommX()
     m_line.port.ResetLine();
 }
 
-bool TransferController::TestPort(int portNumber)
-{
-    if (Transfer::transferRunning()) {
-        platform::prompt().message(platform::MessageIcon::Critical, platform::MessageButtons::Ok,
-                                   LoadText(Text::T1174_CanNotCallTestPort),
-                                   LoadText(Text::T1109_ProgramError));
-        return false;
-    }
-    platform::SerialPort &port = m_line.port;
-    const QString remembered = port.device();
-    port.setDevice(deviceFor(portNumber));
-    const bool opened = port.OpenPort();
-    if (opened)
-        port.ClosePort();
-    port.setDevice(remembered);
-    return opened;
-}
-
 void TransferController::RequestData(quint8 code)
 {
     if (Transfer::transferRunning()) {

@@ -25,9 +25,9 @@
 //   range is 0 to 100), cursorBusy to the busy pointer (true: set Qt::BusyCursor as the override
 //   cursor; false, which always follows a true: restore it) and panesEnabled to enabling the
 //   folder tree and the file list;
-// - routes receive menu items and the "Get" button through RequestData (codes from
-//   AnalyzerModels.h), Send through TxStart after its own checks, Abort through AbortTransfer,
-//   View Transfer Errors through ViewTransferErrors, and calls ShutDown when the window closes.
+// - routes receive menu items, the "Get" button and Send through TransferCommands (which calls
+//   RequestData and TxStart), Abort through AbortTransfer, View Transfer Errors through
+//   ViewTransferErrors, and calls ShutDown when the window closes.
 // Every message box and the Save dialog go through platform::prompt(). The command line runs the
 // same controller with no window: its prompt answers the Save dialog with the file it was given,
 // and it stores the data there through setSaveHandler.
@@ -67,8 +67,6 @@ public:
     void SetIdle();
     // Applies the selected model's serial settings to the port; never opens it.
     void InitCommX();
-    // Whether that port (1 = COM1) can be opened; refused while a transfer runs.
-    bool TestPort(int portNumber);
     int portNumber() const { return m_line.portNumber; }
     // The device behind a port number, from the "Ports" settings; "" for a number out of range.
     static QString deviceFor(int portNumber);

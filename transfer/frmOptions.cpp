@@ -1,6 +1,7 @@
 #include "frmOptions.h"
 
 #include "AnalyzerModels.h"
+#include "TransferStatus.h"
 #include "core/Catalogue.h"
 #include "core/Config.h"
 #include "help/Help.h"
@@ -274,6 +275,16 @@ void frmOptions::deviceEdited(const QString &text)
     }
     m_working.PortDevices[selectedPort() - 1] = device;
     showDeviceState();
+}
+
+frmOptions *frmOptions::showFor(OptionsHooks hooks, QWidget *owner)
+{
+    if (Transfer::transferRunning())
+        return nullptr;
+    auto *options = new frmOptions(std::move(hooks), owner);
+    options->setAttribute(Qt::WA_DeleteOnClose);
+    options->open();
+    return options;
 }
 
 void frmOptions::useCurrentDirClicked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceTest.h"
 #include "core/SettingsRecords.h"
 
 #include <QDialog>
@@ -21,8 +22,11 @@ struct OptionsHooks
     std::function<QString()> selectedFolder;
     // Applies the serial settings to the port without opening it.
     std::function<void()> initCommX;
-    // Whether the port with this number, mapped to this device, can be opened.
-    std::function<bool(int port, const QString &device)> testPort;
+    // Whether the port with this number, mapped to this device, can be opened; the device is
+    // tried on a port of its own unless a test answers instead.
+    std::function<bool(int port, const QString &device)> testPort = [](int, const QString &device) {
+        return Transfer::deviceOpens(device);
+    };
 };
 
 // The options dialog: start-up folder, analyzer model, its port and baud rate, the device behind
@@ -34,6 +38,10 @@ class frmOptions : public QDialog
 
 public:
     frmOptions(OptionsHooks hooks, QWidget *owner);
+
+    // Edit > Options: opens the dialog over owner, deleted when it closes. Not while a transfer
+    // runs, whose line the settings describe: then nothing opens and the result is null.
+    static frmOptions *showFor(OptionsHooks hooks, QWidget *owner);
 
     // Shows the working copy's values for its current model.
     void ShowModelSettings();

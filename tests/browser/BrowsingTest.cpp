@@ -193,3 +193,80 @@ TEST_F(BrowsingTest, PanesCanBeDisabledForATransfer)
     m_browser.setPanesEnabled(true);
     EXPECT_TRUE(m_tree.isEnabled() && m_list.isEnabled());
 }
+
+TEST_F(BrowsingTest, FirstFolderIsTheCurrentFilesOrTheStartUpFolder)
+{
+    const struct
+    {
+        bool useDir;
+        QString folder;
+        QString selected;
+    } cases[] = {{true, pathOf("data"), "log.txt"}, {false, pathOf("data/logs"), ""}};
+    for (const auto &c : cases) {
+        Config::Files.UseDir = c.useDir;
+        Config::Files.Current = pathOf("data/log.txt");
+        Config::Files.StartupDir = pathOf("data/logs");
+        m_browser.ShowFirstFolder();
+        waitForListing();
+        EXPECT_EQ(m_browser.SelectedFolder(), PathKey(c.folder)) << c.useDir;
+        EXPECT_EQ(selectedName(), c.selected) << c.useDir;
+    }
+}
+
+TEST_F(BrowsingTest, ViewModeIsKeptAndAnUnknownOneShowsTheDetails)
+{
+    const struct
+    {
+        int asked;
+        int shown;
+    } cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 3}, {-1, 3}, {1, 1}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(m_browser.SetViewMode(c.asked), c.shown) << c.asked;
+        EXPECT_EQ(m_list.viewMode(), c.shown) << c.asked;
+        EXPECT_EQ(Config::Display.ViewMode, c.shown) << c.asked;
+    }
+}
+
+TEST_F(BrowsingTest, RemovingTheSelectedFileSelectsTheNextOrTheLast)
+{
+    makeFile("data/beta.txt");
+    makeFile("data/gamma.txt");
+    clickFolder("data");
+    const QStringList listed = listedNames();
+    ASSERT_GE(listed.size(), 4);
+
+    m_browser.SelectListItem(pathOf("data/beta.txt"));
+    ASSERT_EQ(selectedName(), "beta.txt");
+    m_browser.RemoveSelectedItem();
+    QStringList left = listed;
+    const qsizetype at = left.indexOf("beta.txt");
+    left.removeAt(at);
+    EXPECT_EQ(listedNames(), left);
+    EXPECT_EQ(selectedName(), left[at]);
+
+    m_list.selectRow(int(left.size()) - 1);
+    m_browser.RemoveSelectedItem();
+    left.removeLast();
+    EXPECT_EQ(listedNames(), left);
+    EXPECT_EQ(selectedName(), left.last());
+
+    m_list.clearSelection();
+    m_browser.RemoveSelectedItem();
+    EXPECT_EQ(listedNames(), left) << "nothing selected, nothing removed";
+    EXPECT_TRUE(QFile::exists(pathOf("data/beta.txt"))) << "the file itself is the caller's";
+}
+
+TEST_F(BrowsingTest, RemovingTheSelectedFolderListsTheOneThenSelected)
+{
+    m_browser.SetFilePath(pathOf("data/logs"));
+    waitForListing();
+    ASSERT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data/logs")));
+    ASSERT_NE(m_tree.nodeForKey(PathKey(pathOf("data/logs"))), nullptr);
+    // As a delete does: the folder goes from the disk, then its node from the tree.
+    ASSERT_TRUE(QDir(pathOf("data")).rmdir(QStringLiteral("logs")));
+    m_browser.RemoveSelectedNode();
+    waitForListing();
+    EXPECT_EQ(m_tree.nodeForKey(PathKey(pathOf("data/logs"))), nullptr);
+    EXPECT_EQ(m_browser.SelectedFolder(), PathKey(pathOf("data")));
+    EXPECT_EQ(listedNames(), (QStringList{"alpha.txt", "log.txt"}));
+}

@@ -1,4 +1,5 @@
 #include "core/Config.h"
+#include "core/Twips.h"
 #include "mainwindow/PathLabel.h"
 #include "mainwindow/SplitterGrip.h"
 #include "mainwindow/frmMain.h"

@@ -13,6 +13,7 @@
 #include "ui/Contrast.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -921,4 +923,43 @@ TEST_F(RouteWizardTest, EveryPageReadsUnderADarkPalette)
     if (!shots.isEmpty())
         m_wizard.grab().save(QString::fromLocal8Bit(shots) +
                              QStringLiteral("/wizard-dark-red.png"));
+}
+
+// Open Selected with no file selected, or with a file that is no route template: no wizard
+// waits for the user, and the user is told why.
+TEST(RouteWizardOpening, OpenSelectedWithoutATemplateOpensNoWizard)
+{
+    ScriptedPrompt prompt;
+    int beeps = 0;
+    platform::setBeepHandler([&beeps] { ++beeps; });
+    QTemporaryDir folder;
+    const QString note = folder.filePath(QStringLiteral("note.txt"));
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Just a note\r\n");
+    file.close();
+
+    const struct
+    {
+        QString selected;
+        int beeps;
+        std::size_t boxes;
+    } cases[] = {{QString(), 1, 0}, {note, 1, 1}};
+    for (const auto &c : cases) {
+        int wizards = 0;
+        // A wizard that opened anyway is counted and closed, so that the test goes on.
+        QTimer::singleShot(0, [&wizards] {
+            if (auto *wizard = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++wizards;
+                wizard->done(QDialog::Rejected);
+            }
+        });
+        frmRouteBuild::openSelected(
+            nullptr, c.selected, [] { return QString(); }, [](const QString &) {});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wizards, 0) << c.selected.toStdString();
+        EXPECT_EQ(beeps, c.beeps) << c.selected.toStdString();
+        EXPECT_EQ(prompt.messages.size(), c.boxes) << c.selected.toStdString();
+    }
+    platform::setBeepHandler({});
 }

@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/AnalyzerModels.h"
+#include "transfer/DeviceTest.h"
 #include "transfer/TransferNotifier.h"
 #include "transfer/TransferPace.h"
 
@@ -387,7 +388,7 @@ TEST_F(TransferTest, Code14WaitsUntilAbortedAndRefusesSecondRequests)
     EXPECT_EQ(m_beeps, 2);
     ASSERT_EQ(cursor.count(), 1);
     EXPECT_TRUE(cursor.first().at(0).toBool());
-    EXPECT_FALSE(m_controller.TestPort(2));
+    EXPECT_FALSE(Transfer::deviceOpens(m_controller.port().device()));
     EXPECT_EQ(boxes(LoadText(Text::T1109_ProgramError)),
               QStringList{LoadText(Text::T1174_CanNotCallTestPort)});
     EXPECT_TRUE(m_controller.port().isOpen());
@@ -642,7 +643,6 @@ TEST_F(TransferTest, PortThatCannotBeOpenedSaysWhy)
     Config::Serial.PortDevices[2] = "/dev/ttyKZmissing";
     m_controller.InitCommX();
     QSignalSpy panes(&m_controller, &TransferController::panesEnabled);
-    EXPECT_FALSE(m_controller.TestPort(3));
     writeFile(target("some.txt"), "x");
     for (const bool send : {false, true}) {
         EXPECT_FALSE(send ? m_controller.TxStart(target("some.txt")) : m_controller.RxStart(4));

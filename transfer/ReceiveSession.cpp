@@ -159,10 +159,11 @@ bool ReceiveSession::RxEnd()
         chosen = unclaimedDataPath();
     const bool saved = chosen && saveReceived(kind, *chosen);
     m_line.progress.update();
-    if (!chosen && RxFile.Count > 0)
+    if (!chosen && RxFile.Count > 0) {
         tellWhereDataIs(MessageIcon::Information, QString());
-    else if (!chosen && m_writeError.isEmpty())
+    } else if (!chosen && m_writeError.isEmpty()) {
         removeEmptyTemporary();
+    }
     emit transferEnded();
     return saved;
 }

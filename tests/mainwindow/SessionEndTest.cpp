@@ -7,6 +7,7 @@
 #include "core/Config.h"
 #include "support/DesktopSession.h"
 #include "support/FileContents.h"
+#include "support/ProgramSettings.h"
 #include "support/SimulatedAnalyzer.h"
 #include "transfer/TransferRecord.h"
 
@@ -21,30 +22,8 @@
 
 namespace {
 
-const QString kOwnPath = QStringLiteral("Korvex\\ZM");
 const QString kMainWindowName = QStringLiteral("^KorvexZelmora - ");
 constexpr int kEndMs = 15000;
-
-void store(const char *section, const char *name, const QString &value)
-{
-    Config::SaveRegSetting(Config::Root::CurrentUser, kOwnPath, QLatin1String(section),
-                           QLatin1String(name), value);
-}
-
-QString stored(const char *section, const char *name)
-{
-    return Config::GetRegSetting(Config::Root::CurrentUser, kOwnPath, QLatin1String(section),
-                                 QLatin1String(name), QStringLiteral("absent"));
-}
-
-// Logged data as the analyzer sends it: that many lines.
-QByteArray loggedData(int lines)
-{
-    QByteArray data;
-    for (int row = 0; row < lines; ++row)
-        data += QByteArray("0001,2026-12-24 08:15,CO2,") + QByteArray::number(row) + "\r\n";
-    return data;
-}
 
 QByteArray sha256Of(const QByteArray &bytes)
 {
